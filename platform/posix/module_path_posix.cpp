@@ -1,0 +1,29 @@
+#include <dlfcn.h>
+#include <limits.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/module_path.h"
+
+namespace vellis::platform {
+
+uint32_t ModuleFileName(ModuleHandle module, char* buffer, uint32_t size) {
+    if (size == 0) return 0;
+    Dl_info info{};
+    std::string path;
+    if (dladdr(module, &info) != 0 && info.dli_fname != nullptr) {
+        char resolved[PATH_MAX];
+        path = realpath(info.dli_fname, resolved) ? resolved : info.dli_fname;
+    }
+    if (path.size() >= size) {
+        std::memcpy(buffer, path.data(), size - 1);
+        buffer[size - 1] = '\0';
+        return size;
+    }
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    return static_cast<uint32_t>(path.size());
+}
+
+}  // namespace vellis::platform

@@ -1,0 +1,82 @@
+// The profile functions over IniDocument, for platforms without them.
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/posix/ini_document.h"
+#include "platform/profile.h"
+
+namespace vellis::platform {
+namespace {
+
+bool ReadWholeFile(const char* file, std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    return true;
+}
+
+std::optional<std::string> FindValue(const char* section, const char* key, const char* file) {
+    std::string text;
+    if (file == nullptr || !ReadWholeFile(file, text)) return std::nullopt;
+    return IniDocument::Parse(text).Find(section, key);
+}
+
+// The integer that a profile value's text gives: leading blanks, an optional
+// sign, then decimal digits, or hexadecimal after "0x"; anything else ends it.
+int ParseProfileInteger(const std::string& text) {
+    const char* p = text.c_str();
+    while (*p == ' ' || *p == '\t') ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = (*p++ == '-');
+    unsigned base = 10;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        base = 16;
+        p += 2;
+    }
+    uint32_t value = 0;
+    for (;; ++p) {
+        unsigned digit;
+        if (*p >= '0' && *p <= '9') digit = static_cast<unsigned>(*p - '0');
+        else if (base == 16 && *p >= 'a' && *p <= 'f') digit = static_cast<unsigned>(*p - 'a' + 10);
+        else if (base == 16 && *p >= 'A' && *p <= 'F') digit = static_cast<unsigned>(*p - 'A' + 10);
+        else break;
+        value = value * base + digit;  // wraps like the platform's 32-bit read
+    }
+    return static_cast<int>(negative ? 0u - value : value);
+}
+
+}  // namespace
+
+int ProfileReadInt(const char* section, const char* key, int default_value, const char* file) {
+    const std::optional<std::string> value = FindValue(section, key, file);
+    if (!value || value->empty()) return default_value;
+    return ParseProfileInteger(*value);
+}
+
+uint32_t ProfileReadString(const char* section, const char* key, const char* default_value,
+                           char* buffer, uint32_t size, const char* file) {
+    if (buffer == nullptr || size == 0) return 0;
+    const std::optional<std::string> value = FindValue(section, key, file);
+    const std::string text = value ? *value : std::string(default_value ? default_value : "");
+    const uint32_t count = text.size() < size ? static_cast<uint32_t>(text.size()) : size - 1;
+    std::memcpy(buffer, text.data(), count);
+    buffer[count] = '\0';
+    return count;
+}
+
+void ProfileWriteString(const char* section, const char* key, const char* value, const char* file) {
+    if (file == nullptr) return;
+    std::string text;
+    ReadWholeFile(file, text);
+    IniDocument document = IniDocument::Parse(text);
+    document.Set(section, key, value ? value : "");
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << document.Serialise();
+}
+
+}  // namespace vellis::platform

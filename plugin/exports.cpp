@@ -1,0 +1,36 @@
+// The six exported functions of the host interface.
+#include "plugin/guarded_call.h"
+#include "plugin/plugin_info.h"
+#include "plugin/plugin_interface.h"
+
+using namespace vellis;
+
+extern "C" {
+
+int VELLIS_CALL GetPluginInfo(int index, char* buffer, int buffer_length) {
+    return GuardedCall(0, [&] { return CopyPluginInfo(index, buffer, buffer_length); });
+}
+
+int VELLIS_CALL IsSupported(const char* file_name, const void* /*handle_or_bytes*/) {
+    return GuardedCall(0, [&] { return SupportsFileName(file_name); });
+}
+
+int VELLIS_CALL GetPictureInfo(const char* /*name_or_data*/, intptr_t /*offset_or_size*/, uint32_t /*flags*/,
+                               PictureInfo* /*info*/) {
+    return kResultNotImplemented;
+}
+
+int VELLIS_CALL GetPicture(const char* /*name_or_data*/, intptr_t /*offset_or_size*/, uint32_t /*flags*/,
+                           LocalHandle* /*header_slot*/, LocalHandle* /*pixel_slot*/,
+                           ProgressCallback /*progress*/, intptr_t /*user_value*/) {
+    return kResultNotImplemented;
+}
+
+int VELLIS_CALL GetPreview(const char*, intptr_t, uint32_t, LocalHandle*, LocalHandle*, ProgressCallback,
+                           intptr_t) {
+    return kResultNotImplemented;
+}
+
+int VELLIS_CALL ConfigurationDlg(WindowHandle /*parent*/, int /*function_number*/) { return 0; }
+
+}  // extern "C"

@@ -1,0 +1,42 @@
+#include "plugin/plugin_info.h"
+
+#include "plugin/plugin_info_table.h"
+#include "settings/document_kind.h"
+#include "settings/plugin_settings.h"
+
+namespace vellis {
+namespace {
+
+const char* PluginInfoText(int index) {
+    switch (index) {
+        case 2: return Settings().markdown_extensions.c_str();
+        case 4: return Settings().html_extensions.c_str();
+        default: return kPluginInfoTable[index];
+    }
+}
+
+}  // namespace
+
+int CopyPluginInfo(int index, char* buffer, int buffer_length) {
+    if (static_cast<unsigned>(index) >= kPluginInfoCount) return 0;
+    const char* text = PluginInfoText(index);
+    if (buffer_length < 1 || buffer == nullptr) return 0;
+    int copied = 0;
+    while (copied < buffer_length - 1 && text[copied] != '\0') {
+        buffer[copied] = text[copied];
+        ++copied;
+    }
+    buffer[copied] = '\0';
+    return copied;
+}
+
+int SupportsFileName(const char* file_name) {
+    if (file_name == nullptr) return 0;
+    const PluginSettings& settings = Settings();
+    return MatchesExtensionList(file_name, settings.markdown_extensions.c_str()) ||
+                   MatchesExtensionList(file_name, settings.html_extensions.c_str())
+               ? 1
+               : 0;
+}
+
+}  // namespace vellis

@@ -1,0 +1,23 @@
+// Which names belong to an extension list, and whether an input is HTML or Markdown.
+#pragma once
+
+#include <cstddef>
+
+#include "plugin/plugin_interface.h"
+
+namespace vellis {
+
+enum class DocumentKind { Markdown, Html };
+
+// Memory input is sniffed within this many leading bytes.
+constexpr std::size_t kSniffWindow = 4096;
+
+// True when the name ends with one of the list's candidate suffixes: each "."
+// of the list starts a candidate that runs to the next ";" or the list's end.
+bool MatchesExtensionList(const char* file_name, const char* extension_list);
+
+// File input by its name against the HTML list; memory input by HTML markers
+// in its first bytes. Whatever is not HTML is Markdown.
+DocumentKind DecideDocumentKind(const PictureSource& source);
+
+}  // namespace vellis

@@ -1,0 +1,27 @@
+// Hosts may find the exports by ordinal: 1 to 6 in the names' alphabetical order.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/loaded_module.h"
+
+namespace vellis {
+namespace {
+
+TEST(PluginModuleOrdinals, AlphabeticalFromOne) {
+    HMODULE module = LoadLibraryA(testing::BuiltPluginModulePath().c_str());
+    ASSERT_NE(module, nullptr);
+    const char* names[] = {"ConfigurationDlg", "GetPicture", "GetPictureInfo",
+                           "GetPluginInfo", "GetPreview", "IsSupported"};
+    for (int ordinal = 1; ordinal <= 6; ++ordinal) {
+        FARPROC by_ordinal = GetProcAddress(module, MAKEINTRESOURCEA(ordinal));
+        FARPROC by_name = GetProcAddress(module, names[ordinal - 1]);
+        EXPECT_NE(by_name, nullptr) << names[ordinal - 1];
+        EXPECT_EQ(by_ordinal, by_name) << "ordinal " << ordinal;
+    }
+    EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(7)), nullptr);
+    FreeLibrary(module);
+}
+
+}  // namespace
+}  // namespace vellis

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds every shape of vellis and runs all tests:
+# native (Linux) and Windows 32-bit under Wine.
+set -euo pipefail
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+jobs=$(nproc)
+
+tools/setup.sh
+
+echo "== native build and tests"
+cmake -S . -B build/native -G Ninja
+cmake --build build/native -j "$jobs"
+ctest --test-dir build/native --output-on-failure -j "$jobs"
+
+echo "== Windows 32-bit build and tests (Wine)"
+tools/build-discount-mingw.sh i686
+cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+cmake --build build/win32 -j "$jobs"
+ctest --test-dir build/win32 --output-on-failure -j "$jobs"
