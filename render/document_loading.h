@@ -1,0 +1,16 @@
+// Filling a request's document slot from bytes or from a file.
+#pragma once
+
+#include <cstdint>
+
+#include "render/html_engine.h"
+
+namespace vellis {
+
+// Both release what the slot holds, create a new document into it and load it.
+// The slot stays empty when creation fails, and keeps the new document after a
+// failed load. True when the engine accepted the input.
+bool LoadHtmlFromMemory(HtmlDocument& slot, const void* bytes, uint32_t length);
+bool LoadHtmlFromFile(HtmlDocument& slot, const char* path);
+
+}  // namespace vellis
