@@ -12,7 +12,55 @@ using LocalMemory = void*;
 LocalMemory AllocateLocalMemory(std::size_t size);
 void* LockLocalMemory(LocalMemory block);
 void UnlockLocalMemory(LocalMemory block);
-void FreeLocalMemory(LocalMemory block);
+void FreeLocalMemory(LocalMemory block);  // null is ignored
 std::size_t LocalMemorySize(LocalMemory block);
+
+// Owner of one block: freed unless handed over with Release().
+class LocalBlock {
+public:
+    LocalBlock() = default;
+    explicit LocalBlock(LocalMemory block) : block_(block) {}
+    ~LocalBlock() { FreeLocalMemory(block_); }
+    LocalBlock(LocalBlock&& other) noexcept : block_(other.Release()) {}
+    LocalBlock& operator=(LocalBlock&& other) noexcept {
+        if (this != &other) {
+            FreeLocalMemory(block_);
+            block_ = other.Release();
+        }
+        return *this;
+    }
+    LocalBlock(const LocalBlock&) = delete;
+    LocalBlock& operator=(const LocalBlock&) = delete;
+
+    LocalMemory get() const { return block_; }
+    explicit operator bool() const { return block_ != nullptr; }
+    LocalMemory Release() {
+        LocalMemory block = block_;
+        block_ = nullptr;
+        return block;
+    }
+
+private:
+    LocalMemory block_ = nullptr;
+};
+
+// Keeps a block locked for its own lifetime.
+class LocalBlockLock {
+public:
+    explicit LocalBlockLock(LocalMemory block) : block_(block), bytes_(LockLocalMemory(block)) {}
+    ~LocalBlockLock() { Unlock(); }
+    void Unlock() {
+        if (bytes_) UnlockLocalMemory(block_);
+        bytes_ = nullptr;
+    }
+    LocalBlockLock(const LocalBlockLock&) = delete;
+    LocalBlockLock& operator=(const LocalBlockLock&) = delete;
+
+    void* bytes() const { return bytes_; }
+
+private:
+    LocalMemory block_;
+    void* bytes_;
+};
 
 }  // namespace vellis::platform

@@ -1,0 +1,22 @@
+// Markdown input to one HTML page, and its loading into the engine.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "plugin/plugin_interface.h"
+#include "render/html_engine.h"
+
+namespace vellis {
+
+// The page text: "<html><body>" + discount's fragment + "</body></html>".
+// A UTF-8 byte-order mark at the start of the Markdown text is kept out of
+// discount's input and put in front of the page instead. Empty when the file
+// cannot be opened or discount makes no document.
+std::optional<std::string> ConvertMarkdown(const PictureSource& source);
+
+// Converts the input and loads the page text with its terminating zero byte.
+// The slot is untouched when the conversion fails.
+bool LoadMarkdownDocument(const PictureSource& source, HtmlDocument& slot);
+
+}  // namespace vellis

@@ -1,0 +1,57 @@
+// Text-mode reading where the runtime has none: the bytes from the offset on,
+// each CR LF read as LF, the first 0x1A ending the text, offered as a stream
+// over memory.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/text_file.h"
+
+namespace vellis::platform {
+namespace {
+
+std::string ApplyTextModeRules(const std::string& raw) {
+    std::string text;
+    text.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == '\x1A') break;
+        if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+        text.push_back(c);
+    }
+    return text;
+}
+
+class MemoryTextFile final : public TextModeFile {
+public:
+    explicit MemoryTextFile(std::string text) : text_(std::move(text)) {
+        stream_ = fmemopen(text_.data(), text_.size(), "r");
+    }
+    ~MemoryTextFile() override {
+        if (stream_) std::fclose(stream_);
+    }
+    bool ok() const { return stream_ != nullptr; }
+    std::FILE* stream() override { return stream_; }
+
+private:
+    std::string text_;
+    std::FILE* stream_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<TextModeFile> OpenTextModeFile(const char* path, intptr_t offset) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) return nullptr;  // as the Windows runtime refuses it
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    if (offset > 0) in.seekg(static_cast<std::streamoff>(offset), std::ios::beg);
+    std::string raw;
+    if (in) raw.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto file = std::make_unique<MemoryTextFile>(ApplyTextModeRules(raw));
+    if (!file->ok()) return nullptr;
+    return file;
+}
+
+}  // namespace vellis::platform

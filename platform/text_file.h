@@ -1,0 +1,22 @@
+// Opening a file for reading in the runtime's text mode: each CR LF pair reads
+// as one LF, and the first byte 0x1A ends the text.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+namespace vellis::platform {
+
+class TextModeFile {
+public:
+    virtual ~TextModeFile() = default;
+    virtual std::FILE* stream() = 0;
+};
+
+// Opens the file and seeks to `offset` bytes from its start; a seek that fails
+// (a negative offset) leaves the reading at the start. Null when the file
+// cannot be opened.
+std::unique_ptr<TextModeFile> OpenTextModeFile(const char* path, intptr_t offset);
+
+}  // namespace vellis::platform

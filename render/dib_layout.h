@@ -1,0 +1,26 @@
+// The layout of a 24-bit bottom-up device-independent bitmap, and the
+// conversion of pixel sizes to the engine's HIMETRIC extents.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "render/html_engine.h"
+
+namespace vellis {
+
+// Bytes per row: three per pixel, rounded up to a multiple of four. Empty for
+// widths of 0 or below and for sizes that do not fit in memory arithmetic.
+std::optional<std::size_t> DibStride(int32_t width);
+std::optional<std::size_t> DibPixelBytes(int32_t width, int32_t height);
+
+// The header that describes a W x H 24-bit bottom-up picture.
+BitmapInfoHeader MakeDibHeader(int32_t width, int32_t height);
+
+// Hundredths of a millimetre at a fixed 96 pixels per inch, rounded to
+// nearest with halves away from zero (MulDiv(pixels, 2540, 96)).
+int32_t PixelsToHimetric(int32_t pixels);
+HimetricSize ToHimetric(PixelSize size);
+
+}  // namespace vellis

@@ -1,0 +1,24 @@
+// Waiting until a loaded document reports that it is complete, keeping the
+// calling thread's messages flowing and telling the host about progress.
+#pragma once
+
+#include <cstdint>
+
+#include "plugin/plugin_interface.h"
+#include "render/html_engine.h"
+
+namespace vellis {
+
+enum class WaitResult {
+    Ready = 0,           // complete, or the state read gave no text
+    Aborted = 1,         // the progress callback asked to stop
+    StateUnreadable = 2, // reading the state failed
+};
+
+constexpr uint32_t kReadyPollTimeoutMs = 250;
+
+// Polls ".readyState": (0, 1, data) after each incomplete poll, (1, 1, data)
+// when ready. A non-zero answer from the callback ends the wait as Aborted.
+WaitResult WaitForDocumentReady(EngineDocument& document, ProgressCallback callback, intptr_t data);
+
+}  // namespace vellis

@@ -1,0 +1,172 @@
+#include "markdown/markdown_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/fake_engine.h"
+#include "tests/support/temp_folder.h"
+
+namespace vellis {
+namespace {
+
+using testing::TempFolder;
+using testing::WriteFile;
+
+std::string Page(const std::string& fragment) { return "<html><body>" + fragment + "</body></html>"; }
+
+std::optional<std::string> FromMemory(const std::string& markdown) {
+    return ConvertMarkdown(PictureSource{markdown.data(), static_cast<intptr_t>(markdown.size()), 1});
+}
+
+class MarkdownFile : public ::testing::Test {
+protected:
+    std::optional<std::string> FromFile(const std::string& bytes, intptr_t offset, uint32_t flags = 0) {
+        WriteFile(path_, bytes);
+        return ConvertMarkdown(PictureSource{path_.c_str(), offset, flags});
+    }
+    TempFolder folder_;
+    std::string path_ = (folder_ / "doc.md").string();
+};
+
+TEST(MarkdownConversion, FramesTheFragment) {
+    EXPECT_EQ(FromMemory("# Hi\n"), Page("<h1>Hi</h1>"));
+}
+
+TEST(MarkdownConversion, EmptyInputGivesTheBareFrame) {
+    EXPECT_EQ(FromMemory(""), "<html><body></body></html>");
+    EXPECT_EQ(FromMemory("")->size(), 26u);
+}
+
+TEST(MarkdownConversion, MemoryInputReadsExactlyTheCount) {
+    // A Ctrl+Z byte does not end memory input (discount itself drops the byte).
+    const std::string block = "abc\x1A" "def# not this";
+    EXPECT_EQ(ConvertMarkdown(PictureSource{block.data(), 7, 1}), Page("<p>abcdef</p>"));
+    // Any of the three low flag bits makes memory input.
+    EXPECT_EQ(ConvertMarkdown(PictureSource{block.data(), 3, 4}), Page("<p>abc</p>"));
+}
+
+TEST(MarkdownConversion, BytesAreNotReencoded) {
+    const std::string shift_jis = "\x93\xfa\x96\x7b\x8c\xea";  // "Japanese" in Shift_JIS
+    EXPECT_EQ(FromMemory(shift_jis), Page("<p>" + shift_jis + "</p>"));
+    const std::string utf8 = "caf\xc3\xa9";
+    EXPECT_EQ(FromMemory(utf8), Page("<p>" + utf8 + "</p>"));
+}
+
+TEST(MarkdownConversion, Utf8MarkMovesInFrontOfThePage) {
+    EXPECT_EQ(FromMemory("\xEF\xBB\xBF# Title\n"), "\xEF\xBB\xBF" + Page("<h1>Title</h1>"));
+    EXPECT_EQ(FromMemory("\xEF\xBB\xBF"), "\xEF\xBB\xBF" + Page(""));
+}
+
+TEST(MarkdownConversion, NegativeMemorySizeFails) {
+    EXPECT_EQ(ConvertMarkdown(PictureSource{"x", -1, 1}), std::nullopt);
+}
+
+// Discount's default feature set, as the pages rely on it (flags 0).
+struct FeatureCase {
+    const char* name;
+    const char* markdown;
+    const char* fragment_contains;
+    const char* fragment_lacks;
+};
+
+class DiscountDefaults : public ::testing::TestWithParam<FeatureCase> {};
+
+TEST_P(DiscountDefaults, Apply) {
+    const FeatureCase& c = GetParam();
+    const std::optional<std::string> page = FromMemory(c.markdown);
+    ASSERT_TRUE(page);
+    if (*c.fragment_contains) EXPECT_NE(page->find(c.fragment_contains), std::string::npos) << *page;
+    if (*c.fragment_lacks) EXPECT_EQ(page->find(c.fragment_lacks), std::string::npos) << *page;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Features, DiscountDefaults,
+    ::testing::Values(
+        FeatureCase{"PipeTableWithAlignment", "a|b\n:-|-:\n1|2\n", "<td style=\"text-align:left;\">1</td>", ""},
+        FeatureCase{"StrikeThrough", "~~gone~~\n", "<del>gone</del>", ""},
+        FeatureCase{"Superscript", "a^b\n", "<sup>b</sup>", ""},
+        FeatureCase{"NoEmphasisInsideWord", "snake_case_name\n", "snake_case_name", "<em>"},
+        FeatureCase{"AlphabeticList", "a. one\nb. two\n", "<ol type=\"a\">", ""},
+        FeatureCase{"DiscountDefinitionList", "=term=\n    definition\n", "<dt>term</dt>", ""},
+        FeatureCase{"ExtraDefinitionListOff", "term\n: definition\n", "", "<dt>"},
+        FeatureCase{"TitleBlockTakenOut", "% Title\n% Author\n% Date\n\nbody\n", "<p>body</p>", "Author"},
+        FeatureCase{"ClassPseudoProtocol", "[x](class:note)\n", "<span class=\"note\">x</span>", ""},
+        FeatureCase{"ImageSize", "![a](p.png =20x10)\n", "width=\"20\"", ""},
+        FeatureCase{"CentredParagraph", "->middle<-\n", "<p style=\"text-align:center;\">middle</p>", ""},
+        FeatureCase{"RawHtmlPassesThrough", "<span class=\"k\">x</span>\n", "<span class=\"k\">x</span>", ""},
+        FeatureCase{"TypographicQuotes", "\"quoted\"\n", "&ldquo;quoted&rdquo;", ""},
+        FeatureCase{"FencedCodeOff", "```\ncode\n```\n", "", "<pre>"},
+        FeatureCase{"NoAutolinkForBareAddress", "see http://example.org now\n", "", "<a href"},
+        FeatureCase{"DashInTagNameIsNotATag", "<my-tag>x</my-tag>\n", "&lt;my-tag>", ""},
+        FeatureCase{"StyleBlockLeftOut", "<style>p{color:red}</style>\n\ntext\n", "<p>text</p>", "<style>"},
+        FeatureCase{"NoTableOfContentsAnchors", "# Head\n", "<h1>Head</h1>", "id="}),
+    [](const ::testing::TestParamInfo<FeatureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MarkdownFile, ReadsFromTheOffset) {
+    EXPECT_EQ(FromFile("skip this# Title\n", 9), Page("<h1>Title</h1>"));
+}
+
+TEST_F(MarkdownFile, ReadsCrLfAsLf) {
+    EXPECT_EQ(FromFile("line one\r\nline two\r\n", 0), Page("<p>line one\nline two</p>"));
+}
+
+TEST_F(MarkdownFile, CtrlZEndsTheText) {
+    EXPECT_EQ(FromFile("kept\x1A" "dropped\n", 0), Page("<p>kept</p>"));
+}
+
+TEST_F(MarkdownFile, OffsetAtOrPastTheEndGivesAnEmptyPage) {
+    EXPECT_EQ(FromFile("abc", 3), Page(""));
+    EXPECT_EQ(FromFile("abc", 1000), Page(""));
+}
+
+TEST_F(MarkdownFile, NegativeOffsetReadsFromTheStart) {
+    EXPECT_EQ(FromFile("whole\n", -5), Page("<p>whole</p>"));
+}
+
+TEST_F(MarkdownFile, HigherFlagBitsStillMeanFileInput) {
+    EXPECT_EQ(FromFile("# T\n", 0, 0xFFFFFFF8u), Page("<h1>T</h1>"));
+}
+
+TEST_F(MarkdownFile, Utf8MarkAtTheOffsetMovesInFront) {
+    EXPECT_EQ(FromFile("xx\xEF\xBB\xBF# T\n", 2), "\xEF\xBB\xBF" + Page("<h1>T</h1>"));
+    EXPECT_EQ(FromFile("\xEF\xBB", 0), Page("<p>\xEF\xBB</p>"));
+}
+
+TEST_F(MarkdownFile, MissingFileFails) {
+    EXPECT_EQ(ConvertMarkdown(PictureSource{(folder_ / "none.md").string().c_str(), 0, 0}), std::nullopt);
+}
+
+class MarkdownLoad : public ::testing::Test {
+protected:
+    void SetUp() override { testing::ResetFakeEngine(); }
+};
+
+TEST_F(MarkdownLoad, HandsThePageWithItsTerminatorToTheEngine) {
+    HtmlDocument slot;
+    const std::string markdown = "";
+    ASSERT_TRUE(LoadMarkdownDocument(PictureSource{markdown.data(), 0, 1}, slot));
+    EXPECT_EQ(testing::FakeEngine().loaded_bytes, std::string("<html><body></body></html>\0", 27));
+    EXPECT_NE(slot, nullptr);
+}
+
+TEST_F(MarkdownLoad, FailedConversionLeavesTheSlotAndEngineAlone) {
+    TempFolder folder;
+    HtmlDocument slot = CreateEngineDocument();
+    EngineDocument* before = slot.get();
+    testing::FakeEngine().log.clear();
+    const std::string missing = (folder / "none.md").string();
+    EXPECT_FALSE(LoadMarkdownDocument(PictureSource{missing.c_str(), 0, 0}, slot));
+    EXPECT_EQ(slot.get(), before);
+    EXPECT_TRUE(testing::FakeEngine().log.empty());
+}
+
+TEST_F(MarkdownLoad, FailedEngineLoadKeepsTheNewDocument) {
+    testing::FakeEngine().script.load_fails = true;
+    HtmlDocument slot;
+    EXPECT_FALSE(LoadMarkdownDocument(PictureSource{"# x", 3, 1}, slot));
+    EXPECT_NE(slot, nullptr);
+}
+
+}  // namespace
+}  // namespace vellis

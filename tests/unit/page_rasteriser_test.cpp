@@ -1,0 +1,190 @@
+#include "render/page_rasteriser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "render/dib_layout.h"
+#include "settings/plugin_settings.h"
+#include "tests/support/fake_engine.h"
+
+namespace vellis {
+namespace {
+
+using testing::FakeEngine;
+using Log = std::vector<std::string>;
+
+TEST(DibLayout, StrideRoundsRowsUpToFourBytes) {
+    const struct { int32_t width; std::size_t stride; } cases[] = {
+        {1, 4}, {2, 8}, {3, 12}, {4, 12}, {5, 16}, {800, 2400}, {801, 2404}};
+    for (const auto& c : cases) EXPECT_EQ(DibStride(c.width), c.stride) << "width " << c.width;
+    EXPECT_EQ(DibStride(0), std::nullopt);
+    EXPECT_EQ(DibStride(-4), std::nullopt);
+}
+
+TEST(DibLayout, PixelBytesRefuseOverflowAndEmptySizes) {
+    EXPECT_EQ(DibPixelBytes(5, 3), 48u);
+    EXPECT_EQ(DibPixelBytes(5, 0), std::nullopt);
+    EXPECT_EQ(DibPixelBytes(0, 5), std::nullopt);
+    if (sizeof(std::size_t) == 4) EXPECT_EQ(DibPixelBytes(40000, 40000), std::nullopt);
+    EXPECT_NE(DibPixelBytes(INT32_MAX, 1), std::nullopt);
+}
+
+TEST(DibLayout, HimetricAtNinetySixDpi) {
+    const struct { int32_t pixels, himetric; } cases[] = {
+        {800, 21167}, {600, 15875}, {12, 318}, {96, 2540}, {0, 0}, {1, 26}, {-12, -318}};
+    for (const auto& c : cases) EXPECT_EQ(PixelsToHimetric(c.pixels), c.himetric) << c.pixels << " px";
+}
+
+TEST(DibLayout, HeaderFields) {
+    const BitmapInfoHeader header = MakeDibHeader(7, 9);
+    unsigned char expected[40] = {40, 0, 0, 0, 7, 0, 0, 0, 9, 0, 0, 0, 1, 0, 24, 0};
+    EXPECT_EQ(std::memcmp(&header, expected, sizeof expected), 0);
+}
+
+class Rasterise : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::ResetFakeEngine();
+        Settings().initial_width = 800;
+        Settings().initial_height = 600;
+        document_ = CreateEngineDocument();
+        FakeEngine().log.clear();
+    }
+    testing::FakeScript& script() { return FakeEngine().script; }
+
+    // The picture's header and pixel rows, copied out of the blocks.
+    struct Copied {
+        BitmapInfoHeader header;
+        std::vector<uint8_t> pixels;
+    };
+    static Copied CopyOut(const DibPicture& picture) {
+        Copied copied{};
+        EXPECT_EQ(platform::LocalMemorySize(picture.header_block.get()), 40u);
+        const platform::LocalBlockLock header(picture.header_block.get());
+        std::memcpy(&copied.header, header.bytes(), sizeof copied.header);
+        const platform::LocalBlockLock pixels(picture.pixel_block.get());
+        const auto* bytes = static_cast<const uint8_t*>(pixels.bytes());
+        copied.pixels.assign(bytes, bytes + platform::LocalMemorySize(picture.pixel_block.get()));
+        return copied;
+    }
+
+    HtmlDocument document_;
+};
+
+TEST_F(Rasterise, StepsInOrderWithTheirSizes) {
+    script().content = {300, 2000};
+    ASSERT_TRUE(RasterisePage(*document_));
+    EXPECT_EQ(FakeEngine().log, (Log{"put .body.style.borderWidth=0", "put .body.style.overflow=hidden", "canvas",
+                                     "bitmap 800x600", "view", "extent 21167x15875", "draw 800x600", "body",
+                                     "metrics", "scrollWidth", "scrollHeight", "bitmap 800x2000",
+                                     "extent 21167x52917", "draw 800x2000", "read 2000", "release canvas",
+                                     "release metrics", "release body", "release view"}));
+}
+
+TEST_F(Rasterise, PictureTakesTheFullContentSize) {
+    const struct { const char* name; PixelSize content; PixelSize picture; } cases[] = {
+        {"short page keeps the layout width", {100, 40}, {800, 40}},
+        {"wider than the initial size", {2000, 300}, {2000, 300}},
+        {"taller than the initial size", {800, 5000}, {800, 5000}},
+    };
+    for (const auto& c : cases) {
+        script().content = c.content;
+        const std::optional<DibPicture> picture = RasterisePage(*document_);
+        ASSERT_TRUE(picture) << c.name;
+        const Copied copied = CopyOut(*picture);
+        EXPECT_EQ(copied.header.biWidth, c.picture.width) << c.name;
+        EXPECT_EQ(copied.header.biHeight, c.picture.height) << c.name;
+        EXPECT_EQ(copied.pixels.size(), *DibPixelBytes(c.picture.width, c.picture.height)) << c.name;
+    }
+}
+
+TEST_F(Rasterise, InitialSizeIsReadFromTheSettingsEachTime) {
+    Settings().initial_width = 1024;
+    Settings().initial_height = 10;
+    script().content = {10, 10};
+    ASSERT_TRUE(RasterisePage(*document_));
+    EXPECT_EQ(FakeEngine().log[3], "bitmap 1024x10");
+    EXPECT_EQ(FakeEngine().log[5], "extent 27093x265");
+}
+
+TEST_F(Rasterise, TinyPicturesAreBottomUpBlueGreenRed) {
+    // Each pixel's colour encodes its position: red = x, green = y, blue = 200.
+    script().paint = [](int x, int y, PixelSize) {
+        return testing::Rgb{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 200};
+    };
+    for (int32_t width : {1, 3, 4, 5}) {
+        Settings().initial_width = width;
+        Settings().initial_height = 2;
+        script().content = {width, 2};
+        const std::optional<DibPicture> picture = RasterisePage(*document_);
+        ASSERT_TRUE(picture) << width;
+        const Copied copied = CopyOut(*picture);
+        const std::size_t stride = *DibStride(width);
+        ASSERT_EQ(copied.pixels.size(), stride * 2) << width;
+        for (int row = 0; row < 2; ++row) {
+            const int y = 1 - row;  // the first row is the bottom of the page
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* pixel = &copied.pixels[row * stride + 3 * x];
+                EXPECT_EQ(pixel[0], 200) << "width " << width << " x " << x << " row " << row;
+                EXPECT_EQ(pixel[1], y) << "width " << width << " x " << x << " row " << row;
+                EXPECT_EQ(pixel[2], x) << "width " << width << " x " << x << " row " << row;
+            }
+        }
+    }
+}
+
+struct FailureCase {
+    const char* name;
+    std::function<void(testing::FakeScript&)> arrange;
+    Log log_tail;  // what the log ends with
+};
+
+class RasteriseFailure : public Rasterise, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(RasteriseFailure, ReleasesEverythingAndAllocatesNothing) {
+    GetParam().arrange(script());
+    const int live_before = FakeEngine().live_objects;
+    EXPECT_FALSE(RasterisePage(*document_));
+    EXPECT_EQ(FakeEngine().live_objects, live_before);
+    const Log& log = FakeEngine().log;
+    const Log& tail = GetParam().log_tail;
+    ASSERT_GE(log.size(), tail.size());
+    EXPECT_EQ(Log(log.end() - static_cast<std::ptrdiff_t>(tail.size()), log.end()), tail);
+    for (const std::string& entry : log) EXPECT_NE(entry.rfind("read ", 0), 0u) << entry;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RasteriseFailure,
+    ::testing::Values(
+        FailureCase{"NoCanvas", [](testing::FakeScript& s) { s.canvas_fails = true; }, {"canvas"}},
+        FailureCase{"FirstBitmapRefused", [](testing::FakeScript& s) { s.bitmap_fails_at = 1; },
+                    {"bitmap 800x600", "release canvas"}},
+        FailureCase{"NoView", [](testing::FakeScript& s) { s.no_view = true; }, {"view", "release canvas"}},
+        FailureCase{"NoBody", [](testing::FakeScript& s) { s.no_body = true; },
+                    {"body", "release canvas", "release view"}},
+        FailureCase{"NoBodyMetrics", [](testing::FakeScript& s) { s.no_metrics = true; },
+                    {"metrics", "release canvas", "release body", "release view"}},
+        FailureCase{"NoScrollWidth", [](testing::FakeScript& s) { s.scroll_width_fails = true; },
+                    {"scrollWidth", "release canvas", "release metrics", "release body", "release view"}},
+        FailureCase{"NoScrollHeight", [](testing::FakeScript& s) { s.scroll_height_fails = true; },
+                    {"scrollHeight", "release canvas", "release metrics", "release body", "release view"}},
+        FailureCase{"SecondBitmapRefused", [](testing::FakeScript& s) { s.bitmap_fails_at = 2; },
+                    {"bitmap 800x200", "release canvas", "release metrics", "release body", "release view"}},
+        FailureCase{"EmptyMeasuredPage", [](testing::FakeScript& s) { s.content = {300, 0}; },
+                    {"scrollHeight", "release canvas", "release metrics", "release body", "release view"}}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Rasterise, InitialSizeOfZeroOrBelowFails) {
+    for (PixelSize initial : {PixelSize{0, 600}, PixelSize{800, 0}, PixelSize{-300, 600}}) {
+        Settings().initial_width = initial.width;
+        Settings().initial_height = initial.height;
+        EXPECT_FALSE(RasterisePage(*document_)) << initial.width << "x" << initial.height;
+        EXPECT_EQ(FakeEngine().live_objects, 1);  // only the document
+    }
+}
+
+}  // namespace
+}  // namespace vellis
