@@ -7,13 +7,14 @@
 #include <string>
 
 #include "plugin/plugin_interface.h"
-#include "tests/support/loaded_module.h"
+#include "tests/support/plugin_location.h"
+#include "tools/host/loaded_module.h"
 #include "tests/support/temp_folder.h"
 
 namespace vellis {
 namespace {
 
-using testing::LoadedModule;
+using host::LoadedModule;
 using testing::TempFolder;
 
 using GetPluginInfoFn = int(VELLIS_CALL*)(int, char*, int);

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/loaded_module.h"
+#include "tests/support/plugin_location.h"
+#include "tools/host/loaded_module.h"
 
 namespace vellis {
 namespace {

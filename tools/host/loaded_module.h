@@ -1,9 +1,9 @@
-// Loads a plug-in module the way a host does and finds its exports.
+// A module loaded at run time, the way a host loads a plug-in, and its exports.
 #pragma once
 
 #include <string>
 
-namespace vellis::testing {
+namespace vellis::host {
 
 class LoadedModule {
 public:
@@ -13,6 +13,8 @@ public:
     LoadedModule& operator=(const LoadedModule&) = delete;
 
     bool loaded() const { return handle_ != nullptr; }
+    // Why loading failed, in the platform's words.
+    const std::string& error() const { return error_; }
     void* Symbol(const char* name) const;
 
     template <typename Function>
@@ -22,10 +24,10 @@ public:
 
 private:
     void* handle_ = nullptr;
+    std::string error_;
 };
 
-// The file name of the plug-in module that the build made, and its path.
-std::string PluginModuleFileName();
-std::string BuiltPluginModulePath();
+// The folder of the running program, with a trailing separator.
+std::string ProgramFolder();
 
-}  // namespace vellis::testing
+}  // namespace vellis::host

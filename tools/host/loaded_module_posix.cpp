@@ -1,0 +1,33 @@
+#include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include "tools/host/loaded_module.h"
+
+namespace vellis::host {
+
+LoadedModule::LoadedModule(const std::string& path) {
+    // A bare name would make dlopen search the library path; a path is meant.
+    const std::string target = path.find('/') == std::string::npos ? "./" + path : path;
+    handle_ = dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) {
+        const char* reason = dlerror();
+        error_ = reason ? reason : "unknown error";
+    }
+}
+
+LoadedModule::~LoadedModule() {
+    if (handle_) dlclose(handle_);
+}
+
+void* LoadedModule::Symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
+
+std::string ProgramFolder() {
+    char path[PATH_MAX] = {};
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string folder(path, length > 0 ? static_cast<std::size_t>(length) : 0);
+    folder.erase(folder.find_last_of('/') + 1);
+    return folder;
+}
+
+}  // namespace vellis::host

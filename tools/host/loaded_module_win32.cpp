@@ -1,0 +1,33 @@
+#include <windows.h>
+
+#include "tools/host/loaded_module.h"
+
+namespace vellis::host {
+
+LoadedModule::LoadedModule(const std::string& path) : handle_(LoadLibraryA(path.c_str())) {
+    if (!handle_) {
+        char message[512] = {};
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, GetLastError(), 0,
+                       message, sizeof message, nullptr);
+        error_ = message[0] ? message : "unknown error";
+        while (!error_.empty() && (error_.back() == '\n' || error_.back() == '\r')) error_.pop_back();
+    }
+}
+
+LoadedModule::~LoadedModule() {
+    if (handle_) FreeLibrary(static_cast<HMODULE>(handle_));
+}
+
+void* LoadedModule::Symbol(const char* name) const {
+    return handle_ ? reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name)) : nullptr;
+}
+
+std::string ProgramFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    folder.erase(folder.find_last_of("\\/") + 1);
+    return folder;
+}
+
+}  // namespace vellis::host

@@ -1,0 +1,28 @@
+// The `vellis` command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vellis::cli {
+
+struct CommandLine {
+    std::string command;                 // render, info, plugin, supports, config, about, help
+    std::vector<std::string> arguments;  // the command's plain arguments
+    std::string plugin_path;             // --plugin, empty for the vellis plug-in beside the program
+    std::string output_path;             // -o
+    bool memory_input = false;           // --memory
+    intptr_t offset = 0;                 // --offset
+    // config
+    std::optional<std::string> width, height, markdown_extensions, html_extensions;
+    bool defaults = false;
+};
+
+// Fills `line` from argv; on a mistake returns false with `error` set.
+bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& error);
+
+extern const char* const kUsage;
+
+}  // namespace vellis::cli

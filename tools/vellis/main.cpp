@@ -1,0 +1,22 @@
+// vellis: renders documents to image files through an image-input plug-in.
+#include <cstdio>
+#include <exception>
+
+#include "tools/vellis/command_line.h"
+#include "tools/vellis/commands.h"
+
+int main(int argc, char** argv) {
+    using namespace vellis::cli;
+    try {
+        CommandLine line;
+        std::string error;
+        if (!ParseCommandLine(argc, argv, line, error)) {
+            std::fprintf(stderr, "vellis: %s\n\n%s", error.c_str(), kUsage);
+            return kExitUsage;
+        }
+        return RunCommand(line);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "vellis: %s\n", failure.what());
+        return kExitRequestFailed;
+    }
+}

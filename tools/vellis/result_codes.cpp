@@ -1,0 +1,21 @@
+#include "tools/vellis/result_codes.h"
+
+namespace vellis::cli {
+
+std::string DescribeResult(int code) {
+    switch (code) {
+        case 0: return "success";
+        case -1: return "not implemented by the plug-in";
+        case 1: return "aborted";
+        case 2: return "unknown format";
+        case 3: return "corrupt data";
+        case 4: return "out of memory";
+        case 5: return "memory error";
+        case 6: return "file read error";
+        case 7: return "reserved error";
+        case 8: return "internal error of the plug-in (the document could not be loaded or rendered)";
+        default: return "unknown result";
+    }
+}
+
+}  // namespace vellis::cli
