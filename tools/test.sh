@@ -14,6 +14,11 @@ cmake -S . -B build/native -G Ninja
 cmake --build build/native -j "$jobs"
 ctest --test-dir build/native --output-on-failure -j "$jobs"
 
+echo "== native tests under address and undefined-behaviour sanitizers, and the fuzzers"
+CC=clang CXX=clang++ cmake -S . -B build/sanitize -G Ninja -DVELLIS_SANITIZE=ON -DVELLIS_FUZZ=ON
+cmake --build build/sanitize -j "$jobs"
+ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+
 echo "== Windows 32-bit build and tests (Wine)"
 tools/build-discount-mingw.sh i686
 cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
