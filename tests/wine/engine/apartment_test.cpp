@@ -118,6 +118,18 @@ TEST_F(EngineApartment, PartsKeepTheApartmentAfterTheDocumentIsGone) {
     EXPECT_FALSE(after);
 }
 
+TEST_F(EngineApartment, FailedCreationOnAThreadWithoutComLeavesNoApartment) {
+    FakeSetDirectives("fake: create-fails");
+    bool created = true, after = true;
+    RunOnNewThread([&] {
+        created = CreateEngineDocument() != nullptr;
+        after = ThreadHasComApartment();
+    });
+    EXPECT_FALSE(created);
+    EXPECT_FALSE(after);
+    EXPECT_EQ(FakeCallsStartingWith({"create"}), (std::vector<std::string>{"create refused"}));
+}
+
 // Threads in an apartment already (the plug-in's thread attach puts them in
 // one) keep exactly the apartment they had.
 TEST_F(EngineApartment, ThreadInAnApartmentKeepsItsOwn) {

@@ -68,6 +68,17 @@ TEST_F(DocumentLoading, DocumentInTheSlotIsReleasedBeforeTheNextIsCreated) {
               (std::vector<std::string>{"document released", "create"}));
 }
 
+TEST_F(DocumentLoading, FailedCreationLeavesTheSlotEmpty) {
+    HtmlDocument slot;
+    ASSERT_TRUE(LoadHtmlFromMemory(slot, "a", 1));
+    FakeReset();
+    FakeSetDirectives("fake: create-fails");
+    EXPECT_FALSE(LoadHtmlFromMemory(slot, "b", 1));
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(FakeCallsStartingWith({"document released", "create"}),
+              (std::vector<std::string>{"document released", "create refused"}));
+}
+
 // Which loads succeed, and that one that fails holds nothing more than the
 // document it leaves in the slot.
 struct LoadCase {

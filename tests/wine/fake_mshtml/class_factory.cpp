@@ -8,6 +8,8 @@
 #include "fake_document.h"
 #include "fake_state.h"
 
+#include <utility>
+
 namespace fake {
 namespace {
 
@@ -28,7 +30,12 @@ public:
         if (object == nullptr) return E_POINTER;
         *object = nullptr;
         if (outer) return CLASS_E_NOAGGREGATION;
-        auto* document = new FakeDocument(ScriptForNewDocument());
+        Script script = ScriptForNewDocument();
+        if (script.create_fails) {
+            Record("create refused");
+            return E_OUTOFMEMORY;
+        }
+        auto* document = new FakeDocument(std::move(script));
         const HRESULT result = document->QueryInterface(id, object);
         document->Release();
         return result;

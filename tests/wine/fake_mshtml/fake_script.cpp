@@ -23,7 +23,8 @@ void ApplyWord(const std::string& word, Script& script) {
     const size_t equals = word.find('=');
     const std::string key = word.substr(0, equals);
     const std::string value = equals == std::string::npos ? std::string() : word.substr(equals + 1);
-    if (key == "loading-polls") script.loading_polls = std::atoi(value.c_str());
+    if (key == "create-fails") script.create_fails = true;
+    else if (key == "loading-polls") script.loading_polls = std::atoi(value.c_str());
     else if (key == "post-messages") script.post_messages = std::atoi(value.c_str());
     else if (key == "complete-as") script.complete_as.assign(value.begin(), value.end());
     else if (key == "state-fails") script.state_fails = true;

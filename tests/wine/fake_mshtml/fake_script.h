@@ -19,6 +19,7 @@ struct Band {
 };
 
 struct Script {
+    bool create_fails = false;       // the class object refuses to make the document
     int loading_polls = 0;           // state reads that still give "loading" after a load
     int post_messages = 0;           // messages posted to the thread at each of those reads
     std::wstring complete_as = L"complete";
