@@ -22,6 +22,12 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 prefix="$top/third_party/discount-$arch"
 [ -f "$prefix/lib/libmarkdown.a" ] && [ -f "$prefix/include/mkdio.h" ] && exit 0
 
+# One build at a time: the architectures share the source and a Wine prefix.
+mkdir -p "$top/third_party"
+exec 9>"$top/third_party/.discount-build.lock"
+flock 9
+[ -f "$prefix/lib/libmarkdown.a" ] && [ -f "$prefix/include/mkdio.h" ] && exit 0
+
 "$top/tools/fetch-discount-source.sh" >/dev/null
 
 work="$top/third_party/.discount-build-$arch"
