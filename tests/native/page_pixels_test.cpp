@@ -297,6 +297,90 @@ TEST(PageImages, ScaledImageFillsItsBox) {
     EXPECT_EQ(page->At(72, 20), kWhite);
 }
 
+struct FormatCase {
+    const char* name;
+    const char* file_name;
+};
+
+// Failures name the row.
+void PrintTo(const FormatCase& row, std::ostream* out) { *out << row.name; }
+
+class ImageFormats : public ::testing::TestWithParam<FormatCase> {
+protected:
+    // A red image of the row's format in the folder.
+    bool WriteImage(const std::filesystem::path& path) {
+        const std::string name = GetParam().name;
+        if (name == "Png") return testing::WriteSolidPng(path, 8, 8, 255, 0, 0);
+        if (name == "Jpeg") return testing::WriteSolidJpeg(path, 8, 8, 255, 0, 0);
+        testing::WriteFile(path, testing::RedPixelGif());
+        return true;
+    }
+};
+
+TEST_P(ImageFormats, AreDrawnFromFilesAndDataUris) {
+    TempFolder folder;
+    const std::filesystem::path image = folder / GetParam().file_name;
+    ASSERT_TRUE(WriteImage(image));
+    const std::string data_uri = testing::DataUri("image/x", testing::ReadFile(image));
+    const std::string html = Page("<div style=\"line-height:0\"><img src=\"" + std::string(GetParam().file_name) +
+                                  "\" width=\"20\" height=\"20\"><img src=\"" + data_uri +
+                                  "\" width=\"20\" height=\"20\"></div>");
+    testing::WriteFile(folder / "page.html", html);
+    HtmlDocument slot;
+    ASSERT_TRUE(LoadHtmlFromFile(slot, (folder / "page.html").c_str()));
+    const auto page = testing::RasteriseDocument(*slot);
+    ASSERT_TRUE(page);
+    for (const int32_t x : {18, 38}) {
+        const Rgb pixel = page->At(x, 18);
+        EXPECT_GT(pixel.red, 240) << "at x " << x;
+        EXPECT_LT(pixel.green, 16) << "at x " << x;
+        EXPECT_LT(pixel.blue, 16) << "at x " << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ImageFormats,
+                         ::testing::Values(FormatCase{"Png", "a.png"}, FormatCase{"Jpeg", "a.jpg"},
+                                           FormatCase{"Gif", "a.gif"}),
+                         [](const ::testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
+
+TEST(PageImages, BaseElementStillAppliesAfterTheBodyStyleIsSet) {
+    // The drive sets the body's style, which makes the page parse again.
+    TempFolder folder;
+    std::filesystem::create_directories(folder / "sub");
+    ASSERT_TRUE(testing::WriteSolidPng(folder / "sub" / "blue.png", 10, 10, 0, 0, 255));
+    testing::WriteFile(folder / "page.html",
+                       "<html><head><base href=\"sub/\"></head><body><img src=\"blue.png\" style=\"display:block\">"
+                       "</body></html>");
+    HtmlDocument slot;
+    ASSERT_TRUE(LoadHtmlFromFile(slot, (folder / "page.html").c_str()));
+    const auto page = testing::RasteriseDocument(*slot);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->At(12, 12), kBlue);
+}
+
+TEST(PageStyles, LocalLinkedStyleSheetApplies) {
+    TempFolder folder;
+    testing::WriteFile(folder / "style.css", "div { width: 30px; height: 30px; background: #0000ff; }");
+    testing::WriteFile(folder / "page.html",
+                       "<html><head><link rel=\"stylesheet\" href=\"style.css\"></head><body><div></div></body></html>");
+    HtmlDocument slot;
+    ASSERT_TRUE(LoadHtmlFromFile(slot, (folder / "page.html").c_str()));
+    const auto page = testing::RasteriseDocument(*slot);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->At(20, 20), kBlue);
+    EXPECT_EQ(page->At(40, 20), kWhite);
+}
+
+TEST(PagePixels, OverflowHiddenClipsItsContent) {
+    const auto page = RenderHtml(Page("<div style=\"width:50px;height:20px;overflow:hidden\">"
+                                      "<div style=\"width:200px;height:100px;background:red\"></div></div>"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->At(30, 15), kRed);
+    EXPECT_EQ(page->At(70, 15), kWhite);
+    EXPECT_EQ(page->At(30, 30), kWhite);
+    EXPECT_EQ(page->height(), 8 + 20 + 8);  // what is clipped does not count either
+}
+
 TEST(PageSize, TallerThanACairoSurface) {
     const auto page = RenderHtml(
         Page("<div style=\"height:40000px\"></div><div style=\"height:10px;background:#0000ff\"></div>"), {50, 50});
