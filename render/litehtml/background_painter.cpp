@@ -28,7 +28,9 @@ void PaintImage(cairo_t* cr, const LoadedImage& image, double origin_x, double o
     Box fill = area;
     const bool repeat_x = repeat == litehtml::background_repeat_repeat || repeat == litehtml::background_repeat_repeat_x;
     const bool repeat_y = repeat == litehtml::background_repeat_repeat || repeat == litehtml::background_repeat_repeat_y;
-    cairo_pattern_set_extend(pattern.get(), repeat_x || repeat_y ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_NONE);
+    // Unrepeated, the edge pixels extend so that scaling does not fade the
+    // image's border into what lies behind it.
+    cairo_pattern_set_extend(pattern.get(), repeat_x || repeat_y ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
     if (!repeat_x) {
         fill.x = origin_x;
         fill.width = width;

@@ -1,6 +1,7 @@
 #include "render/litehtml/font_families.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 namespace vellis::native {
@@ -24,17 +25,17 @@ std::string_view Trimmed(std::string_view text) {
 // Faces that stand for each generic family, best first; the CJK faces give
 // Japanese text the matching style, with full-width kana and punctuation
 // as browsers show them by default.
-const std::vector<const char*> kSerifFaces{"Liberation Serif", "DejaVu Serif", "IPAMincho", "IPAPMincho"};
-const std::vector<const char*> kSansSerifFaces{"Liberation Sans", "DejaVu Sans", "IPAGothic", "IPAPGothic"};
-const std::vector<const char*> kMonospaceFaces{"Liberation Mono", "DejaVu Sans Mono", "IPAGothic"};
+constexpr std::array<const char*, 4> kSerifFaces{"Liberation Serif", "DejaVu Serif", "IPAMincho", "IPAPMincho"};
+constexpr std::array<const char*, 4> kSansSerifFaces{"Liberation Sans", "DejaVu Sans", "IPAGothic", "IPAPGothic"};
+constexpr std::array<const char*, 4> kMonospaceFaces{"Liberation Mono", "DejaVu Sans Mono", "IPAGothic", nullptr};
 
 struct Generic {
     const char* name;
-    const std::vector<const char*>* faces;
-    const char* fontconfig_name;  // used when none of the faces is installed
+    const std::array<const char*, 4>* faces;  // null entries end the list early
+    const char* fontconfig_name;              // used when none of the faces is installed
 };
 
-const Generic kGenerics[] = {
+constexpr Generic kGenerics[] = {
     {"serif", &kSerifFaces, "serif"},
     {"sans-serif", &kSansSerifFaces, "sans-serif"},
     {"monospace", &kMonospaceFaces, "monospace"},
@@ -49,42 +50,42 @@ const Generic kGenerics[] = {
 // Faces that pages name after other systems, and their installed stand-ins.
 struct Substitute {
     const char* name;  // lower case
-    std::vector<const char*> faces;
+    const char* face;
 };
 
-const Substitute kSubstitutes[] = {
-    {"arial", {"Liberation Sans"}},
-    {"helvetica", {"Liberation Sans"}},
-    {"helvetica neue", {"Liberation Sans"}},
-    {"verdana", {"DejaVu Sans"}},
-    {"tahoma", {"DejaVu Sans"}},
-    {"segoe ui", {"Liberation Sans"}},
-    {"times", {"Liberation Serif"}},
-    {"times new roman", {"Liberation Serif"}},
-    {"georgia", {"Liberation Serif"}},
-    {"courier", {"Liberation Mono"}},
-    {"courier new", {"Liberation Mono"}},
-    {"consolas", {"Liberation Mono"}},
-    {"menlo", {"DejaVu Sans Mono"}},
-    {"monaco", {"DejaVu Sans Mono"}},
-    {"lucida console", {"DejaVu Sans Mono"}},
-    {"ms gothic", {"IPAGothic"}},
-    {"\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", {"IPAGothic"}},  // ＭＳ ゴシック
-    {"ms pgothic", {"IPAPGothic"}},
-    {"\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", {"IPAPGothic"}},  // ＭＳ Ｐゴシック
-    {"meiryo", {"IPAPGothic"}},
-    {"\xE3\x83\xA1\xE3\x82\xA4\xE3\x83\xAA\xE3\x82\xAA", {"IPAPGothic"}},  // メイリオ
-    {"yu gothic", {"IPAPGothic"}},
-    {"hiragino kaku gothic pro", {"IPAPGothic"}},
-    {"hiragino kaku gothic pron", {"IPAPGothic"}},
-    {"osaka", {"IPAPGothic"}},
-    {"ms mincho", {"IPAMincho"}},
-    {"\xEF\xBC\xAD\xEF\xBC\xB3 \xE6\x98\x8E\xE6\x9C\x9D", {"IPAMincho"}},  // ＭＳ 明朝
-    {"ms pmincho", {"IPAPMincho"}},
-    {"\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE6\x98\x8E\xE6\x9C\x9D", {"IPAPMincho"}},  // ＭＳ Ｐ明朝
-    {"yu mincho", {"IPAPMincho"}},
-    {"hiragino mincho pro", {"IPAPMincho"}},
-    {"hiragino mincho pron", {"IPAPMincho"}},
+constexpr Substitute kSubstitutes[] = {
+    {"arial", "Liberation Sans"},
+    {"helvetica", "Liberation Sans"},
+    {"helvetica neue", "Liberation Sans"},
+    {"verdana", "DejaVu Sans"},
+    {"tahoma", "DejaVu Sans"},
+    {"segoe ui", "Liberation Sans"},
+    {"times", "Liberation Serif"},
+    {"times new roman", "Liberation Serif"},
+    {"georgia", "Liberation Serif"},
+    {"courier", "Liberation Mono"},
+    {"courier new", "Liberation Mono"},
+    {"consolas", "Liberation Mono"},
+    {"menlo", "DejaVu Sans Mono"},
+    {"monaco", "DejaVu Sans Mono"},
+    {"lucida console", "DejaVu Sans Mono"},
+    {"ms gothic", "IPAGothic"},
+    {"\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", "IPAGothic"},  // ＭＳ ゴシック
+    {"ms pgothic", "IPAPGothic"},
+    {"\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", "IPAPGothic"},  // ＭＳ Ｐゴシック
+    {"meiryo", "IPAPGothic"},
+    {"\xE3\x83\xA1\xE3\x82\xA4\xE3\x83\xAA\xE3\x82\xAA", "IPAPGothic"},  // メイリオ
+    {"yu gothic", "IPAPGothic"},
+    {"hiragino kaku gothic pro", "IPAPGothic"},
+    {"hiragino kaku gothic pron", "IPAPGothic"},
+    {"osaka", "IPAPGothic"},
+    {"ms mincho", "IPAMincho"},
+    {"\xEF\xBC\xAD\xEF\xBC\xB3 \xE6\x98\x8E\xE6\x9C\x9D", "IPAMincho"},  // ＭＳ 明朝
+    {"ms pmincho", "IPAPMincho"},
+    {"\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE6\x98\x8E\xE6\x9C\x9D", "IPAPMincho"},  // ＭＳ Ｐ明朝
+    {"yu mincho", "IPAPMincho"},
+    {"hiragino mincho pro", "IPAPMincho"},
+    {"hiragino mincho pron", "IPAPMincho"},
 };
 
 const Generic* FindGeneric(const std::string& lowered) {
@@ -161,9 +162,10 @@ std::string FontFamilyResolver::Installed(std::string_view name) const {
     return {};
 }
 
-void FontFamilyResolver::AppendInstalled(const std::vector<const char*>& faces, std::vector<std::string>& out) const {
-    for (const char* face : faces) {
-        std::string installed = Installed(face);
+void FontFamilyResolver::AppendInstalled(const char* const* faces, std::size_t count,
+                                         std::vector<std::string>& out) const {
+    for (std::size_t i = 0; i < count && faces[i] != nullptr; ++i) {
+        std::string installed = Installed(faces[i]);
         if (!installed.empty()) AppendOnce(std::move(installed), out);
     }
 }
@@ -179,12 +181,12 @@ std::string FontFamilyResolver::Resolve(std::string_view css_families) const {
         if (!installed.empty()) {
             AppendOnce(std::move(installed), families);
         } else if (const Substitute* substitute = FindSubstitute(lowered)) {
-            AppendInstalled(substitute->faces, families);
+            AppendInstalled(&substitute->face, 1, families);
         }
     }
     if (generic == nullptr) generic = &kGenerics[0];
     const std::size_t before = families.size();
-    AppendInstalled(*generic->faces, families);
+    AppendInstalled(generic->faces->data(), generic->faces->size(), families);
     if (families.size() == before) AppendOnce(generic->fontconfig_name, families);
 
     std::string joined;

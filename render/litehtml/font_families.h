@@ -3,6 +3,7 @@
 // other systems mapped to installed equivalents, CJK faces kept as fallbacks.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,8 @@ public:
 private:
     // The installed spelling of a family name, or empty.
     std::string Installed(std::string_view name) const;
-    void AppendInstalled(const std::vector<const char*>& faces, std::vector<std::string>& out) const;
+    // Appends the installed ones of `count` faces (a null face ends the list).
+    void AppendInstalled(const char* const* faces, std::size_t count, std::vector<std::string>& out) const;
 
     std::vector<std::string> installed_;
 };

@@ -112,12 +112,15 @@ bool LitehtmlDocument::LoadFromFile(const char* path) {
 
 bool LitehtmlDocument::Load(std::string_view bytes, std::string base) {
     source_ = ExpandTabsInPreformattedText(DocumentTextAsUtf8(bytes));
-    container_.SetBase(std::move(base));
+    base_ = std::move(base);
     loaded_ = Parse();
     return loaded_;
 }
 
 bool LitehtmlDocument::Parse() {
+    // Every parse starts from the document's own base: a <base> element
+    // changes it again while litehtml reads the page.
+    container_.SetBase(base_);
     container_.SetBodyDeclarations(body_style_.Declarations());
     // The old document goes first: it deletes its fonts through the container.
     document_.reset();

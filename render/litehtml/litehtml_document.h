@@ -51,6 +51,7 @@ private:
     PageContainer container_;
     litehtml::context context_;
     std::string source_;  // the UTF-8 text that litehtml parses
+    std::string base_;    // the document's path, or empty for memory input
     BodyStyle body_style_;
     bool loaded_ = false;
     bool styles_changed_ = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "render/litehtml/charset_conversion.h"
@@ -26,6 +28,9 @@ struct DetectionCase {
     std::string charset;
     std::size_t mark_length;
 };
+
+// Failures name the row.
+void PrintTo(const DetectionCase& row, std::ostream* out) { *out << row.name; }
 
 class Detection : public ::testing::TestWithParam<DetectionCase> {};
 

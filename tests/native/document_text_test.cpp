@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "tests/native/encoded_text.h"
@@ -16,6 +18,9 @@ struct TextCase {
     std::string bytes;
     std::string utf8;
 };
+
+// Failures name the row.
+void PrintTo(const TextCase& row, std::ostream* out) { *out << row.name; }
 
 class DocumentText : public ::testing::TestWithParam<TextCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace vellis::native {
 namespace {
 
@@ -10,6 +12,9 @@ struct SplitCase {
     const char* css;
     std::vector<std::string> names;
 };
+
+// Failures name the row.
+void PrintTo(const SplitCase& row, std::ostream* out) { *out << row.name; }
 
 class FamilySplit : public ::testing::TestWithParam<SplitCase> {};
 
@@ -29,6 +34,9 @@ struct ResolveCase {
     const char* css;
     const char* families;
 };
+
+// Failures name the row.
+void PrintTo(const ResolveCase& row, std::ostream* out) { *out << row.name; }
 
 class FamilyResolution : public ::testing::TestWithParam<ResolveCase> {};
 

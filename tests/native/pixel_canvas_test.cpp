@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <vector>
 
@@ -48,6 +50,9 @@ struct RefusedSize {
     const char* name;
     PixelSize size;
 };
+
+// Failures name the row.
+void PrintTo(const RefusedSize& row, std::ostream* out) { *out << row.name; }
 
 class RefusedSizes : public ::testing::TestWithParam<RefusedSize> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace vellis::native {
 namespace {
 
@@ -10,6 +12,9 @@ struct TabCase {
     const char* html;
     const char* expanded;
 };
+
+// Failures name the row.
+void PrintTo(const TabCase& row, std::ostream* out) { *out << row.name; }
 
 class TabExpansion : public ::testing::TestWithParam<TabCase> {};
 

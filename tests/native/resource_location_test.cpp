@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "render/litehtml/data_uri.h"
 
 namespace vellis::native {
@@ -16,6 +18,9 @@ struct LocationCase {
     Kind kind;
     const char* target;
 };
+
+// Failures name the row.
+void PrintTo(const LocationCase& row, std::ostream* out) { *out << row.name; }
 
 class Location : public ::testing::TestWithParam<LocationCase> {};
 
@@ -58,6 +63,9 @@ struct DataCase {
     const char* uri;
     std::optional<std::string> bytes;
 };
+
+// Failures name the row.
+void PrintTo(const DataCase& row, std::ostream* out) { *out << row.name; }
 
 class DataUris : public ::testing::TestWithParam<DataCase> {};
 
