@@ -87,11 +87,21 @@ LitehtmlDocument::LitehtmlDocument() : container_(text_, images_) {
 
 LitehtmlDocument::~LitehtmlDocument() = default;
 
+void LitehtmlDocument::SetStreamBase(const char* path) {
+    try {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(path ? path : "", error);
+        stream_base_ = error || !path || !*path ? std::string() : absolute.lexically_normal().string();
+    } catch (...) {
+        stream_base_.clear();
+    }
+}
+
 bool LitehtmlDocument::LoadFromStream(const void* bytes, uint32_t length) {
     try {
         if (bytes == nullptr && length != 0) return false;
         const std::string_view view(static_cast<const char*>(bytes), bytes != nullptr ? length : 0);
-        return Load(view, std::string());
+        return Load(view, stream_base_);
     } catch (...) {
         return false;
     }

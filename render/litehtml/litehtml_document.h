@@ -23,6 +23,8 @@ public:
     LitehtmlDocument();
     ~LitehtmlDocument() override;
 
+    void SetStreamBase(const char* path) override;
+
     bool LoadFromStream(const void* bytes, uint32_t length) override;
     bool LoadFromFile(const char* path) override;
     PropertyRead ReadProperty(const std::wstring& path) override;
@@ -52,6 +54,7 @@ private:
     litehtml::context context_;
     std::string source_;  // the UTF-8 text that litehtml parses
     std::string base_;    // the document's path, or empty for memory input
+    std::string stream_base_;  // the base that the next stream load takes
     BodyStyle body_style_;
     bool loaded_ = false;
     bool styles_changed_ = false;

@@ -23,6 +23,9 @@ public:
     // Detaches the client site, then releases the document.
     ~MshtmlDocument() override;
 
+    // A document loaded from a stream has no base URL: relative references
+    // in it do not resolve, whatever file its bytes came from.
+    void SetStreamBase(const char* /*path*/) override {}
     bool LoadFromStream(const void* bytes, uint32_t length) override;
     bool LoadFromFile(const char* path) override;
     PropertyRead ReadProperty(const std::wstring& path) override;
