@@ -78,7 +78,8 @@ std::optional<std::string> ConvertMarkdown(const PictureSource& source) {
 bool LoadMarkdownDocument(const PictureSource& source, HtmlDocument& slot) {
     const std::optional<std::string> page = ConvertMarkdown(source);
     if (!page || page->size() >= UINT32_MAX) return false;
-    return LoadHtmlFromMemory(slot, page->c_str(), static_cast<uint32_t>(page->size() + 1));
+    return LoadHtmlFromMemory(slot, page->c_str(), static_cast<uint32_t>(page->size() + 1),
+                              source.IsFileInput() ? source.name_or_data : nullptr);
 }
 
 }  // namespace vellis

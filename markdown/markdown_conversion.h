@@ -15,7 +15,8 @@ namespace vellis {
 // cannot be opened or discount makes no document.
 std::optional<std::string> ConvertMarkdown(const PictureSource& source);
 
-// Converts the input and loads the page text with its terminating zero byte.
+// Converts the input and loads the page text with its terminating zero byte;
+// relative references in a Markdown file resolve against the file's folder.
 // The slot is untouched when the conversion fails.
 bool LoadMarkdownDocument(const PictureSource& source, HtmlDocument& slot);
 

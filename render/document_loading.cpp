@@ -11,8 +11,10 @@ bool CreateInto(HtmlDocument& slot) {
 
 }  // namespace
 
-bool LoadHtmlFromMemory(HtmlDocument& slot, const void* bytes, uint32_t length) {
-    return CreateInto(slot) && slot->LoadFromStream(bytes, length);
+bool LoadHtmlFromMemory(HtmlDocument& slot, const void* bytes, uint32_t length, const char* base_path) {
+    if (!CreateInto(slot)) return false;
+    if (base_path) slot->SetStreamBase(base_path);
+    return slot->LoadFromStream(bytes, length);
 }
 
 bool LoadHtmlFromFile(HtmlDocument& slot, const char* path) {

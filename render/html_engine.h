@@ -92,6 +92,10 @@ class EngineDocument {
 public:
     virtual ~EngineDocument() = default;
 
+    // The file that the next stream's bytes were made from, so that relative
+    // references in them resolve against its folder. Engines whose stream
+    // loads have no base location ignore it.
+    virtual void SetStreamBase(const char* path) = 0;
     // The bytes as they are; the engine decides their encoding.
     virtual bool LoadFromStream(const void* bytes, uint32_t length) = 0;
     // A path in the ANSI code page; the whole file is read.

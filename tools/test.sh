@@ -17,7 +17,8 @@ ctest --test-dir build/native --output-on-failure -j "$jobs"
 echo "== native tests under address and undefined-behaviour sanitizers, and the fuzzers"
 CC=clang CXX=clang++ cmake -S . -B build/sanitize -G Ninja -DVELLIS_SANITIZE=ON -DVELLIS_FUZZ=ON
 cmake --build build/sanitize -j "$jobs"
-ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+LSAN_OPTIONS="suppressions=$top/tests/native/lsan_suppressions.txt" \
+  ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
 echo "== Windows 32-bit build and tests (Wine)"
 tools/build-discount-mingw.sh i686

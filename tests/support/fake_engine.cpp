@@ -120,6 +120,10 @@ private:
 class FakeDocument final : public EngineDocument, Tracked {
 public:
     FakeDocument() : Tracked("document") {}
+    void SetStreamBase(const char* path) override {
+        Log(std::string("stream base ") + path);
+        State().stream_base = path;
+    }
     bool LoadFromStream(const void* bytes, uint32_t length) override {
         Log("load stream " + std::to_string(length));
         State().loaded_bytes.assign(static_cast<const char*>(bytes), length);

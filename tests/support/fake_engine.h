@@ -49,6 +49,7 @@ struct FakeEngineState {
     int bitmaps_selected = 0;
     std::string loaded_bytes;
     std::string loaded_path;
+    std::string stream_base;
     int state_reads = 0;
 };
 

@@ -7,12 +7,16 @@
 namespace vellis::testing {
 
 TempFolder::TempFolder() {
+    // A name that another test program took already is passed over:
+    // create_directory makes the folder only if it is new.
     static std::atomic<unsigned> counter{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    std::ostringstream name;
-    name << "vellis-test-" << stamp << "-" << counter++;
-    path_ = std::filesystem::temp_directory_path() / name.str();
-    std::filesystem::create_directories(path_);
+    for (;;) {
+        std::ostringstream name;
+        name << "vellis-test-" << stamp << "-" << counter++;
+        path_ = std::filesystem::temp_directory_path() / name.str();
+        if (std::filesystem::create_directory(path_)) break;
+    }
 }
 
 TempFolder::~TempFolder() {

@@ -150,6 +150,23 @@ TEST_F(MarkdownLoad, HandsThePageWithItsTerminatorToTheEngine) {
     EXPECT_NE(slot, nullptr);
 }
 
+TEST_F(MarkdownLoad, FileInputGivesTheFileAsBaseOfTheStream) {
+    TempFolder folder;
+    const std::string path = (folder / "doc.md").string();
+    testing::WriteFile(path, "![picture](picture.png)\n");
+    HtmlDocument slot;
+    ASSERT_TRUE(LoadMarkdownDocument(PictureSource{path.c_str(), 0, 0}, slot));
+    EXPECT_EQ(testing::FakeEngine().stream_base, path);
+    const std::vector<std::string>& log = testing::FakeEngine().log;
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[1], "stream base " + path);  // before the load, which resolves references
+    EXPECT_EQ(log[2].rfind("load stream ", 0), 0u);
+
+    testing::ResetFakeEngine();
+    ASSERT_TRUE(LoadMarkdownDocument(PictureSource{"text", 4, 1}, slot));
+    EXPECT_EQ(testing::FakeEngine().stream_base, "");
+}
+
 TEST_F(MarkdownLoad, FailedConversionLeavesTheSlotAndEngineAlone) {
     TempFolder folder;
     HtmlDocument slot = CreateEngineDocument();

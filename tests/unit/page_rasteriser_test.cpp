@@ -28,8 +28,12 @@ TEST(DibLayout, PixelBytesRefuseOverflowAndEmptySizes) {
     EXPECT_EQ(DibPixelBytes(5, 3), 48u);
     EXPECT_EQ(DibPixelBytes(5, 0), std::nullopt);
     EXPECT_EQ(DibPixelBytes(0, 5), std::nullopt);
-    if (sizeof(std::size_t) == 4) EXPECT_EQ(DibPixelBytes(40000, 40000), std::nullopt);
-    EXPECT_NE(DibPixelBytes(INT32_MAX, 1), std::nullopt);
+    if (sizeof(std::size_t) == 4) {
+        EXPECT_EQ(DibPixelBytes(40000, 40000), std::nullopt);  // 4.8 GB
+        EXPECT_EQ(DibPixelBytes(INT32_MAX, 1), std::nullopt);
+    } else {
+        EXPECT_EQ(DibPixelBytes(INT32_MAX, 3), uint64_t{6442450944} * 3);
+    }
 }
 
 TEST(DibLayout, HimetricAtNinetySixDpi) {

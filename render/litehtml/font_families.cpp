@@ -1,0 +1,200 @@
+#include "render/litehtml/font_families.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace vellis::native {
+namespace {
+
+std::string Lowered(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// Faces that stand for each generic family, best first; the CJK faces give
+// Japanese text the matching style, with full-width kana and punctuation
+// as browsers show them by default.
+constexpr std::array<const char*, 4> kSerifFaces{"Liberation Serif", "DejaVu Serif", "IPAMincho", "IPAPMincho"};
+constexpr std::array<const char*, 4> kSansSerifFaces{"Liberation Sans", "DejaVu Sans", "IPAGothic", "IPAPGothic"};
+constexpr std::array<const char*, 4> kMonospaceFaces{"Liberation Mono", "DejaVu Sans Mono", "IPAGothic", nullptr};
+
+struct Generic {
+    const char* name;
+    const std::array<const char*, 4>* faces;  // null entries end the list early
+    const char* fontconfig_name;              // used when none of the faces is installed
+};
+
+constexpr Generic kGenerics[] = {
+    {"serif", &kSerifFaces, "serif"},
+    {"sans-serif", &kSansSerifFaces, "sans-serif"},
+    {"monospace", &kMonospaceFaces, "monospace"},
+    {"cursive", &kSerifFaces, "serif"},
+    {"fantasy", &kSansSerifFaces, "sans-serif"},
+    {"system-ui", &kSansSerifFaces, "sans-serif"},
+    {"ui-serif", &kSerifFaces, "serif"},
+    {"ui-sans-serif", &kSansSerifFaces, "sans-serif"},
+    {"ui-monospace", &kMonospaceFaces, "monospace"},
+};
+
+// Faces that pages name after other systems, and their installed stand-ins.
+struct Substitute {
+    const char* name;  // lower case
+    const char* face;
+};
+
+constexpr Substitute kSubstitutes[] = {
+    {"arial", "Liberation Sans"},
+    {"helvetica", "Liberation Sans"},
+    {"helvetica neue", "Liberation Sans"},
+    {"verdana", "DejaVu Sans"},
+    {"tahoma", "DejaVu Sans"},
+    {"segoe ui", "Liberation Sans"},
+    {"times", "Liberation Serif"},
+    {"times new roman", "Liberation Serif"},
+    {"georgia", "Liberation Serif"},
+    {"courier", "Liberation Mono"},
+    {"courier new", "Liberation Mono"},
+    {"consolas", "Liberation Mono"},
+    {"menlo", "DejaVu Sans Mono"},
+    {"monaco", "DejaVu Sans Mono"},
+    {"lucida console", "DejaVu Sans Mono"},
+    {"ms gothic", "IPAGothic"},
+    {"\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", "IPAGothic"},  // ＭＳ ゴシック
+    {"ms pgothic", "IPAPGothic"},
+    {"\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", "IPAPGothic"},  // ＭＳ Ｐゴシック
+    {"meiryo", "IPAPGothic"},
+    {"\xE3\x83\xA1\xE3\x82\xA4\xE3\x83\xAA\xE3\x82\xAA", "IPAPGothic"},  // メイリオ
+    {"yu gothic", "IPAPGothic"},
+    {"hiragino kaku gothic pro", "IPAPGothic"},
+    {"hiragino kaku gothic pron", "IPAPGothic"},
+    {"osaka", "IPAPGothic"},
+    {"ms mincho", "IPAMincho"},
+    {"\xEF\xBC\xAD\xEF\xBC\xB3 \xE6\x98\x8E\xE6\x9C\x9D", "IPAMincho"},  // ＭＳ 明朝
+    {"ms pmincho", "IPAPMincho"},
+    {"\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE6\x98\x8E\xE6\x9C\x9D", "IPAPMincho"},  // ＭＳ Ｐ明朝
+    {"yu mincho", "IPAPMincho"},
+    {"hiragino mincho pro", "IPAPMincho"},
+    {"hiragino mincho pron", "IPAPMincho"},
+};
+
+const Generic* FindGeneric(const std::string& lowered) {
+    for (const Generic& generic : kGenerics) {
+        if (lowered == generic.name) return &generic;
+    }
+    return nullptr;
+}
+
+const Substitute* FindSubstitute(const std::string& lowered) {
+    for (const Substitute& substitute : kSubstitutes) {
+        if (lowered == substitute.name) return &substitute;
+    }
+    return nullptr;
+}
+
+void AppendOnce(std::string name, std::vector<std::string>& out) {
+    if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(std::move(name));
+}
+
+}  // namespace
+
+std::vector<std::string> SplitFamilyList(std::string_view css_families) {
+    std::vector<std::string> names;
+    std::string current;
+    char quote = 0;
+    bool quoted = false;
+    auto finish = [&] {
+        std::string name = quoted ? current : std::string(Trimmed(current));
+        if (!quoted) {
+            // Unquoted names are identifiers: runs of white space count as one.
+            std::string collapsed;
+            for (char c : name) {
+                if (IsSpace(c)) {
+                    if (!collapsed.empty() && collapsed.back() != ' ') collapsed.push_back(' ');
+                } else {
+                    collapsed.push_back(c);
+                }
+            }
+            name = collapsed;
+        }
+        if (!name.empty()) names.push_back(std::move(name));
+        current.clear();
+        quoted = false;
+    };
+    for (char c : css_families) {
+        if (quote != 0) {
+            if (c == quote) {
+                quote = 0;
+            } else {
+                current.push_back(c);
+            }
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+            quoted = true;
+            current.clear();
+        } else if (c == ',') {
+            finish();
+        } else if (!quoted) {
+            current.push_back(c);
+        }
+    }
+    finish();
+    return names;
+}
+
+FontFamilyResolver::FontFamilyResolver(const std::vector<std::string>& installed) : installed_(installed) {}
+
+std::string FontFamilyResolver::Installed(std::string_view name) const {
+    const std::string lowered = Lowered(name);
+    for (const std::string& family : installed_) {
+        if (Lowered(family) == lowered) return family;
+    }
+    return {};
+}
+
+void FontFamilyResolver::AppendInstalled(const char* const* faces, std::size_t count,
+                                         std::vector<std::string>& out) const {
+    for (std::size_t i = 0; i < count && faces[i] != nullptr; ++i) {
+        std::string installed = Installed(faces[i]);
+        if (!installed.empty()) AppendOnce(std::move(installed), out);
+    }
+}
+
+std::string FontFamilyResolver::Resolve(std::string_view css_families) const {
+    std::vector<std::string> families;
+    const Generic* generic = nullptr;
+    for (const std::string& name : SplitFamilyList(css_families)) {
+        const std::string lowered = Lowered(name);
+        generic = FindGeneric(lowered);
+        if (generic != nullptr) break;  // a generic family matches every text: later names never apply
+        std::string installed = Installed(name);
+        if (!installed.empty()) {
+            AppendOnce(std::move(installed), families);
+        } else if (const Substitute* substitute = FindSubstitute(lowered)) {
+            AppendInstalled(&substitute->face, 1, families);
+        }
+    }
+    if (generic == nullptr) generic = &kGenerics[0];
+    const std::size_t before = families.size();
+    AppendInstalled(generic->faces->data(), generic->faces->size(), families);
+    if (families.size() == before) AppendOnce(generic->fontconfig_name, families);
+
+    std::string joined;
+    for (const std::string& family : families) {
+        if (!joined.empty()) joined += ',';
+        joined += family;
+    }
+    return joined;
+}
+
+}  // namespace vellis::native

@@ -1,0 +1,98 @@
+#include "render/litehtml/image_store.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <optional>
+
+#include "render/litehtml/data_uri.h"
+#include "render/litehtml/gobject_owners.h"
+
+namespace vellis::native {
+namespace {
+
+GObjectOwner<GdkPixbuf> PixbufFromFile(const std::string& path) {
+    GError* error = nullptr;
+    GObjectOwner<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_file(path.c_str(), &error));
+    ErrorOwner owned_error(error);
+    return pixbuf;
+}
+
+GObjectOwner<GdkPixbuf> PixbufFromBytes(const std::string& bytes) {
+    GObjectOwner<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
+    GError* error = nullptr;
+    const bool written =
+        gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), &error);
+    ErrorOwner write_error(error);
+    error = nullptr;
+    const bool closed = gdk_pixbuf_loader_close(loader.get(), &error);
+    ErrorOwner close_error(error);
+    if (!written || !closed) return nullptr;
+    GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());
+    if (pixbuf == nullptr) return nullptr;
+    return GObjectOwner<GdkPixbuf>(GDK_PIXBUF(g_object_ref(pixbuf)));
+}
+
+// Copies the pixbuf's RGB(A) bytes into a premultiplied ARGB32 surface.
+std::unique_ptr<LoadedImage> ImageFromPixbuf(GdkPixbuf* pixbuf) {
+    if (pixbuf == nullptr || gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB ||
+        gdk_pixbuf_get_bits_per_sample(pixbuf) != 8) {
+        return nullptr;
+    }
+    const int width = gdk_pixbuf_get_width(pixbuf);
+    const int height = gdk_pixbuf_get_height(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
+    if (width <= 0 || height <= 0 || channels < (alpha ? 4 : 3)) return nullptr;
+
+    auto image = std::make_unique<LoadedImage>();
+    image->surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (cairo_surface_status(image->surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    image->width = width;
+    image->height = height;
+
+    cairo_surface_flush(image->surface.get());
+    unsigned char* out = cairo_image_surface_get_data(image->surface.get());
+    const int out_stride = cairo_image_surface_get_stride(image->surface.get());
+    const guchar* in = gdk_pixbuf_read_pixels(pixbuf);
+    const int in_stride = gdk_pixbuf_get_rowstride(pixbuf);
+    for (int y = 0; y < height; ++y) {
+        const guchar* source = in + static_cast<std::size_t>(y) * in_stride;
+        auto* target = reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(y) * out_stride);
+        for (int x = 0; x < width; ++x) {
+            const guchar* pixel = source + static_cast<std::size_t>(x) * channels;
+            const unsigned a = alpha ? pixel[3] : 255;
+            auto premultiplied = [a](unsigned value) { return (value * a + 127) / 255; };
+            target[x] = (a << 24) | (premultiplied(pixel[0]) << 16) | (premultiplied(pixel[1]) << 8) |
+                        premultiplied(pixel[2]);
+        }
+    }
+    cairo_surface_mark_dirty(image->surface.get());
+    return image;
+}
+
+std::unique_ptr<LoadedImage> LoadImage(const ResourceLocation& location) {
+    switch (location.kind) {
+        case ResourceLocation::Kind::LocalFile:
+            return ImageFromPixbuf(PixbufFromFile(location.target).get());
+        case ResourceLocation::Kind::Embedded: {
+            const std::optional<std::string> bytes = DecodeDataUri(location.target);
+            if (!bytes || bytes->empty()) return nullptr;
+            return ImageFromPixbuf(PixbufFromBytes(*bytes).get());
+        }
+        case ResourceLocation::Kind::Refused:
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const LoadedImage* ImageStore::Find(const ResourceLocation& location) {
+    if (location.kind == ResourceLocation::Kind::Refused) return nullptr;
+    const std::string key = (location.kind == ResourceLocation::Kind::LocalFile ? "file\n" : "data\n") + location.target;
+    auto found = images_.find(key);
+    if (found == images_.end()) found = images_.emplace(key, LoadImage(location)).first;
+    return found->second.get();
+}
+
+}  // namespace vellis::native

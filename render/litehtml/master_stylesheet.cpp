@@ -1,0 +1,205 @@
+#include "render/litehtml/master_stylesheet.h"
+
+namespace vellis::native {
+namespace {
+
+// litehtml lays every element out inline unless a sheet says otherwise.
+// Written for litehtml 0.6: no :link, no smaller/larger, no table header
+// groups; super/sub script
+// offsets use relative positioning because vertical-align: super/sub is
+// parsed but not applied; border colours are given because litehtml has
+// no currentColor default.
+constexpr const char kMasterStyleSheet[] = R"css(
+html, body, address, article, aside, blockquote, center, details, dialog, dir,
+div, dl, dd, dt, fieldset, figcaption, figure, footer, form, h1, h2, h3, h4, h5,
+h6, header, hgroup, hr, legend, listing, main, menu, nav, ol, p, plaintext, pre,
+search, section, summary, ul, xmp, optgroup {
+    display: block;
+}
+
+head, script, style, title, meta, link, base, template, noscript, noembed,
+noframes, param, rp, datalist, area, map, [hidden] {
+    display: none;
+}
+
+/* No background on html: the body's then covers the whole page, and the
+   engine paints the page white before drawing. */
+html {
+    color: black;
+}
+
+body {
+    margin: 8px;
+}
+
+p, blockquote, dl, figure, listing, plaintext, pre, xmp {
+    margin-top: 1em;
+    margin-bottom: 1em;
+}
+
+blockquote, figure {
+    margin-left: 40px;
+    margin-right: 40px;
+}
+
+address, cite, dfn, em, i, var {
+    font-style: italic;
+}
+
+b, strong {
+    font-weight: bold;
+}
+
+h1 { font-size: 2em;    margin-top: 0.67em; margin-bottom: 0.67em; font-weight: bold; }
+h2 { font-size: 1.5em;  margin-top: 0.83em; margin-bottom: 0.83em; font-weight: bold; }
+h3 { font-size: 1.17em; margin-top: 1em;    margin-bottom: 1em;    font-weight: bold; }
+h4 { font-size: 1em;    margin-top: 1.33em; margin-bottom: 1.33em; font-weight: bold; }
+h5 { font-size: 0.83em; margin-top: 1.67em; margin-bottom: 1.67em; font-weight: bold; }
+h6 { font-size: 0.67em; margin-top: 2.33em; margin-bottom: 2.33em; font-weight: bold; }
+
+code, kbd, samp, tt, pre, listing, plaintext, xmp {
+    font-family: monospace;
+}
+
+/* Browsers draw the generic monospace family at 13px where other text is
+   16px; nested monospace elements keep their parent's size. */
+code, kbd, samp, tt, pre, listing, plaintext, xmp {
+    font-size: 0.8125em;
+}
+pre code, pre kbd, pre samp, pre tt, code code, code kbd, kbd kbd, kbd code, tt code, code tt {
+    font-size: 1em;
+}
+
+pre, listing, plaintext, xmp {
+    white-space: pre;
+}
+
+/* litehtml 0.6 knows no smaller/larger: the factor browsers use instead. */
+small { font-size: 0.83em; }
+big { font-size: 1.2em; }
+
+sub, sup {
+    font-size: 0.83em;
+    line-height: normal;
+    position: relative;
+}
+sub { vertical-align: sub; top: 0.3em; }
+sup { vertical-align: super; top: -0.45em; }
+
+u, ins { text-decoration: underline; }
+s, strike, del { text-decoration: line-through; }
+
+a[href] {
+    color: #0000EE;
+    text-decoration: underline;
+}
+
+mark {
+    background-color: yellow;
+    color: black;
+}
+
+abbr[title], acronym[title] {
+    text-decoration: underline;
+}
+
+center { text-align: center; }
+div[align="center"], p[align="center"], h1[align="center"], h2[align="center"],
+h3[align="center"], td[align="center"], th[align="center"] { text-align: center; }
+div[align="right"], p[align="right"], td[align="right"], th[align="right"] { text-align: right; }
+div[align="left"], p[align="left"], td[align="left"], th[align="left"] { text-align: left; }
+
+dd { margin-left: 40px; }
+dl dl { margin-top: 0; margin-bottom: 0; }
+
+ul, ol, menu, dir {
+    margin-top: 1em;
+    margin-bottom: 1em;
+    padding-left: 40px;
+}
+ul ul, ul ol, ol ul, ol ol, ul menu, ol menu, menu ul, menu ol, dl ul, dl ol, ul dl, ol dl {
+    margin-top: 0;
+    margin-bottom: 0;
+}
+
+li { display: list-item; }
+
+ul, menu, dir { list-style-type: disc; }
+ol { list-style-type: decimal; }
+ul ul, ol ul, menu ul, ul menu { list-style-type: circle; }
+ul ul ul, ul ol ul, ol ul ul, ol ol ul { list-style-type: square; }
+
+
+hr {
+    margin-top: 0.5em;
+    margin-bottom: 0.5em;
+    margin-left: auto;
+    margin-right: auto;
+    border-style: inset;
+    border-width: 1px;
+    border-color: #808080;
+}
+
+img {
+    display: inline-block;
+}
+
+table {
+    display: table;
+    border-collapse: separate;
+    border-spacing: 2px;
+    border-color: #808080;
+    box-sizing: border-box;
+    text-indent: 0;
+}
+caption { display: table-caption; text-align: center; }
+colgroup { display: table-column-group; }
+col { display: table-column; }
+/* litehtml 0.6 lays out only row groups: header and footer groups stay in
+   source order, where pages put them anyway. */
+thead, tbody, tfoot { display: table-row-group; vertical-align: middle; }
+tr { display: table-row; vertical-align: inherit; }
+td, th {
+    display: table-cell;
+    vertical-align: inherit;
+    padding: 1px;
+}
+th {
+    font-weight: bold;
+    text-align: center;
+}
+
+table[border] {
+    border-style: outset;
+}
+table[border] td, table[border] th {
+    border-width: 1px;
+    border-style: inset;
+    border-color: #808080;
+}
+table[border="0"] td, table[border="0"] th {
+    border-style: none;
+}
+
+fieldset {
+    margin-left: 2px;
+    margin-right: 2px;
+    padding: 0.35em 0.75em 0.625em;
+    border: 2px groove #C0C0C0;
+}
+
+input, button, select, textarea {
+    display: inline-block;
+}
+
+q:before { content: open-quote; }
+q:after { content: close-quote; }
+
+br { display: block; }
+)css";
+
+}  // namespace
+
+const char* MasterStyleSheet() { return kMasterStyleSheet; }
+
+}  // namespace vellis::native

@@ -1,0 +1,234 @@
+#include "render/litehtml/page_container.h"
+
+#include <glib.h>
+
+#include <cmath>
+
+#include "render/litehtml/background_painter.h"
+#include "render/litehtml/border_painter.h"
+#include "render/litehtml/cairo_owners.h"
+#include "render/litehtml/document_text.h"
+#include "render/litehtml/file_reading.h"
+#include "render/litehtml/presentational_elements.h"
+#include "render/litehtml/resource_location.h"
+#include "render/litehtml/viewport_elements.h"
+
+namespace vellis::native {
+namespace {
+
+constexpr int kDefaultFontSize = 16;
+constexpr const char* kDefaultFontFamily = "serif";
+constexpr int kScreenDpi = 96;
+constexpr std::size_t kMaxStyleSheetBytes = 8u << 20;
+
+cairo_t* ContextOf(litehtml::uint_ptr hdc) { return reinterpret_cast<cairo_t*>(hdc); }
+
+TextColor TextColorOf(const litehtml::web_color& color) {
+    return {color.red / 255.0, color.green / 255.0, color.blue / 255.0, color.alpha / 255.0};
+}
+
+// Replaces the text by the result of a GLib case function (which allocates).
+template <typename CaseFunction>
+void ReplaceWithCase(litehtml::tstring& text, CaseFunction change) {
+    gchar* changed = change(text.c_str(), static_cast<gssize>(text.size()));
+    if (changed == nullptr) return;
+    text = changed;
+    g_free(changed);
+}
+
+}  // namespace
+
+PageContainer::PageContainer(TextRenderer& text, ImageStore& images) : text_(text), images_(images) {}
+
+void PageContainer::SetViewport(int width, int height) {
+    viewport_width_ = width;
+    viewport_height_ = height;
+}
+
+void PageContainer::BeginDrawing(const litehtml::position& page) {
+    page_ = page;
+    clips_.Clear();
+}
+
+litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t* face_name, int size, int weight,
+                                              litehtml::font_style italic, unsigned int decoration,
+                                              litehtml::font_metrics* fm) {
+    FontRequest request;
+    request.css_families = face_name != nullptr ? face_name : kDefaultFontFamily;
+    request.size_px = size > 0 ? size : kDefaultFontSize;
+    request.weight = weight;
+    request.italic = italic == litehtml::fontStyleItalic;
+    request.underline = (decoration & litehtml::font_decoration_underline) != 0;
+    request.line_through = (decoration & litehtml::font_decoration_linethrough) != 0;
+    request.overline = (decoration & litehtml::font_decoration_overline) != 0;
+    FontMetrics metrics;
+    const TextRenderer::FontHandle font = text_.CreateFont(request, &metrics);
+    if (fm != nullptr) {
+        fm->ascent = metrics.ascent;
+        fm->descent = metrics.descent;
+        fm->height = metrics.height;
+        fm->x_height = metrics.x_height;
+        // Spaces carry decorations, and italic text overhangs them.
+        fm->draw_spaces = request.italic || decoration != litehtml::font_decoration_none;
+    }
+    return font;
+}
+
+void PageContainer::delete_font(litehtml::uint_ptr font) { text_.DeleteFont(font); }
+
+int PageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) {
+    return text != nullptr ? text_.TextWidth(text, font) : 0;
+}
+
+void PageContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr font,
+                              litehtml::web_color color, const litehtml::position& pos) {
+    const FontMetrics* metrics = text_.MetricsOf(font);
+    if (text == nullptr || metrics == nullptr) return;
+    cairo_t* cr = ContextOf(hdc);
+    CairoSavedState saved(cr);
+    clips_.Apply(cr);
+    text_.DrawText(cr, text, font, TextColorOf(color), pos.x, pos.bottom() - metrics->descent);
+}
+
+int PageContainer::pt_to_px(int pt) const {
+    return static_cast<int>(std::lround(static_cast<double>(pt) * kScreenDpi / 72.0));
+}
+
+int PageContainer::get_default_font_size() const { return kDefaultFontSize; }
+
+const litehtml::tchar_t* PageContainer::get_default_font_name() const { return kDefaultFontFamily; }
+
+const LoadedImage* PageContainer::FindImage(const char* src, const char* baseurl) {
+    if (src == nullptr || *src == '\0') return nullptr;
+    const std::string base = (baseurl != nullptr && *baseurl != '\0') ? baseurl : base_;
+    return images_.Find(LocateResource(src, base));
+}
+
+void PageContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) {
+    cairo_t* cr = ContextOf(hdc);
+    CairoSavedState saved(cr);
+    clips_.Apply(cr);
+    PaintListMarker(cr, marker, marker.image.empty() ? nullptr : FindImage(marker.image.c_str(), marker.baseurl));
+}
+
+void PageContainer::load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, bool) {
+    FindImage(src, baseurl);
+}
+
+void PageContainer::get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl,
+                                   litehtml::size& sz) {
+    const LoadedImage* image = FindImage(src, baseurl);
+    sz.width = image != nullptr ? image->width : 0;
+    sz.height = image != nullptr ? image->height : 0;
+}
+
+void PageContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) {
+    cairo_t* cr = ContextOf(hdc);
+    CairoSavedState saved(cr);
+    clips_.Apply(cr);
+    const LoadedImage* image = bg.image.empty() ? nullptr : FindImage(bg.image.c_str(), bg.baseurl.c_str());
+    PaintBackground(cr, bg, bg.is_root ? page_ : bg.clip_box, image);
+}
+
+void PageContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders,
+                                 const litehtml::position& draw_pos, bool) {
+    cairo_t* cr = ContextOf(hdc);
+    CairoSavedState saved(cr);
+    clips_.Apply(cr);
+    PaintBorders(cr, borders, draw_pos);
+}
+
+void PageContainer::set_caption(const litehtml::tchar_t* caption) { caption_ = caption != nullptr ? caption : ""; }
+
+void PageContainer::set_base_url(const litehtml::tchar_t* base_url) {
+    if (base_url == nullptr || *base_url == '\0') return;
+    const ResourceLocation location = LocateResource(base_url, base_);
+    // A base on another host leaves nothing relative that could be read.
+    base_ = location.kind == ResourceLocation::Kind::LocalFile ? location.target : std::string();
+    if (!base_.empty() && std::string_view(base_url).back() == '/' && base_.back() != '/') base_ += '/';
+}
+
+void PageContainer::link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) {}
+
+void PageContainer::on_anchor_click(const litehtml::tchar_t*, const litehtml::element::ptr&) {}
+
+void PageContainer::set_cursor(const litehtml::tchar_t*) {}
+
+void PageContainer::transform_text(litehtml::tstring& text, litehtml::text_transform tt) {
+    if (text.empty()) return;
+    switch (tt) {
+        case litehtml::text_transform_uppercase:
+            ReplaceWithCase(text, g_utf8_strup);
+            break;
+        case litehtml::text_transform_lowercase:
+            ReplaceWithCase(text, g_utf8_strdown);
+            break;
+        case litehtml::text_transform_capitalize: {
+            const char* second = g_utf8_next_char(text.c_str());
+            litehtml::tstring first(text.c_str(), static_cast<std::size_t>(second - text.c_str()));
+            ReplaceWithCase(first, g_utf8_strup);
+            text = first + text.substr(static_cast<std::size_t>(second - text.c_str()));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl) {
+    const ResourceLocation location = LocateResource(url, baseurl.empty() ? base_ : baseurl);
+    if (location.kind != ResourceLocation::Kind::LocalFile) return;
+    const auto bytes = ReadWholeFile(location.target, kMaxStyleSheetBytes);
+    if (!bytes) return;
+    text = DocumentTextAsUtf8(*bytes);
+    baseurl = location.target;
+}
+
+void PageContainer::set_clip(const litehtml::position& pos, const litehtml::border_radiuses& bdr_radius,
+                             bool valid_x, bool valid_y) {
+    clips_.Push(pos, bdr_radius, valid_x, valid_y);
+}
+
+void PageContainer::del_clip() { clips_.Pop(); }
+
+void PageContainer::get_client_rect(litehtml::position& client) const {
+    // No height: litehtml stretches the root to the client rectangle, and a
+    // short page must measure as tall as its content only.
+    client = litehtml::position(0, 0, viewport_width_, 0);
+}
+
+std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml::tchar_t* tag_name,
+                                                                 const litehtml::string_map& attributes,
+                                                                 const std::shared_ptr<litehtml::document>& doc) {
+    if (tag_name == nullptr) return nullptr;
+    const std::string_view tag(tag_name);
+    if (tag == "body") return std::make_shared<ViewportBody>(doc, body_declarations_);
+    if (tag == "html") return std::make_shared<ViewportRoot>(doc);
+    if (tag == "td" || tag == "th") return std::make_shared<TableCell>(doc);
+    if (tag == "ol" || tag == "ul") {
+        const auto type = attributes.find("type");
+        if (type != attributes.end() && ListStyleForType(tag_name, type->second.c_str()) != nullptr) {
+            return std::make_shared<TypedList>(doc);
+        }
+    }
+    return nullptr;
+}
+
+void PageContainer::get_media_features(litehtml::media_features& media) const {
+    media.type = litehtml::media_type_screen;
+    media.width = viewport_width_;
+    media.height = viewport_height_;
+    media.device_width = viewport_width_;
+    media.device_height = viewport_height_;
+    media.color = 8;
+    media.color_index = 256;
+    media.monochrome = 0;
+    media.resolution = kScreenDpi;
+}
+
+void PageContainer::get_language(litehtml::tstring& language, litehtml::tstring& culture) const {
+    language = "en";
+    culture.clear();
+}
+
+}  // namespace vellis::native

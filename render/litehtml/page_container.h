@@ -1,0 +1,80 @@
+// The application layer: litehtml's drawing container for one page. It
+// answers litehtml's questions about fonts, images, the viewport and the
+// language, and draws with the text layer and the cairo painters into the
+// cairo context that litehtml hands back as its drawing handle.
+#pragma once
+
+#include <string>
+
+#include <litehtml/litehtml.h>
+
+#include "render/litehtml/clip_stack.h"
+#include "render/litehtml/image_store.h"
+#include "render/litehtml/text_renderer.h"
+
+namespace vellis::native {
+
+class PageContainer final : public litehtml::document_container {
+public:
+    PageContainer(TextRenderer& text, ImageStore& images);
+    ~PageContainer() = default;
+
+    // What relative URLs resolve against: the document's path, or empty.
+    void SetBase(std::string base) { base_ = std::move(base); }
+    // The width to lay out at and the viewport height for media queries.
+    void SetViewport(int width, int height);
+    // Declarations for the body's inline style, used by the next parse.
+    void SetBodyDeclarations(std::string declarations) { body_declarations_ = std::move(declarations); }
+    // Before each drawing: the page's area, which the root background fills.
+    void BeginDrawing(const litehtml::position& page);
+
+    const std::string& caption() const { return caption_; }
+
+    litehtml::uint_ptr create_font(const litehtml::tchar_t* face_name, int size, int weight,
+                                   litehtml::font_style italic, unsigned int decoration,
+                                   litehtml::font_metrics* fm) override;
+    void delete_font(litehtml::uint_ptr font) override;
+    int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) override;
+    void draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr font,
+                   litehtml::web_color color, const litehtml::position& pos) override;
+    int pt_to_px(int pt) const override;
+    int get_default_font_size() const override;
+    const litehtml::tchar_t* get_default_font_name() const override;
+    void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override;
+    void load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, bool redraw_on_ready) override;
+    void get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, litehtml::size& sz) override;
+    void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override;
+    void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders, const litehtml::position& draw_pos,
+                      bool root) override;
+    void set_caption(const litehtml::tchar_t* caption) override;
+    void set_base_url(const litehtml::tchar_t* base_url) override;
+    void link(const std::shared_ptr<litehtml::document>& doc, const litehtml::element::ptr& el) override;
+    void on_anchor_click(const litehtml::tchar_t* url, const litehtml::element::ptr& el) override;
+    void set_cursor(const litehtml::tchar_t* cursor) override;
+    void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override;
+    void import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl) override;
+    void set_clip(const litehtml::position& pos, const litehtml::border_radiuses& bdr_radius, bool valid_x,
+                  bool valid_y) override;
+    void del_clip() override;
+    void get_client_rect(litehtml::position& client) const override;
+    std::shared_ptr<litehtml::element> create_element(const litehtml::tchar_t* tag_name,
+                                                      const litehtml::string_map& attributes,
+                                                      const std::shared_ptr<litehtml::document>& doc) override;
+    void get_media_features(litehtml::media_features& media) const override;
+    void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
+
+private:
+    const LoadedImage* FindImage(const char* src, const char* baseurl);
+
+    TextRenderer& text_;
+    ImageStore& images_;
+    ClipStack clips_;
+    std::string base_;
+    std::string body_declarations_;
+    std::string caption_;
+    int viewport_width_ = 0;
+    int viewport_height_ = 0;
+    litehtml::position page_;
+};
+
+}  // namespace vellis::native

@@ -1,0 +1,158 @@
+#include "render/litehtml/text_renderer.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "render/litehtml/cairo_owners.h"
+
+namespace vellis::native {
+namespace {
+
+constexpr double kScreenDpi = 96.0;
+constexpr std::size_t kMaxCachedWidths = 20000;
+
+int RoundedPixels(int units) { return static_cast<int>(std::lround(static_cast<double>(units) / PANGO_SCALE)); }
+
+std::vector<std::string> InstalledFamilies(PangoFontMap* font_map) {
+    PangoFontFamily** families = nullptr;
+    int count = 0;
+    pango_font_map_list_families(font_map, &families, &count);
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) names.emplace_back(pango_font_family_get_name(families[i]));
+    g_free(families);
+    return names;
+}
+
+struct Line {
+    int offset;     // below the baseline, pixels (negative: above)
+    int thickness;  // pixels, at least 1
+};
+
+}  // namespace
+
+struct TextRenderer::Font {
+    FontDescriptionOwner description;
+    GObjectOwner<PangoLayout> layout;
+    FontMetrics metrics;
+    bool underline = false;
+    bool line_through = false;
+    bool overline = false;
+    Line underline_line{1, 1};
+    Line strike_line{-4, 1};
+    Line over_line{-12, 1};
+    std::unordered_map<std::string, int> widths;
+};
+
+TextRenderer::TextRenderer()
+    : font_map_(pango_cairo_font_map_new()), context_(pango_font_map_create_context(font_map_.get())) {
+    pango_cairo_context_set_resolution(context_.get(), kScreenDpi);
+    CairoFontOptions options(cairo_font_options_create());
+    cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
+    pango_cairo_context_set_font_options(context_.get(), options.get());
+    pango_context_set_language(context_.get(), pango_language_from_string("en"));
+    families_ = std::make_unique<FontFamilyResolver>(InstalledFamilies(font_map_.get()));
+}
+
+TextRenderer::~TextRenderer() = default;
+
+TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, FontMetrics* metrics) {
+    auto font = std::make_unique<Font>();
+    font->description.reset(pango_font_description_new());
+    PangoFontDescription* description = font->description.get();
+    pango_font_description_set_family(description, families_->Resolve(request.css_families).c_str());
+    pango_font_description_set_absolute_size(description, std::max(1, request.size_px) * PANGO_SCALE);
+    pango_font_description_set_weight(description, static_cast<PangoWeight>(std::clamp(request.weight, 100, 1000)));
+    pango_font_description_set_style(description, request.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+
+    font->layout.reset(pango_layout_new(context_.get()));
+    pango_layout_set_font_description(font->layout.get(), description);
+    font->underline = request.underline;
+    font->line_through = request.line_through;
+    font->overline = request.overline;
+
+    FontMetricsOwner pango_metrics(pango_context_get_metrics(context_.get(), description, nullptr));
+    const int ascent = RoundedPixels(pango_font_metrics_get_ascent(pango_metrics.get()));
+    const int descent = RoundedPixels(pango_font_metrics_get_descent(pango_metrics.get()));
+    const int line_height = RoundedPixels(pango_font_metrics_get_height(pango_metrics.get()));
+    // The line gap, when the font has one, is shared above and below the text.
+    const int gap = std::max(0, line_height - ascent - descent);
+    font->metrics.ascent = ascent + gap / 2;
+    font->metrics.descent = descent + (gap - gap / 2);
+    font->metrics.height = font->metrics.ascent + font->metrics.descent;
+
+    const int underline_position = pango_font_metrics_get_underline_position(pango_metrics.get());
+    const int underline_thickness = pango_font_metrics_get_underline_thickness(pango_metrics.get());
+    const int strike_position = pango_font_metrics_get_strikethrough_position(pango_metrics.get());
+    const int strike_thickness = pango_font_metrics_get_strikethrough_thickness(pango_metrics.get());
+    font->underline_line = {std::max(1, RoundedPixels(-underline_position)),
+                            std::max(1, RoundedPixels(underline_thickness))};
+    font->strike_line = {RoundedPixels(-strike_position), std::max(1, RoundedPixels(strike_thickness))};
+    font->over_line = {-ascent, font->underline_line.thickness};
+
+    pango_layout_set_text(font->layout.get(), "x", 1);
+    PangoRectangle ink;
+    pango_layout_get_pixel_extents(font->layout.get(), &ink, nullptr);
+    font->metrics.x_height = ink.height > 0 ? ink.height : ascent / 2;
+
+    if (metrics != nullptr) *metrics = font->metrics;
+    const FontHandle handle = next_handle_++;
+    fonts_.emplace(handle, std::move(font));
+    return handle;
+}
+
+void TextRenderer::DeleteFont(FontHandle font) { fonts_.erase(font); }
+
+TextRenderer::Font* TextRenderer::Find(FontHandle font) {
+    const auto found = fonts_.find(font);
+    return found == fonts_.end() ? nullptr : found->second.get();
+}
+
+const FontMetrics* TextRenderer::MetricsOf(FontHandle handle) {
+    const Font* font = Find(handle);
+    return font == nullptr ? nullptr : &font->metrics;
+}
+
+int TextRenderer::TextWidth(const std::string& text, FontHandle handle) {
+    Font* font = Find(handle);
+    if (font == nullptr || text.empty()) return 0;
+    if (const auto cached = font->widths.find(text); cached != font->widths.end()) return cached->second;
+    pango_layout_set_text(font->layout.get(), text.data(), static_cast<int>(text.size()));
+    PangoRectangle logical;
+    pango_layout_get_extents(font->layout.get(), nullptr, &logical);
+    const int width = RoundedPixels(logical.width);
+    if (font->widths.size() >= kMaxCachedWidths) font->widths.clear();
+    font->widths.emplace(text, width);
+    return width;
+}
+
+void TextRenderer::DrawText(cairo_t* cr, const std::string& text, FontHandle handle, TextColor color, int x,
+                            int baseline) {
+    Font* font = Find(handle);
+    if (font == nullptr || text.empty()) return;
+    PangoLayout* layout = font->layout.get();
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    const double layout_top = baseline - static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+
+    CairoSavedState saved(cr);
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+    cairo_move_to(cr, x, std::round(layout_top));
+    pango_cairo_show_layout(cr, layout);
+
+    if (!font->underline && !font->line_through && !font->overline) return;
+    const int width = TextWidth(text, handle);
+    auto draw_line = [&](const Line& line) {
+        cairo_rectangle(cr, x, baseline + line.offset, width, line.thickness);
+        cairo_fill(cr);
+    };
+    if (font->underline) draw_line(font->underline_line);
+    if (font->line_through) draw_line(font->strike_line);
+    if (font->overline) draw_line(font->over_line);
+}
+
+}  // namespace vellis::native

@@ -1,0 +1,77 @@
+// The text layer: fonts made with pango from CSS font requests, their
+// metrics, text widths (cached per font) and text drawn with decorations.
+// Each renderer has its own font map and context; nothing is shared.
+#pragma once
+
+#include <cairo.h>
+#include <pango/pango.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "render/litehtml/font_families.h"
+#include "render/litehtml/gobject_owners.h"
+
+namespace vellis::native {
+
+struct FontRequest {
+    std::string css_families;  // a CSS font-family value
+    int size_px = 16;
+    int weight = 400;
+    bool italic = false;
+    bool underline = false;
+    bool line_through = false;
+    bool overline = false;
+};
+
+struct FontMetrics {
+    int ascent = 0;   // from the top of the line box to the baseline
+    int descent = 0;  // from the baseline to the bottom of the line box
+    int height = 0;   // ascent + descent: the font's line height
+    int x_height = 0;
+};
+
+struct TextColor {
+    double red = 0, green = 0, blue = 0, alpha = 1;
+};
+
+class TextRenderer {
+public:
+    using FontHandle = std::uintptr_t;  // 0 is no font
+
+    TextRenderer();
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    FontHandle CreateFont(const FontRequest& request, FontMetrics* metrics);
+    void DeleteFont(FontHandle font);
+
+    // The metrics the font was created with; null for an unknown font.
+    const FontMetrics* MetricsOf(FontHandle font);
+
+    // The advance width of the text in pixels; 0 for an unknown font.
+    int TextWidth(const std::string& text, FontHandle font);
+
+    // Draws the text with its left end at x and its baseline at `baseline`,
+    // with the font's decorations across its width.
+    void DrawText(cairo_t* cr, const std::string& text, FontHandle font, TextColor color, int x, int baseline);
+
+    const FontFamilyResolver& families() const { return *families_; }
+
+private:
+    struct Font;
+
+    Font* Find(FontHandle font);
+
+    GObjectOwner<PangoFontMap> font_map_;
+    GObjectOwner<PangoContext> context_;
+    std::unique_ptr<FontFamilyResolver> families_;
+    std::map<FontHandle, std::unique_ptr<Font>> fonts_;
+    FontHandle next_handle_ = 1;
+};
+
+}  // namespace vellis::native

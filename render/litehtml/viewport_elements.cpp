@@ -1,0 +1,35 @@
+#include "render/litehtml/viewport_elements.h"
+
+namespace vellis::native {
+
+ViewportRoot::ViewportRoot(const std::shared_ptr<litehtml::document>& document) : litehtml::html_tag(document) {}
+
+void ViewportRoot::parse_styles(bool is_reparse) {
+    litehtml::html_tag::parse_styles(is_reparse);
+    m_overflow = litehtml::overflow_visible;
+}
+
+ViewportBody::ViewportBody(const std::shared_ptr<litehtml::document>& document, std::string declarations)
+    : litehtml::el_body(document), declarations_(std::move(declarations)) {}
+
+void ViewportBody::parse_attributes() {
+    if (const char* background = get_attr("bgcolor")) {
+        m_style.add_property("background-color", background, nullptr, false, this);
+    }
+    if (const char* color = get_attr("text")) m_style.add_property("color", color, nullptr, false, this);
+    litehtml::el_body::parse_attributes();
+}
+
+void ViewportBody::parse_styles(bool is_reparse) {
+    if (!declarations_.empty()) {
+        if (!own_style_) {
+            const char* style = get_attr("style");
+            own_style_ = style != nullptr ? style : "";
+        }
+        set_attr("style", (*own_style_ + ";" + declarations_).c_str());
+    }
+    litehtml::el_body::parse_styles(is_reparse);
+    m_overflow = litehtml::overflow_visible;
+}
+
+}  // namespace vellis::native

@@ -1,0 +1,37 @@
+// The root and body elements. In a browser their overflow belongs to the
+// viewport (the window's scroll bars) and never clips the page; litehtml 0.6
+// would instead make a body with overflow other than visible a clip box and
+// leave its content out of the document's size. These elements keep
+// overflow visible for layout, and the body takes the inline declarations
+// set through ".body.style" on top of its own style attribute.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <litehtml/litehtml.h>
+#include <litehtml/el_body.h>
+
+namespace vellis::native {
+
+class ViewportRoot final : public litehtml::html_tag {
+public:
+    explicit ViewportRoot(const std::shared_ptr<litehtml::document>& document);
+    void parse_styles(bool is_reparse) override;
+};
+
+class ViewportBody final : public litehtml::el_body {
+public:
+    // `declarations`: CSS declarations that follow the style attribute's own.
+    ViewportBody(const std::shared_ptr<litehtml::document>& document, std::string declarations);
+    // bgcolor and text, which litehtml 0.6 leaves to the body's own code.
+    void parse_attributes() override;
+    void parse_styles(bool is_reparse) override;
+
+private:
+    std::string declarations_;
+    std::optional<std::string> own_style_;  // the style attribute as the page wrote it
+};
+
+}  // namespace vellis::native

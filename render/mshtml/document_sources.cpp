@@ -1,0 +1,40 @@
+#include "render/mshtml/document_sources.h"
+
+#include <windows.h>
+#include <ole2.h>
+
+#include <cstring>
+
+#include "render/mshtml/com_owners.h"
+
+namespace vellis::mshtml {
+
+Microsoft::WRL::ComPtr<IStream> StreamOverCopy(const void* bytes, uint32_t length) {
+    UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE, length));
+    if (!block) return nullptr;
+    if (length > 0) {
+        void* copy = GlobalLock(block.get());
+        if (copy == nullptr) return nullptr;
+        std::memcpy(copy, bytes, length);
+        GlobalUnlock(block.get());
+    }
+    Microsoft::WRL::ComPtr<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(block.get(), TRUE, &stream))) return nullptr;
+    block.release();  // the stream owns it now
+    // The stream starts at the block's size, which the heap may round up.
+    ULARGE_INTEGER size;
+    size.QuadPart = length;
+    if (FAILED(stream->SetSize(size))) return nullptr;
+    return stream;
+}
+
+std::vector<wchar_t> WidePathFromAnsi(const char* path) {
+    if (path == nullptr) return {};
+    const int length = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
+    if (length <= 0) return {};
+    std::vector<wchar_t> wide(static_cast<size_t>(length), L'\0');
+    if (MultiByteToWideChar(CP_ACP, 0, path, -1, wide.data(), length) != length) return {};
+    return wide;
+}
+
+}  // namespace vellis::mshtml

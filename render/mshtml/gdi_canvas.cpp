@@ -1,0 +1,42 @@
+#include "render/mshtml/gdi_canvas.h"
+
+#include <cstring>
+#include <utility>
+
+namespace vellis::mshtml {
+
+static_assert(sizeof(BITMAPINFOHEADER) == sizeof(BitmapInfoHeader), "the two headers have one layout");
+
+std::unique_ptr<GdiCanvas> GdiCanvas::Create() {
+    WindowDc screen(nullptr);
+    if (!screen) return nullptr;
+    UniqueMemoryDc memory(CreateCompatibleDC(screen.get()));
+    if (!memory) return nullptr;
+    return std::unique_ptr<GdiCanvas>(new GdiCanvas(std::move(screen), std::move(memory)));
+}
+
+GdiCanvas::GdiCanvas(WindowDc screen, UniqueMemoryDc memory)
+    : screen_(std::move(screen)), memory_(std::move(memory)) {}
+
+bool GdiCanvas::SelectNewBitmap(PixelSize size) {
+    if (size.width <= 0 || size.height <= 0) return false;
+    // Compatible with the screen: a bitmap compatible with the memory context
+    // would be monochrome.
+    UniqueBitmap bitmap(CreateCompatibleBitmap(screen_.get(), size.width, size.height));
+    if (!bitmap) return false;
+    HGDIOBJ replaced = SelectObject(memory_.get(), bitmap.get());
+    if (replaced == nullptr || replaced == HGDI_ERROR) return false;
+    if (!previous_) previous_ = SelectedBefore(memory_.get(), replaced);
+    bitmap_ = std::move(bitmap);  // deletes our earlier bitmap, no longer selected
+    return true;
+}
+
+void GdiCanvas::ReadPixels(const BitmapInfoHeader& header, void* pixels, int32_t lines) {
+    if (!bitmap_ || pixels == nullptr || lines <= 0) return;
+    // GetDIBits may write into the header it is given: hand it a copy.
+    BITMAPINFO info{};
+    std::memcpy(&info.bmiHeader, &header, sizeof info.bmiHeader);
+    GetDIBits(memory_.get(), bitmap_.get(), 0, static_cast<UINT>(lines), pixels, &info, DIB_RGB_COLORS);
+}
+
+}  // namespace vellis::mshtml

@@ -1,0 +1,46 @@
+// The engine document on Windows: MSHTML's HTML document object, reached
+// through COM on the calling thread.
+#pragma once
+
+#include <mshtml.h>
+#include <wrl/client.h>
+
+#include <memory>
+
+#include "render/html_engine.h"
+#include "render/mshtml/com_apartment.h"
+
+namespace vellis::mshtml {
+
+class MshtmlDocument final : public EngineDocument {
+public:
+    // A new empty document with the safe client site attached. When the
+    // thread has no COM apartment (hosts call from threads that never
+    // initialised COM), enters one that the document and its parts keep
+    // until the last of them is gone. Null when the engine refuses.
+    static std::unique_ptr<MshtmlDocument> Create();
+
+    // Detaches the client site, then releases the document.
+    ~MshtmlDocument() override;
+
+    // A document loaded from a stream has no base URL: relative references
+    // in it do not resolve, whatever file its bytes came from.
+    void SetStreamBase(const char* /*path*/) override {}
+    bool LoadFromStream(const void* bytes, uint32_t length) override;
+    bool LoadFromFile(const char* path) override;
+    PropertyRead ReadProperty(const std::wstring& path) override;
+    void PutProperty(const std::wstring& path, const std::wstring& value) override;
+    std::unique_ptr<PageView> GetView() override;
+    std::unique_ptr<BodyElement> GetBody() override;
+    void Draw(Canvas& canvas, PixelSize size) override;
+
+private:
+    MshtmlDocument(ApartmentHold apartment, Microsoft::WRL::ComPtr<IHTMLDocument2> document);
+    void AttachSafeSite();
+
+    ApartmentHold apartment_;  // declared first: left after the document is released
+    Microsoft::WRL::ComPtr<IHTMLDocument2> document_;
+    bool site_attached_ = false;
+};
+
+}  // namespace vellis::mshtml

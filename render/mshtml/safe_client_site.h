@@ -1,0 +1,18 @@
+// The client site that the engine's documents are given before they load.
+// Its ambient properties keep an untrusted page from running anything:
+// images are drawn, but scripts, Java and ActiveX controls are neither
+// downloaded nor run, and the engine shows no dialogs.
+#pragma once
+
+#include <ole2.h>
+#include <wrl/client.h>
+
+namespace vellis::mshtml {
+
+// The download-control flags the site answers with.
+DWORD SafeDownloadControl();
+
+// A new site, or null when it cannot be made.
+Microsoft::WRL::ComPtr<IOleClientSite> CreateSafeClientSite();
+
+}  // namespace vellis::mshtml

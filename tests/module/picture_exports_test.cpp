@@ -1,0 +1,168 @@
+// The two picture requests through the module's exports, as a host calls them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/local_memory.h"
+#include "plugin/plugin_interface.h"
+#include "render/html_engine.h"
+#include "tests/support/plugin_location.h"
+#include "tests/support/temp_folder.h"
+#include "tools/host/loaded_module.h"
+
+namespace vellis {
+namespace {
+
+using GetPictureInfoFn = int(VELLIS_CALL*)(const char*, intptr_t, uint32_t, PictureInfo*);
+using GetPictureFn = int(VELLIS_CALL*)(const char*, intptr_t, uint32_t, LocalHandle*, LocalHandle*,
+                                       ProgressCallback, intptr_t);
+
+struct ProgressCall {
+    int step, total;
+    intptr_t data;
+};
+std::vector<ProgressCall> g_calls;
+int g_answer = 0;
+
+int VELLIS_CALL Record(int step, int total, intptr_t data) {
+    g_calls.push_back({step, total, data});
+    return g_answer;
+}
+
+class PictureExports : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_calls.clear();
+        g_answer = 0;
+        std::filesystem::copy_file(testing::BuiltPluginModulePath(), folder_ / testing::PluginModuleFileName());
+        module_ = std::make_unique<host::LoadedModule>((folder_ / testing::PluginModuleFileName()).string());
+        ASSERT_TRUE(module_->loaded());
+        info_ = module_->Get<GetPictureInfoFn>("GetPictureInfo");
+        picture_ = module_->Get<GetPictureFn>("GetPicture");
+    }
+    void TearDown() override {
+        platform::FreeLocalMemory(header_);
+        platform::FreeLocalMemory(pixels_);
+    }
+    std::string File(const std::string& name, const std::string& bytes) {
+        testing::WriteFile(folder_ / name, bytes);
+        return (folder_ / name).string();
+    }
+    BitmapInfoHeader Header() const {
+        BitmapInfoHeader header{};
+        std::memcpy(&header, platform::LockLocalMemory(header_), sizeof header);
+        platform::UnlockLocalMemory(header_);
+        return header;
+    }
+    int Picture(const std::string& path, intptr_t offset = 0, ProgressCallback progress = nullptr,
+                intptr_t data = 0) {
+        return picture_(path.c_str(), offset, 0, &header_, &pixels_, progress, data);
+    }
+    int PictureOfMemory(const std::string& bytes) {
+        return picture_(bytes.data(), static_cast<intptr_t>(bytes.size()), 1, &header_, &pixels_, nullptr, 0);
+    }
+
+    testing::TempFolder folder_;
+    std::unique_ptr<host::LoadedModule> module_;
+    GetPictureInfoFn info_ = nullptr;
+    GetPictureFn picture_ = nullptr;
+    LocalHandle header_ = nullptr;
+    LocalHandle pixels_ = nullptr;
+};
+
+TEST_F(PictureExports, MarkdownFileGivesAWholePicture) {
+    ASSERT_EQ(Picture(File("doc.md", "# Title\n\nSome text.\n")), 0);
+    ASSERT_NE(header_, nullptr);
+    ASSERT_NE(pixels_, nullptr);
+    EXPECT_EQ(platform::LocalMemorySize(header_), 40u);
+    const BitmapInfoHeader header = Header();
+    EXPECT_EQ(header.biSize, 40u);
+    EXPECT_GT(header.biWidth, 0);
+    EXPECT_GT(header.biHeight, 0);
+    EXPECT_EQ(header.biPlanes, 1);
+    EXPECT_EQ(header.biBitCount, 24);
+    EXPECT_EQ(header.biCompression, 0u);
+    const std::size_t stride = (3u * header.biWidth + 3) / 4 * 4;
+    EXPECT_GE(platform::LocalMemorySize(pixels_), stride * header.biHeight);
+}
+
+TEST_F(PictureExports, InfoAgreesWithThePicture) {
+    const std::string inputs[] = {File("a.md", "# A\n\n* one\n* two\n"),
+                                  File("b.html", "<html><body><p>para</p><p>another</p></body></html>")};
+    for (const std::string& path : inputs) {
+        PictureInfo info;
+        std::memset(&info, 0x5A, sizeof info);
+        ASSERT_EQ(info_(path.c_str(), 0, 0, &info), 0) << path;
+        EXPECT_EQ(info.left, 0);
+        EXPECT_EQ(info.top, 0);
+        EXPECT_EQ(info.x_density, 0);
+        EXPECT_EQ(info.y_density, 0);
+        EXPECT_EQ(info.colorDepth, 24);
+        EXPECT_EQ(info.hInfo, nullptr);
+        ASSERT_EQ(Picture(path), 0) << path;
+        EXPECT_EQ(Header().biWidth, info.width) << path;
+        EXPECT_EQ(Header().biHeight, info.height) << path;
+        platform::FreeLocalMemory(header_);
+        platform::FreeLocalMemory(pixels_);
+        header_ = pixels_ = nullptr;
+    }
+}
+
+TEST_F(PictureExports, HtmlFromMemory) {
+    ASSERT_EQ(PictureOfMemory("<!DOCTYPE html><html><body><p>x</p></body></html>"), 0);
+    EXPECT_GT(Header().biHeight, 0);
+}
+
+TEST_F(PictureExports, ProgressEndsWithOneFinalCall) {
+    ASSERT_EQ(Picture(File("p.md", "text\n"), 0, Record, 1234), 0);
+    ASSERT_FALSE(g_calls.empty());
+    for (std::size_t i = 0; i + 1 < g_calls.size(); ++i) {
+        EXPECT_EQ(g_calls[i].step, 0);
+        EXPECT_EQ(g_calls[i].total, 1);
+    }
+    EXPECT_EQ(g_calls.back().step, 1);
+    EXPECT_EQ(g_calls.back().total, 1);
+    EXPECT_EQ(g_calls.back().data, 1234);
+}
+
+TEST_F(PictureExports, CallbackAbortGivesOneAndNoPicture) {
+    g_answer = 1;
+    EXPECT_EQ(Picture(File("p.md", "text\n"), 0, Record, 0), 1);
+    EXPECT_EQ(header_, nullptr);
+    EXPECT_EQ(pixels_, nullptr);
+}
+
+TEST_F(PictureExports, FailuresLeaveRecordAndSlotsUntouched) {
+    const std::string missing_markdown = (folder_ / "absent.md").string();
+    const std::string missing_html = (folder_ / "absent.html").string();
+    for (const std::string& path : {missing_markdown, missing_html}) {
+        LocalHandle header = reinterpret_cast<LocalHandle>(0x10), pixels = reinterpret_cast<LocalHandle>(0x20);
+        EXPECT_EQ(picture_(path.c_str(), 0, 0, &header, &pixels, nullptr, 0), 8) << path;
+        EXPECT_EQ(header, reinterpret_cast<LocalHandle>(0x10));
+        EXPECT_EQ(pixels, reinterpret_cast<LocalHandle>(0x20));
+        PictureInfo info;
+        std::memset(&info, 0x5A, sizeof info);
+        const PictureInfo before = info;
+        EXPECT_EQ(info_(path.c_str(), 0, 0, &info), 8) << path;
+        EXPECT_EQ(std::memcmp(&info, &before, sizeof info), 0) << path;
+    }
+}
+
+TEST_F(PictureExports, NullArgumentsAreRefused) {
+    EXPECT_EQ(picture_(nullptr, 0, 1, &header_, &pixels_, nullptr, 0), 8);
+    EXPECT_EQ(picture_("x", 1, 1, nullptr, &pixels_, nullptr, 0), 8);
+    EXPECT_EQ(info_("x", 1, 1, nullptr), 8);
+}
+
+TEST_F(PictureExports, TheHostsBlockIsNotModified) {
+    std::string block = "# Heading\r\n\r\nText\x1A more";
+    const std::string before = block;
+    ASSERT_EQ(PictureOfMemory(block), 0);
+    EXPECT_EQ(block, before);
+}
+
+}  // namespace
+}  // namespace vellis

@@ -1,0 +1,99 @@
+// The host's reading of device-independent bitmaps, for pictures from any
+// plug-in: bit depths, palettes, row order and refused blocks.
+#include "tools/vellis/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace vellis::cli {
+namespace {
+
+std::vector<uint8_t> Header(int32_t width, int32_t height, uint16_t bits, uint32_t colours = 0) {
+    std::vector<uint8_t> header(40, 0);
+    auto put32 = [&](std::size_t at, uint32_t v) { std::memcpy(&header[at], &v, 4); };
+    put32(0, 40);
+    put32(4, static_cast<uint32_t>(width));
+    put32(8, static_cast<uint32_t>(height));
+    header[12] = 1;
+    header[14] = static_cast<uint8_t>(bits);
+    put32(32, colours);
+    return header;
+}
+
+std::vector<int> Pixel(const RgbPicture& picture, int x, int y) {
+    const uint8_t* p = picture.Row(y) + 3 * x;
+    return {p[0], p[1], p[2]};
+}
+
+TEST(DibDecoding, TwentyFourBitBottomUpWithPadding) {
+    // 3 x 2: bottom row first, blue-green-red, each row padded to 12 bytes.
+    const std::vector<uint8_t> header = Header(3, 2, 24);
+    const std::vector<uint8_t> pixels = {3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0,  // bottom row
+                                         30, 20, 10, 60, 50, 40, 90, 80, 70, 0, 0, 0};
+    RgbPicture picture;
+    std::string error;
+    ASSERT_TRUE(DecodeDib(header.data(), header.size(), pixels.data(), pixels.size(), picture, error)) << error;
+    EXPECT_EQ(picture.width, 3);
+    EXPECT_EQ(picture.height, 2);
+    EXPECT_EQ(Pixel(picture, 0, 0), (std::vector<int>{10, 20, 30}));
+    EXPECT_EQ(Pixel(picture, 2, 0), (std::vector<int>{70, 80, 90}));
+    EXPECT_EQ(Pixel(picture, 0, 1), (std::vector<int>{1, 2, 3}));
+}
+
+TEST(DibDecoding, TopDownThirtyTwoBit) {
+    const std::vector<uint8_t> header = Header(1, -2, 32);
+    const std::vector<uint8_t> pixels = {3, 2, 1, 0, 6, 5, 4, 0};
+    RgbPicture picture;
+    std::string error;
+    ASSERT_TRUE(DecodeDib(header.data(), header.size(), pixels.data(), pixels.size(), picture, error)) << error;
+    EXPECT_EQ(Pixel(picture, 0, 0), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Pixel(picture, 0, 1), (std::vector<int>{4, 5, 6}));
+}
+
+TEST(DibDecoding, PalettePictures) {
+    struct Case {
+        uint16_t bits;
+        std::vector<uint8_t> row;  // one row of 4 pixels with indexes 0, 1, 1, 0
+    } cases[] = {{1, {0x60, 0, 0, 0}}, {4, {0x01, 0x10, 0, 0}}, {8, {0, 1, 1, 0}}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> header = Header(4, 1, c.bits, 2);
+        const uint8_t palette[] = {0, 0, 255, 0, 255, 0, 0, 0};  // red, blue
+        header.insert(header.end(), palette, palette + sizeof palette);
+        RgbPicture picture;
+        std::string error;
+        ASSERT_TRUE(DecodeDib(header.data(), header.size(), c.row.data(), c.row.size(), picture, error))
+            << c.bits << ": " << error;
+        EXPECT_EQ(Pixel(picture, 0, 0), (std::vector<int>{255, 0, 0})) << c.bits;
+        EXPECT_EQ(Pixel(picture, 1, 0), (std::vector<int>{0, 0, 255})) << c.bits;
+        EXPECT_EQ(Pixel(picture, 2, 0), (std::vector<int>{0, 0, 255})) << c.bits;
+        EXPECT_EQ(Pixel(picture, 3, 0), (std::vector<int>{255, 0, 0})) << c.bits;
+    }
+}
+
+TEST(DibDecoding, RefusesWhatItCannotRead) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> header;
+        std::size_t pixel_bytes;
+    } cases[] = {
+        {"short header", std::vector<uint8_t>(20, 0), 100},
+        {"no width", Header(0, 2, 24), 100},
+        {"no height", Header(2, 0, 24), 100},
+        {"16 bits", Header(2, 2, 16), 100},
+        {"pixel block too small", Header(3, 2, 24), 23},
+        {"palette missing", Header(2, 2, 8, 256), 100},
+    };
+    const std::vector<uint8_t> pixels(100, 0);
+    for (const Case& c : cases) {
+        RgbPicture picture;
+        std::string error;
+        EXPECT_FALSE(DecodeDib(c.header.data(), c.header.size(), pixels.data(), c.pixel_bytes, picture, error))
+            << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace vellis::cli

@@ -1,0 +1,223 @@
+// The native engine through the engine interface: loading into a request's
+// slot, properties by path and the measured page size.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <string>
+
+#include "render/document_loading.h"
+#include "render/html_engine.h"
+#include "tests/native/page_rendering.h"
+#include "tests/support/temp_folder.h"
+
+namespace vellis {
+namespace {
+
+using testing::MeasureHtml;
+using testing::TempFolder;
+using testing::WriteFile;
+
+std::wstring ReadyState(EngineDocument& document) {
+    const PropertyRead read = document.ReadProperty(L".readyState");
+    return read.status == PropertyRead::Status::Value ? read.value : L"(failed)";
+}
+
+bool LoadFromMemory(HtmlDocument& slot, const std::string& html) {
+    return LoadHtmlFromMemory(slot, html.data(), static_cast<uint32_t>(html.size()));
+}
+
+int32_t MeasuredHeight(EngineDocument& document) {
+    const auto page = testing::RasteriseDocument(document);
+    return page ? page->height() : -1;
+}
+
+TEST(EngineSlot, MemoryLoadPutsACompleteDocumentInTheSlot) {
+    HtmlDocument slot;
+    ASSERT_TRUE(LoadFromMemory(slot, "<p>hello</p>"));
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(ReadyState(*slot), L"complete");
+}
+
+TEST(EngineSlot, ALoadReplacesTheDocumentInTheSlot) {
+    HtmlDocument slot;
+    ASSERT_TRUE(LoadFromMemory(slot, "<div style=\"height:300px\"></div>"));
+    ASSERT_TRUE(LoadFromMemory(slot, "<p>short</p>"));
+    EXPECT_LT(MeasuredHeight(*slot), 100);
+}
+
+TEST(EngineSlot, AFailedFileLoadKeepsTheNewDocument) {
+    TempFolder folder;
+    HtmlDocument slot;
+    ASSERT_TRUE(LoadFromMemory(slot, "<p>earlier</p>"));
+    EXPECT_FALSE(LoadHtmlFromFile(slot, (folder / "missing.html").c_str()));
+    ASSERT_NE(slot, nullptr);
+    // A fresh document, not the earlier complete one.
+    EXPECT_EQ(ReadyState(*slot), L"uninitialized");
+    EXPECT_EQ(slot->GetBody(), nullptr);
+}
+
+TEST(EngineSlot, AFolderIsNoFileToLoad) {
+    TempFolder folder;
+    HtmlDocument slot;
+    EXPECT_FALSE(LoadHtmlFromFile(slot, folder.path().c_str()));
+    EXPECT_NE(slot, nullptr);
+}
+
+TEST(EngineSlot, FileLoadReadsTheWholeFile) {
+    TempFolder folder;
+    WriteFile(folder / "page.html", "<div style=\"height:700px\"></div><p>end</p>");
+    HtmlDocument slot;
+    ASSERT_TRUE(LoadHtmlFromFile(slot, (folder / "page.html").c_str()));
+    EXPECT_EQ(ReadyState(*slot), L"complete");
+    EXPECT_GT(MeasuredHeight(*slot), 700);
+}
+
+TEST(EngineProperties, ReadyStateBeforeAndAfterLoading) {
+    std::unique_ptr<EngineDocument> document = CreateEngineDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(ReadyState(*document), L"uninitialized");
+    ASSERT_TRUE(document->LoadFromStream("<p>x</p>", 8));
+    EXPECT_EQ(ReadyState(*document), L"complete");
+    // Automation resolves member names without regard to case.
+    const PropertyRead shouted = document->ReadProperty(L"READYSTATE");
+    EXPECT_EQ(shouted.status, PropertyRead::Status::Value);
+    EXPECT_EQ(shouted.value, L"complete");
+}
+
+struct UnknownPath {
+    const char* name;
+    const wchar_t* path;
+};
+
+// Failures name the row.
+void PrintTo(const UnknownPath& row, std::ostream* out) { *out << row.name; }
+
+class UnknownPaths : public ::testing::TestWithParam<UnknownPath> {};
+
+TEST_P(UnknownPaths, FailToRead) {
+    std::unique_ptr<EngineDocument> document = CreateEngineDocument();
+    ASSERT_TRUE(document->LoadFromStream("<p>x</p>", 8));
+    EXPECT_EQ(document->ReadProperty(GetParam().path).status, PropertyRead::Status::Failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, UnknownPaths,
+    ::testing::Values(UnknownPath{"Empty", L""}, UnknownPath{"OnlyADot", L"."}, UnknownPath{"NoSuchMember", L".title2"},
+                      UnknownPath{"EmptyMemberName", L".body..style"}, UnknownPath{"BodyItself", L".body"},
+                      UnknownPath{"NoSuchStyle", L".body.style.noSuchThing"},
+                      UnknownPath{"StyleOfAnotherElement", L".head.style.borderWidth"},
+                      UnknownPath{"ReadyStateOfTheBody", L".body.readyState"}),
+    [](const ::testing::TestParamInfo<UnknownPath>& info) { return info.param.name; });
+
+TEST(EngineProperties, BodyStyleReadsBackWhatWasPut) {
+    std::unique_ptr<EngineDocument> document = CreateEngineDocument();
+    ASSERT_TRUE(document->LoadFromStream("<p>x</p>", 8));
+    const PropertyRead unset = document->ReadProperty(L".body.style.borderWidth");
+    EXPECT_EQ(unset.status, PropertyRead::Status::Value);
+    EXPECT_EQ(unset.value, L"");
+    document->PutProperty(L".body.style.borderWidth", L"0");
+    document->PutProperty(L"body.style.OVERFLOW", L"hidden");
+    EXPECT_EQ(document->ReadProperty(L".body.style.borderWidth").value, L"0");
+    EXPECT_EQ(document->ReadProperty(L".body.style.overflow").value, L"hidden");
+}
+
+TEST(EngineProperties, PutsToUnknownPathsAreIgnored) {
+    const std::string page = "<p>text</p>";
+    HtmlDocument slot;
+    ASSERT_TRUE(LoadFromMemory(slot, page));
+    slot->PutProperty(L".body.style.noSuchThing", L"1");
+    slot->PutProperty(L".nothing", L"1");
+    slot->PutProperty(L".body.style.margin", L"40px; color: red");  // not a plain value
+    EXPECT_EQ(slot->ReadProperty(L".nothing").status, PropertyRead::Status::Failed);
+    EXPECT_EQ(slot->ReadProperty(L".body.style.margin").value, L"");
+    EXPECT_EQ(MeasuredHeight(*slot), MeasureHtml(page)->height);
+}
+
+TEST(EngineProperties, ABodyStylePutChangesTheLayout) {
+    HtmlDocument slot;
+    ASSERT_TRUE(LoadFromMemory(slot, "<p>text</p>"));
+    const int32_t before = MeasuredHeight(*slot);
+    slot->PutProperty(L".body.style.margin", L"100px");
+    EXPECT_EQ(MeasuredHeight(*slot), before + 2 * (100 - 16));  // the paragraph's margins collapsed with 8px
+}
+
+struct SizeCase {
+    const char* name;
+    std::string html;
+    int32_t min_width, max_width;
+    int32_t min_height, max_height;
+};
+
+// Failures name the row.
+void PrintTo(const SizeCase& row, std::ostream* out) { *out << row.name; }
+
+class MeasuredSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(MeasuredSize, IsTheContentsFullSize) {
+    const SizeCase& c = GetParam();
+    const std::optional<PixelSize> size = MeasureHtml(c.html);
+    ASSERT_TRUE(size);
+    EXPECT_GE(size->width, c.min_width);
+    EXPECT_LE(size->width, c.max_width);
+    EXPECT_GE(size->height, c.min_height);
+    EXPECT_LE(size->height, c.max_height);
+}
+
+const std::string kLongLine(300, 'w');
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, MeasuredSize,
+    ::testing::Values(
+        SizeCase{"OneLineIsFarShorterThanTheInitialHeight", "<p>one line</p>", 800, 800, 30, 80},
+        SizeCase{"EmptyPage", "", 800, 800, 0, 20},
+        SizeCase{"TallContent", "<div style=\"height:1500px\"></div>", 800, 800, 1500, 1520},
+        SizeCase{"WideTable", "<table style=\"width:2000px\"><tr><td>a</td></tr></table>", 2000, 2030, 20, 60},
+        SizeCase{"WidePreformattedLine", "<pre>" + kLongLine + "</pre>", 1500, 4000, 20, 80},
+        SizeCase{"WideImage", "<img style=\"width:1800px;height:10px\" src=\"none.png\">", 1800, 1830, 10, 40},
+        SizeCase{"NarrowContentKeepsTheLayoutWidth", "<div style=\"width:100px;height:10px\"></div>", 800, 800, 10,
+                 30}),
+    [](const ::testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
+
+struct OverflowCase {
+    const char* name;
+    std::string css;
+};
+
+// Failures name the row.
+void PrintTo(const OverflowCase& row, std::ostream* out) { *out << row.name; }
+
+class BodyOverflow : public ::testing::TestWithParam<OverflowCase> {};
+
+TEST_P(BodyOverflow, ChangesNeitherSize) {
+    const std::string content =
+        "<table style=\"width:1500px\"><tr><td>wide</td></tr></table><div style=\"height:900px\"></div><p>end</p>";
+    const std::optional<PixelSize> plain = MeasureHtml("<html><body>" + content + "</body></html>");
+    const std::optional<PixelSize> styled =
+        MeasureHtml("<html><head><style>" + GetParam().css + "</style></head><body>" + content + "</body></html>");
+    ASSERT_TRUE(plain && styled);
+    EXPECT_EQ(styled->width, plain->width);
+    EXPECT_EQ(styled->height, plain->height);
+    EXPECT_GT(plain->height, 900);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, BodyOverflow,
+    ::testing::Values(OverflowCase{"Hidden", "body { overflow: hidden }"},
+                      OverflowCase{"Scroll", "body { overflow: scroll }"},
+                      OverflowCase{"FullHeightAndHidden", "html, body { height: 100%; overflow: hidden }"},
+                      OverflowCase{"RootHidden", "html { overflow: hidden }"}),
+    [](const ::testing::TestParamInfo<OverflowCase>& info) { return info.param.name; });
+
+TEST(MeasuredSize, FollowsTheInitialWidth) {
+    std::string words;
+    for (int i = 0; i < 200; ++i) words += "word ";
+    const std::optional<PixelSize> wide = MeasureHtml("<p>" + words + "</p>", {800, 600});
+    const std::optional<PixelSize> narrow = MeasureHtml("<p>" + words + "</p>", {300, 600});
+    ASSERT_TRUE(wide && narrow);
+    EXPECT_EQ(narrow->width, 300);
+    EXPECT_GT(narrow->height, 2 * wide->height);
+}
+
+}  // namespace
+}  // namespace vellis

@@ -1,0 +1,161 @@
+#include "render/litehtml/pixel_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <cmath>
+#include <vector>
+
+namespace vellis::native {
+namespace {
+
+BitmapInfoHeader HeaderFor(int32_t width, int32_t height) {
+    BitmapInfoHeader header{};
+    header.biSize = sizeof(BitmapInfoHeader);
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    return header;
+}
+
+std::size_t StrideOf(int32_t width) { return ((3 * static_cast<std::size_t>(width) + 3) / 4) * 4; }
+
+std::vector<std::uint8_t> ReadAll(PixelCanvas& canvas) {
+    const PixelSize size = canvas.size();
+    std::vector<std::uint8_t> pixels(StrideOf(size.width) * static_cast<std::size_t>(size.height), 0xAA);
+    canvas.ReadPixels(HeaderFor(size.width, size.height), pixels.data(), size.height);
+    return pixels;
+}
+
+// Shapes that cross band edges at odd places: a rectangle, a circle, a diagonal.
+void PaintScene(cairo_t* cr) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.8, 0.1, 0.1);
+    cairo_rectangle(cr, 3, 5, 17, 9);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.1, 0.2, 0.9);
+    cairo_arc(cr, 20, 21, 9.5, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, 1.5);
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, 37, 29);
+    cairo_stroke(cr);
+}
+
+struct RefusedSize {
+    const char* name;
+    PixelSize size;
+};
+
+// Failures name the row.
+void PrintTo(const RefusedSize& row, std::ostream* out) { *out << row.name; }
+
+class RefusedSizes : public ::testing::TestWithParam<RefusedSize> {};
+
+TEST_P(RefusedSizes, SelectFailsAndKeepsTheEarlierBitmap) {
+    PixelCanvas canvas;
+    ASSERT_TRUE(canvas.SelectNewBitmap({4, 3}));
+    EXPECT_FALSE(canvas.SelectNewBitmap(GetParam().size));
+    EXPECT_EQ(canvas.size().width, 4);
+    EXPECT_EQ(canvas.size().height, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, RefusedSizes,
+    ::testing::Values(RefusedSize{"ZeroWidth", {0, 10}}, RefusedSize{"ZeroHeight", {10, 0}},
+                      RefusedSize{"NegativeWidth", {-5, 10}}, RefusedSize{"NegativeHeight", {10, -1}},
+                      RefusedSize{"BytesOverflow", {INT32_MAX, INT32_MAX}},
+                      RefusedSize{"TooLargeToHold", {100000, 100000}},
+                      RefusedSize{"JustOverTheLimit", {16384, 32768}}),
+    [](const ::testing::TestParamInfo<RefusedSize>& info) { return info.param.name; });
+
+TEST(PixelBufferBytes, CountsFourBytesPerPixelUpToTheLimit) {
+    EXPECT_EQ(PixelBufferBytes({3, 2}, 1000), std::optional<std::size_t>(24));
+    EXPECT_EQ(PixelBufferBytes({10, 10}, 400), std::optional<std::size_t>(400));
+    EXPECT_FALSE(PixelBufferBytes({10, 10}, 399));
+}
+
+TEST(PixelCanvas, ReadsBottomRowFirstInBlueGreenRedOrderWithPaddedRows) {
+    PixelCanvas canvas;
+    ASSERT_TRUE(canvas.SelectNewBitmap({3, 2}));
+    ASSERT_TRUE(canvas.PaintInBands([](cairo_t* cr, const PixelRect&) {
+        // Top row: red, green, blue. Bottom row: white, black, grey.
+        const double colours[2][3][3] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{1, 1, 1}, {0, 0, 0}, {0.5, 0.5, 0.5}}};
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                cairo_set_source_rgb(cr, colours[y][x][0], colours[y][x][1], colours[y][x][2]);
+                cairo_rectangle(cr, x, y, 1, 1);
+                cairo_fill(cr);
+            }
+        }
+    }));
+    const std::vector<std::uint8_t> pixels = ReadAll(canvas);
+    ASSERT_EQ(pixels.size(), 24u);  // stride 12: nine bytes of pixels, three of padding
+    const std::vector<std::uint8_t> bottom{0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80, 0x80, 0x80, 0, 0, 0};
+    const std::vector<std::uint8_t> top{0, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0, 0};
+    EXPECT_EQ(std::vector<std::uint8_t>(pixels.begin(), pixels.begin() + 12), bottom);
+    EXPECT_EQ(std::vector<std::uint8_t>(pixels.begin() + 12, pixels.end()), top);
+}
+
+TEST(PixelCanvas, ANewBitmapStartsBlack) {
+    PixelCanvas canvas;
+    ASSERT_TRUE(canvas.SelectNewBitmap({2, 2}));
+    const std::vector<std::uint8_t> pixels = ReadAll(canvas);
+    for (std::size_t row = 0; row < 2; ++row) {
+        for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(pixels[row * 8 + i], 0) << "byte " << i << " of row " << row;
+    }
+}
+
+TEST(PixelCanvas, ReadsNoMoreLinesThanAsked) {
+    PixelCanvas canvas;
+    ASSERT_TRUE(canvas.SelectNewBitmap({1, 3}));
+    std::vector<std::uint8_t> pixels(12, 0xAA);
+    canvas.ReadPixels(HeaderFor(1, 3), pixels.data(), 2);
+    EXPECT_EQ(pixels[8], 0xAA);  // the third line was not asked for
+    EXPECT_EQ(pixels[4], 0);
+}
+
+TEST(PixelCanvas, SmallBandsGiveTheSamePictureAsOneBand) {
+    PixelCanvas whole;
+    PixelCanvas banded(7);
+    ASSERT_TRUE(whole.SelectNewBitmap({37, 29}));
+    ASSERT_TRUE(banded.SelectNewBitmap({37, 29}));
+    int bands = 0;
+    ASSERT_TRUE(whole.PaintInBands([](cairo_t* cr, const PixelRect&) { PaintScene(cr); }));
+    ASSERT_TRUE(banded.PaintInBands([&bands](cairo_t* cr, const PixelRect&) {
+        ++bands;
+        PaintScene(cr);
+    }));
+    EXPECT_EQ(bands, 6 * 5);
+    // cairo may antialias an edge a little differently under another clip;
+    // a band drawn in the wrong place differs by whole colours.
+    const std::vector<std::uint8_t> in_bands = ReadAll(banded);
+    const std::vector<std::uint8_t> in_one = ReadAll(whole);
+    ASSERT_EQ(in_bands.size(), in_one.size());
+    for (std::size_t i = 0; i < in_one.size(); ++i) {
+        ASSERT_NEAR(in_bands[i], in_one[i], 24) << "byte " << i;
+    }
+}
+
+TEST(PixelCanvas, DrawsBeyondTheCairoSurfaceLimit) {
+    constexpr int32_t kHeight = PixelCanvas::kCairoSurfaceLimit + 1000;
+    PixelCanvas canvas;
+    ASSERT_TRUE(canvas.SelectNewBitmap({2, kHeight}));
+    ASSERT_TRUE(canvas.PaintInBands([](cairo_t* cr, const PixelRect&) {
+        cairo_set_source_rgb(cr, 0, 0, 1);
+        cairo_rectangle(cr, 0, kHeight - 1, 1, 1);
+        cairo_fill(cr);
+    }));
+    std::vector<std::uint8_t> pixels(8 * static_cast<std::size_t>(kHeight));
+    canvas.ReadPixels(HeaderFor(2, kHeight), pixels.data(), kHeight);
+    // The page's last row is the first row of the picture.
+    EXPECT_EQ(pixels[0], 0xFF);
+    EXPECT_EQ(pixels[3], 0);
+}
+
+}  // namespace
+}  // namespace vellis::native

@@ -1,0 +1,139 @@
+// The `vellis` program as a user runs it: exit codes, messages and the image
+// files it writes, read back with libpng and by hand for BMP.
+#include <png.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tests/support/temp_folder.h"
+#include "tools/host/loaded_module.h"
+
+namespace vellis {
+namespace {
+
+struct CommandRun {
+    int exit_code;
+    std::string output;  // standard output and error together
+};
+
+CommandRun Vellis(const std::string& arguments) {
+    const std::string command = host::ProgramFolder() + "vellis " + arguments + " 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    CommandRun run{-1, {}};
+    if (!pipe) return run;
+    std::array<char, 4096> buffer;
+    std::size_t count;
+    while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), count);
+    const int status = pclose(pipe);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+struct PngSize {
+    uint32_t width = 0, height = 0;
+};
+
+PngSize ReadPngSize(const std::string& path) {
+    PngSize size;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str())) {
+        size = {image.width, image.height};
+        png_image_free(&image);
+    }
+    return size;
+}
+
+class VellisCommand : public ::testing::Test {
+protected:
+    std::string File(const std::string& name, const std::string& bytes) {
+        testing::WriteFile(folder_ / name, bytes);
+        return (folder_ / name).string();
+    }
+    testing::TempFolder folder_;
+};
+
+TEST_F(VellisCommand, RendersMarkdownToPngOfTheMeasuredSize) {
+    const std::string input = File("doc.md", "# Title\n\nA paragraph.\n");
+    const std::string output = (folder_ / "doc.png").string();
+    const CommandRun render = Vellis("render " + input + " -o " + output);
+    ASSERT_EQ(render.exit_code, 0) << render.output;
+    const CommandRun info = Vellis("info " + input);
+    ASSERT_EQ(info.exit_code, 0) << info.output;
+    const PngSize size = ReadPngSize(output);
+    EXPECT_EQ(size.width, 800u);
+    EXPECT_GT(size.height, 20u);
+    EXPECT_NE(info.output.find(std::to_string(size.width) + " x " + std::to_string(size.height)), std::string::npos)
+        << info.output;
+}
+
+TEST_F(VellisCommand, WritesBmpFiles) {
+    const std::string input = File("page.html", "<html><body><p>x</p></body></html>");
+    const std::string output = (folder_ / "page.bmp").string();
+    ASSERT_EQ(Vellis("render " + input + " -o " + output).exit_code, 0);
+    const std::string bmp = testing::ReadFile(output);
+    ASSERT_GE(bmp.size(), 54u);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    int32_t width, height;
+    uint16_t bits;
+    std::memcpy(&width, &bmp[18], 4);
+    std::memcpy(&height, &bmp[22], 4);
+    std::memcpy(&bits, &bmp[28], 2);
+    EXPECT_EQ(width, 800);
+    EXPECT_GT(height, 0);
+    EXPECT_EQ(bits, 24);
+    EXPECT_EQ(bmp.size(), 54u + (3u * width + 3) / 4 * 4 * height);
+}
+
+TEST_F(VellisCommand, StandardInputAndMemoryInput) {
+    const std::string input = File("doc.md", "skip# Title\n");
+    const std::string piped = (folder_ / "piped.png").string();
+    EXPECT_EQ(Vellis("render - -o " + piped + " < " + input).exit_code, 0);
+    const std::string memory = (folder_ / "memory.png").string();
+    EXPECT_EQ(Vellis("render --memory --offset 4 " + input + " -o " + memory).exit_code, 0);
+    const std::string offset = (folder_ / "offset.png").string();
+    EXPECT_EQ(Vellis("render --offset 4 " + input + " -o " + offset).exit_code, 0);
+    EXPECT_EQ(ReadPngSize(memory).height, ReadPngSize(offset).height);
+    EXPECT_GT(ReadPngSize(piped).height, 0u);
+}
+
+TEST_F(VellisCommand, ClearFailures) {
+    const struct {
+        const char* name;
+        std::string arguments;
+        int exit_code;
+        const char* message;
+    } cases[] = {
+        {"missing input", "render " + (folder_ / "absent.md").string(), 4, "no such file"},
+        {"unusable plug-in", "--plugin " + File("fake.so", "not a module") + " plugin", 3, "cannot load plug-in"},
+        {"unknown command", "frobnicate", 2, "unknown command"},
+        {"no command", "", 2, "no command given"},
+        {"bad offset", "render x.md --offset ten", 2, "--offset needs a whole number"},
+        {"unwritable output", "render " + File("a.md", "x") + " -o " + (folder_ / "no" / "such" / "x.png").string(),
+         6, "cannot create"},
+        {"not supported", "supports notes.txt", 1, "not supported"},
+    };
+    for (const auto& c : cases) {
+        const CommandRun run = Vellis(c.arguments);
+        EXPECT_EQ(run.exit_code, c.exit_code) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.name << ": " << run.output;
+    }
+}
+
+TEST_F(VellisCommand, HelpAndInformation) {
+    const CommandRun help = Vellis("--help");
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_NE(help.output.find("usage: vellis"), std::string::npos);
+    const CommandRun plugin = Vellis("plugin");
+    EXPECT_EQ(plugin.exit_code, 0);
+    EXPECT_NE(plugin.output.find("0: 00IN"), std::string::npos) << plugin.output;
+    EXPECT_NE(plugin.output.find("5: HTML file"), std::string::npos) << plugin.output;
+}
+
+}  // namespace
+}  // namespace vellis

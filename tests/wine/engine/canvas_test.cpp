@@ -1,0 +1,137 @@
+// The GDI canvas: bitmaps selected into a memory context, and the pixel read
+// in the 24-bit bottom-up layout.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "tests/wine/engine/fake_engine_fixture.h"
+
+namespace vellis::testing {
+namespace {
+
+BitmapInfoHeader Header24(int32_t width, int32_t height) {
+    return BitmapInfoHeader{40, width, height, 1, 24, 0, 0, 0, 0, 0, 0};
+}
+
+int32_t Stride(int32_t width) { return (3 * width + 3) / 4 * 4; }
+
+struct Bgr {
+    uint8_t blue, green, red;
+    bool operator==(const Bgr& other) const {
+        return blue == other.blue && green == other.green && red == other.red;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Bgr& pixel) {
+    return out << "(b " << int(pixel.blue) << ", g " << int(pixel.green) << ", r " << int(pixel.red) << ")";
+}
+
+Bgr PixelAt(const std::vector<uint8_t>& pixels, int32_t width, int32_t row_from_bottom, int32_t column) {
+    const uint8_t* at = pixels.data() + row_from_bottom * Stride(width) + column * 3;
+    return {at[0], at[1], at[2]};
+}
+
+const Bgr kRed = {0, 0, 255};
+const Bgr kGreen = {0, 255, 0};
+const Bgr kBlue = {255, 0, 0};
+const Bgr kWhite = {255, 255, 255};
+const uint8_t kUntouched = 0xAB;
+
+using GdiCanvas = FakeEngineTest;
+
+// Three one-pixel bands, red at the top: the read gives the bottom row first,
+// each pixel blue-green-red, each row padded to a multiple of four bytes.
+TEST_F(GdiCanvas, ReadsTheDrawingBottomUpInBlueGreenRed) {
+    std::unique_ptr<EngineDocument> document = LoadedDocument("fake: bands=ff0000:1,00ff00:1,0000ff:1");
+    ASSERT_NE(document, nullptr);
+    std::unique_ptr<Canvas> canvas = CreateCanvas();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(canvas->SelectNewBitmap({5, 3}));
+    document->Draw(*canvas, {5, 3});
+
+    ASSERT_EQ(Stride(5), 16);
+    std::vector<uint8_t> pixels(16 * 3 + 8, kUntouched);
+    canvas->ReadPixels(Header24(5, 3), pixels.data(), 3);
+    for (int32_t column = 0; column < 5; ++column) {
+        EXPECT_EQ(PixelAt(pixels, 5, 0, column), kBlue) << "bottom row, column " << column;
+        EXPECT_EQ(PixelAt(pixels, 5, 1, column), kGreen) << "middle row, column " << column;
+        EXPECT_EQ(PixelAt(pixels, 5, 2, column), kRed) << "top row, column " << column;
+    }
+    for (size_t i = 16 * 3; i < pixels.size(); ++i) EXPECT_EQ(pixels[i], kUntouched) << "byte " << i;
+}
+
+TEST_F(GdiCanvas, ReadsOnlyTheLinesAskedFor) {
+    std::unique_ptr<EngineDocument> document = LoadedDocument("fake: bands=ff0000:2,0000ff:2");
+    ASSERT_NE(document, nullptr);
+    std::unique_ptr<Canvas> canvas = CreateCanvas();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(canvas->SelectNewBitmap({4, 4}));
+    document->Draw(*canvas, {4, 4});
+    std::vector<uint8_t> pixels(Stride(4) * 4, kUntouched);
+    canvas->ReadPixels(Header24(4, 4), pixels.data(), 2);
+    EXPECT_EQ(PixelAt(pixels, 4, 0, 0), kBlue);
+    EXPECT_EQ(PixelAt(pixels, 4, 1, 3), kBlue);
+    EXPECT_EQ(pixels[Stride(4) * 2], kUntouched);
+}
+
+TEST_F(GdiCanvas, NewBitmapReplacesTheSelectedOne) {
+    std::unique_ptr<EngineDocument> document = LoadedDocument("fake: bands=00ff00:100");
+    ASSERT_NE(document, nullptr);
+    std::unique_ptr<Canvas> canvas = CreateCanvas();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(canvas->SelectNewBitmap({5, 3}));
+    ASSERT_TRUE(canvas->SelectNewBitmap({7, 2}));
+    document->Draw(*canvas, {7, 2});
+    EXPECT_EQ(FakeCallsStartingWith({"Draw"}), (std::vector<std::string>{"Draw 0,0,7,2 on 7x2"}));
+    std::vector<uint8_t> pixels(Stride(7) * 2, kUntouched);
+    canvas->ReadPixels(Header24(7, 2), pixels.data(), 2);
+    EXPECT_EQ(PixelAt(pixels, 7, 0, 6), kGreen);
+}
+
+struct RefusedSize {
+    const char* name;
+    PixelSize size;
+};
+
+class RefusedBitmaps : public FakeEngineTest, public ::testing::WithParamInterface<RefusedSize> {};
+
+// A refused size leaves the earlier bitmap selected, with its picture.
+TEST_P(RefusedBitmaps, KeepTheEarlierBitmap) {
+    std::unique_ptr<EngineDocument> document = LoadedDocument("fake: bands=0000ff:100");
+    ASSERT_NE(document, nullptr);
+    std::unique_ptr<Canvas> canvas = CreateCanvas();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(canvas->SelectNewBitmap({3, 2}));
+    document->Draw(*canvas, {3, 2});
+    EXPECT_FALSE(canvas->SelectNewBitmap(GetParam().size));
+    std::vector<uint8_t> pixels(Stride(3) * 2, kUntouched);
+    canvas->ReadPixels(Header24(3, 2), pixels.data(), 2);
+    EXPECT_EQ(PixelAt(pixels, 3, 1, 2), kBlue);
+    document->Draw(*canvas, {3, 2});
+    EXPECT_EQ(FakeCallsStartingWith({"Draw"}).back(), "Draw 0,0,3,2 on 3x2");
+}
+
+const RefusedSize kRefusedSizes[] = {
+    {"ZeroWidth", {0, 10}},
+    {"ZeroHeight", {10, 0}},
+    {"NegativeWidth", {-1, 5}},
+    {"NegativeHeight", {5, -1}},
+    {"TooLargeForThePlatform", {200000, 200000}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedBitmaps, ::testing::ValuesIn(kRefusedSizes),
+                         [](const ::testing::TestParamInfo<RefusedSize>& info) { return info.param.name; });
+
+TEST_F(GdiCanvas, ReadWithoutABitmapWritesNothing) {
+    std::unique_ptr<Canvas> canvas = CreateCanvas();
+    ASSERT_NE(canvas, nullptr);
+    std::vector<uint8_t> pixels(Stride(2) * 2, kUntouched);
+    canvas->ReadPixels(Header24(2, 2), pixels.data(), 2);
+    EXPECT_EQ(pixels, std::vector<uint8_t>(Stride(2) * 2, kUntouched));
+}
+
+}  // namespace
+}  // namespace vellis::testing

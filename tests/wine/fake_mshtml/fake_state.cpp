@@ -1,0 +1,94 @@
+#include "fake_state.h"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "fake_control.h"
+
+namespace fake {
+namespace {
+
+// Test code: these counters and records are process-wide on purpose, so that
+// the tests can read them through the control exports.
+std::mutex state_mutex;
+std::vector<std::string> call_log;
+std::string joined_log;
+std::string next_directives;
+std::string loaded_bytes;
+std::wstring loaded_path;
+std::atomic<long> live_references{0};
+std::atomic<long> dispatched_messages{0};
+
+}  // namespace
+
+void Record(const std::string& line) {
+    std::lock_guard<std::mutex> lock(state_mutex);
+    call_log.push_back(line);
+}
+
+void AddLiveReference() { ++live_references; }
+void RemoveLiveReference() { --live_references; }
+
+Script ScriptForNewDocument() {
+    std::lock_guard<std::mutex> lock(state_mutex);
+    Script script;
+    ApplyDirectives(next_directives, script);
+    return script;
+}
+
+void RecordLoadedBytes(const std::string& bytes) {
+    std::lock_guard<std::mutex> lock(state_mutex);
+    loaded_bytes = bytes;
+}
+
+void RecordLoadedPath(const std::wstring& path) {
+    std::lock_guard<std::mutex> lock(state_mutex);
+    loaded_path = path;
+}
+
+void CountDispatchedMessage() { ++dispatched_messages; }
+
+}  // namespace fake
+
+using namespace fake;
+
+extern "C" {
+
+void FakeReset() {
+    std::lock_guard<std::mutex> lock(state_mutex);
+    call_log.clear();
+    next_directives.clear();
+    loaded_bytes.clear();
+    loaded_path.clear();
+    dispatched_messages = 0;
+}
+
+void FakeSetDirectives(const char* directives) {
+    std::lock_guard<std::mutex> lock(state_mutex);
+    next_directives = directives ? directives : "";
+}
+
+const char* FakeCallLog() {
+    std::lock_guard<std::mutex> lock(state_mutex);
+    joined_log.clear();
+    for (const std::string& line : call_log) joined_log += line + "\n";
+    return joined_log.c_str();
+}
+
+long FakeLiveReferences() { return live_references; }
+
+long FakeDispatchedMessages() { return dispatched_messages; }
+
+const char* FakeLastLoadBytes(int* length) {
+    std::lock_guard<std::mutex> lock(state_mutex);
+    if (length) *length = static_cast<int>(loaded_bytes.size());
+    return loaded_bytes.data();
+}
+
+const wchar_t* FakeLastLoadPath() {
+    std::lock_guard<std::mutex> lock(state_mutex);
+    return loaded_path.c_str();
+}
+
+}  // extern "C"
