@@ -95,7 +95,8 @@ RunTimes RunOnce(const std::string& path, const std::string& png_path) {
             return run;
         }
         watch.Lap("convert");
-        if (!vellis::LoadHtmlFromMemory(document, page->c_str(), static_cast<uint32_t>(page->size() + 1))) {
+        if (!vellis::LoadHtmlFromMemory(document, page->c_str(), static_cast<uint32_t>(page->size() + 1),
+                                        path.c_str())) {
             run.failure = "load";
             return run;
         }
