@@ -14,8 +14,9 @@ Tools, each given the same page (WORK/corpus.json):
                 a new browser for every run
 
 Each round runs every tool once, in turn, so that the tools share the machine's
-state; the first rounds of a document are warm-ups. Wall times are medians of
-the timed rounds. Peak memory: the maximum resident set of the process from
+state; one untimed round on the smallest document warms every tool up first.
+Wall times are medians of the timed rounds (5 for pages up to 20 KB, 3 for
+larger ones, 1 for the very large page). Peak memory: the maximum resident set of the process from
 GNU time for vellis and wkhtmltoimage; for Chromium the browser's process tree
 (all processes below the node driver, the driver itself left out) sampled every
 20 ms, summing proportional set sizes (PSS, shared pages split between the
@@ -47,12 +48,18 @@ TIMEOUT_SECONDS = 600
 
 
 def rounds_for(doc, quick):
-    """(warm-up rounds, timed rounds)."""
-    if doc["name"] == "huge":
-        return (0, 1)
-    if doc["name"] == "long" or doc["page_bytes"] > 150000:
-        return (0, 1) if quick else (1, 3)
-    return (0, 1) if quick else (1, 5)
+    """Timed rounds of a document. One warm-up round of the first document
+    comes before all of them (see main); the files are fresh in the page cache
+    from the corpus step."""
+    if quick or doc["name"] == "huge":
+        return 1
+    if doc["page_bytes"] > 20000:
+        return 3
+    return 5
+
+
+def is_small(doc):
+    return doc["page_bytes"] <= 20000
 
 
 # ---------------------------------------------------------------- processes
@@ -194,7 +201,9 @@ def tool_commands(args, doc, out_folder):
         "chromium": (args.isolate + ["node", args.shot, args.chromium, doc["page"], base + ".chromium.png"],
                      base + ".chromium.png"),
     }
-    if doc["source"] != doc["page"]:
+    # From the Markdown too, except for the very large page, where it would
+    # only repeat the same half minute.
+    if doc["source"] != doc["page"] and doc["name"] != "huge":
         commands["vellis-md"] = ([args.vellis, "render", doc["source"], "-o", base + ".vellis-md.png"],
                                  base + ".vellis-md.png")
     return commands
@@ -203,8 +212,8 @@ def tool_commands(args, doc, out_folder):
 TOOL_ORDER = ["vellis", "vellis-md", "wkhtmltoimage", "chromium"]
 
 
-def run_document(args, doc, out_folder, env):
-    warmups, timed = rounds_for(doc, args.quick)
+def run_document(args, doc, out_folder, env, warmups=0, timed=None):
+    timed = rounds_for(doc, args.quick) if timed is None else timed
     commands = tool_commands(args, doc, out_folder)
     runs = {tool: [] for tool in commands}
     failures = {}
@@ -214,7 +223,10 @@ def run_document(args, doc, out_folder, env):
                 continue
             argv, _ = commands[tool]
             if tool == "chromium":
-                argv = argv + ([] if doc["name"] == "huge" else [os.path.join(out_folder, doc["name"] + ".warm.png")])
+                # A second shot in the running browser: on small pages every
+                # round, on larger ones the first.
+                if is_small(doc) or round_number == warmups:
+                    argv = argv + [os.path.join(out_folder, doc["name"] + ".warm.png")]
                 log = os.path.join(out_folder, doc["name"] + ".chromium.json")
                 result = run_process(argv, log + ".stderr", env=env, sample_tree=True, stdout_path=log)
                 if result["rc"] == 0:
@@ -253,8 +265,8 @@ def run_document(args, doc, out_folder, env):
                 entry["launch_ms"] = statistics.median(r["launch"] for r in results)
                 entry["page_ms"] = statistics.median(r["page"] for r in results)
                 entry["browser_ms"] = statistics.median(r["launch"] + r["page"] for r in results)
-                if all("warm" in r for r in results):
-                    entry["warm_ms"] = statistics.median(r["warm"] for r in results)
+                if any("warm" in r for r in results):
+                    entry["warm_ms"] = statistics.median(r["warm"] for r in results if "warm" in r)
                 entry["scroll_height"] = results[-1]["scroll_height"]
             picture = commands[tool][1]
             if os.path.exists(picture):
@@ -312,10 +324,10 @@ def run_stages(args, corpus):
         return {}, "the stage timer was not built (no engine in this tree)"
     stages = {}
     for doc in corpus:
-        warmups, timed = rounds_for(doc, args.quick)
-        timed = max(timed, 3) if doc["name"] != "huge" else 1
-        argv = [args.stages, "--runs", str(timed), "--warmup", str(max(warmups, 1) if doc["name"] != "huge" else 0),
-                doc["source"]]
+        huge = doc["name"] == "huge"
+        argv = [args.stages, "--runs", str(rounds_for(doc, args.quick)), "--warmup", "0" if huge else "1"]
+        argv += ["--no-check"] if huge else []
+        argv.append(doc["source"])
         proc = subprocess.run(argv, capture_output=True, text=True)
         lines = [line for line in proc.stdout.splitlines() if line.startswith("{")]
         if lines:
@@ -540,6 +552,11 @@ def main():
         print("measure: cannot make a network namespace; the peers run without one", file=sys.stderr)
 
     started = time.time()
+    if corpus and not args.quick:
+        # Every tool once, untimed: libraries, fonts and caches come in.
+        warm = sorted(corpus, key=lambda d: d["page_bytes"])[0]
+        run_document(args, warm, out_folder, env, warmups=1, timed=0)
+        print(f"(warm-up on {warm['name']})")
     results = {}
     for doc in corpus:
         sys.stdout.write(f"{doc['name']:40} ")

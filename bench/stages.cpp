@@ -3,12 +3,13 @@
 // rasterisation steps of render/page_rasteriser.cpp one by one, and after the
 // request the host's share (decoding the blocks and writing the PNG file).
 //
-// Usage: vellis_stages [--runs N] [--warmup N] [--png PATH] FILE...
+// Usage: vellis_stages [--runs N] [--warmup N] [--png PATH] [--no-check] FILE...
 //   FILE ending in .html or .htm is loaded from the file, anything else is
 //   converted as Markdown first. The PNG goes to PATH (default /dev/null, so
-//   that only the encoding is timed). Prints one JSON object per file and
-//   line: the picture size and, per stage, the median and the minimum in
-//   milliseconds.
+//   that only the encoding is timed). --no-check leaves out the comparison
+//   with RasterisePage's own picture size (one more request per file).
+//   Prints one JSON object per file and line: the picture size and, per
+//   stage, the median and the minimum in milliseconds.
 //
 // The rasterisation steps are RasterisePage's, in its order, with one step
 // added: the body is measured once right after the first extent is set. An
@@ -257,6 +258,7 @@ int main(int argc, char** argv) {
     int runs = 5;
     int warmup = 1;
     std::string png_path = "/dev/null";
+    bool check = true;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -264,6 +266,8 @@ int main(int argc, char** argv) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--warmup" && i + 1 < argc) {
             warmup = std::max(0, std::atoi(argv[++i]));
+        } else if (arg == "--no-check") {
+            check = false;
         } else if (arg == "--png" && i + 1 < argc) {
             png_path = argv[++i];
         } else {
@@ -271,7 +275,7 @@ int main(int argc, char** argv) {
         }
     }
     if (files.empty()) {
-        std::fprintf(stderr, "usage: %s [--runs N] [--warmup N] [--png PATH] FILE...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--runs N] [--warmup N] [--png PATH] [--no-check] FILE...\n", argv[0]);
         return 2;
     }
 
@@ -281,7 +285,7 @@ int main(int argc, char** argv) {
 
     int failures = 0;
     for (const std::string& file : files) {
-        const std::optional<PixelSize> reference = RasteriseSize(file);
+        const std::optional<PixelSize> reference = check ? RasteriseSize(file) : std::nullopt;
         std::vector<RunTimes> measured;
         std::string failure;
         for (int i = 0; i < warmup + runs; ++i) {
@@ -302,7 +306,7 @@ int main(int argc, char** argv) {
         const PixelSize size = measured.front().size;
         const bool same = reference && reference->width == size.width && reference->height == size.height;
         line += ",\"width\":" + std::to_string(size.width) + ",\"height\":" + std::to_string(size.height);
-        line += ",\"same_as_rasterise_page\":" + std::string(same ? "true" : "false");
+        if (check) line += ",\"same_as_rasterise_page\":" + std::string(same ? "true" : "false");
         line += ",\"runs\":" + std::to_string(measured.size());
         for (const char* kind : {"median", "min"}) {
             line += ",\"" + std::string(kind) + "\":{";
