@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "tests/wine/config_fields.h"
 #include "tests/wine/dialog_driver.h"
@@ -25,6 +26,9 @@ const AboutCase kAboutCases[] = {
     {"Escape", [](DialogDriver& d) { d.Press(VK_ESCAPE); }},
     {"CloseBox", [](DialogDriver& d) { d.CloseBox(); }},
 };
+
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const AboutCase& test, std::ostream* out) { *out << test.name; }
 
 class AboutBoxTest : public ::testing::TestWithParam<AboutCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -146,6 +147,9 @@ const ConfigCase kConfigCases[] = {
      },
      kDefaultFields},
 };
+
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const ConfigCase& test, std::ostream* out) { *out << test.name; }
 
 class ConfigDialogTest : public ::testing::TestWithParam<ConfigCase> {};
 

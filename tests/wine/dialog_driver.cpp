@@ -22,11 +22,24 @@ LPARAM KeyParam(UINT virtual_key, bool release, bool alt = false) {
     return param;
 }
 
+// Whether keystrokes reach the dialog: it is the thread's active window and
+// the focus is on it or on one of its controls. Activation moves the focus
+// only after the window has become active.
+bool TakesKeystrokes(HWND dialog, DWORD thread) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(thread, &info) || info.hwndActive != dialog) return false;
+    return info.hwndFocus == dialog || (info.hwndFocus && IsChild(dialog, info.hwndFocus));
+}
+
+// The dialog of the thread with this caption, once it is visible and takes
+// keystrokes.
 HWND FindDialogOfThread(const char* caption, DWORD thread) {
     HWND found = nullptr;
     WaitUntil([&] {
         HWND dialog = FindWindowA("#32770", caption);
-        if (dialog && GetWindowThreadProcessId(dialog, nullptr) == thread && IsWindowVisible(dialog)) {
+        if (dialog && GetWindowThreadProcessId(dialog, nullptr) == thread && IsWindowVisible(dialog) &&
+            TakesKeystrokes(dialog, thread)) {
             found = dialog;
         }
         return found != nullptr;

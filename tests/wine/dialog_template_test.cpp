@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,9 @@ const ExpectedDialog kExpectedDialogs[] = {
          {kButton, IDCANCEL, "&Cancel", 106, 101, 40, 14, kButtonStyle},
      }},
 };
+
+// Failures name the template rather than dumping its bytes.
+void PrintTo(const ExpectedDialog& dialog, std::ostream* out) { *out << dialog.name; }
 
 class DialogTemplateTest : public ::testing::TestWithParam<ExpectedDialog> {};
 

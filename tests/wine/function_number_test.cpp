@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <climits>
 
 #include "tests/wine/config_fields.h"
@@ -32,6 +33,9 @@ const FunctionNumberCase kFunctionNumberCases[] = {
     {"ZeroWithoutHostWindow", 0, kAboutCaption, false},
     {"OneWithoutHostWindow", 1, kConfigCaption, false},
 };
+
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const FunctionNumberCase& test, std::ostream* out) { *out << test.name; }
 
 class FunctionNumberTest : public ::testing::TestWithParam<FunctionNumberCase> {};
 
