@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "tests/wine/config_fields.h"

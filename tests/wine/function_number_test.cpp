@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <climits>
+#include <ostream>
 
 #include "tests/wine/config_fields.h"
 #include "tests/wine/dialog_driver.h"
