@@ -7,7 +7,8 @@
 #include <string>
 
 #include "plugin/plugin_interface.h"
-#include "tests/support/loaded_module.h"
+#include "tests/support/plugin_location.h"
+#include "tools/host/loaded_module.h"
 #include "tests/support/temp_folder.h"
 
 namespace vellis {
@@ -20,7 +21,7 @@ TEST(ConfigurationWithoutDialogs, AnswersZeroAndChangesNothing) {
     testing::TempFolder folder;
     const auto path = folder / testing::PluginModuleFileName();
     std::filesystem::copy_file(testing::BuiltPluginModulePath(), path);
-    testing::LoadedModule module(path.string());
+    host::LoadedModule module(path.string());
     ASSERT_TRUE(module.loaded());
     auto configure = module.Get<ConfigurationDlgFn>("ConfigurationDlg");
     ASSERT_NE(configure, nullptr);

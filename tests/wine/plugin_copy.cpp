@@ -16,7 +16,7 @@ PluginCopy::PluginCopy(const std::optional<std::string>& settings_text)
 
 void PluginCopy::Reload() {
     module_.reset();
-    module_ = std::make_unique<LoadedModule>(path_.string());
+    module_ = std::make_unique<host::LoadedModule>(path_.string());
 }
 
 HMODULE PluginCopy::module() const { return GetModuleHandleA(path_.string().c_str()); }

@@ -9,7 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "tests/support/loaded_module.h"
+#include "tests/support/plugin_location.h"
+#include "tools/host/loaded_module.h"
 #include "tests/support/temp_folder.h"
 
 namespace vellis::testing {
@@ -36,7 +37,7 @@ public:
 private:
     TempFolder folder_;
     std::filesystem::path path_;
-    std::unique_ptr<LoadedModule> module_;
+    std::unique_ptr<host::LoadedModule> module_;
 };
 
 // A visible top-level window standing in for the host's main window.
