@@ -114,6 +114,7 @@ bool LitehtmlDocument::LoadFromFile(const char* path) {
 bool LitehtmlDocument::Load(std::string_view bytes, std::string base) {
     loaded_ = false;
     document_.reset();
+    body_style_ = BodyStyle();  // what was set belonged to the earlier page
     source_ = ExpandTabsInPreformattedText(DocumentTextAsUtf8(bytes));
     if (ElementNestingDepth(source_) > kMaxElementNesting) return false;
     base_ = std::move(base);
