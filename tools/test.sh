@@ -10,7 +10,7 @@ jobs=$(nproc)
 tools/setup.sh
 
 echo "== native build and tests"
-cmake -S . -B build/native -G Ninja
+cmake -S . -B build/native -G Ninja -DVELLIS_TESTS=ON
 cmake --build build/native -j "$jobs"
 ctest --test-dir build/native --output-on-failure -j "$jobs"
 
