@@ -30,3 +30,12 @@ cmake -S . -B build/win32-tests -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686
   -DVELLIS_MINGW_THREADS=posix -DVELLIS_TESTED_PLUGIN="$top/build/win32/vellis.spi"
 cmake --build build/win32-tests -j "$jobs"
 ctest --test-dir build/win32-tests --output-on-failure -j "$jobs"
+
+echo "== Windows 64-bit: vellis.sph and its tests under Wine"
+tools/build-discount-mingw.sh x86_64
+cmake -S . -B build/win64 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DVELLIS_TESTS=OFF
+cmake --build build/win64 -j "$jobs"
+cmake -S . -B build/win64-tests -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
+  -DVELLIS_MINGW_THREADS=posix -DVELLIS_TESTED_PLUGIN="$top/build/win64/vellis.sph"
+cmake --build build/win64-tests -j "$jobs"
+ctest --test-dir build/win64-tests --output-on-failure -j "$jobs"
