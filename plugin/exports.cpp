@@ -3,6 +3,7 @@
 #include "plugin/picture_requests.h"
 #include "plugin/plugin_info.h"
 #include "plugin/plugin_interface.h"
+#include "settings/config_dialogs.h"
 
 using namespace vellis;
 
@@ -54,6 +55,8 @@ int VELLIS_CALL GetPreview(const char*, intptr_t, uint32_t, LocalHandle*, LocalH
     return kResultNotImplemented;
 }
 
-int VELLIS_CALL ConfigurationDlg(WindowHandle /*parent*/, int /*function_number*/) { return 0; }
+int VELLIS_CALL ConfigurationDlg(WindowHandle parent, int function_number) {
+    return GuardedCall(0, [&] { return ShowConfiguration(parent, function_number); });
+}
 
 }  // extern "C"

@@ -22,7 +22,8 @@ uri=$(
 suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 echo "deb-src $uri $suite main" > "$work/sources.list"
 
-opts=(-o "Dir::Etc::sourcelist=$work/sources.list" -o "Dir::Etc::sourceparts=-" -o "Dir::State::Lists=$work/lists")
+opts=(-o "Dir::Etc::sourcelist=$work/sources.list" -o "Dir::Etc::sourceparts=-" -o "Dir::State::Lists=$work/lists"
+      -o "APT::Sandbox::User=root")
 apt-get "${opts[@]}" update -q
 ( cd "$work/download" && apt-get "${opts[@]}" source --download-only -q discount )
 ( cd "$work/download" && rm -rf discount-*/ && dpkg-source -x --no-check ./discount_*.dsc extracted >/dev/null )

@@ -9,7 +9,7 @@ input=${1:-$top/examples/features.md}
 output=${2:-$top/build/samples/$(basename "${input%.*}").png}
 
 "$top/tools/setup.sh" >/dev/null
-cmake -S "$top" -B "$top/build/native" -G Ninja -DVELLIS_TESTS=OFF >/dev/null
+cmake -S "$top" -B "$top/build/native" -G Ninja >/dev/null
 cmake --build "$top/build/native" --target vellis vellis_plugin -j "$(nproc)" >/dev/null
 mkdir -p "$(dirname "$output")"
 "$top/build/native/vellis" render "$input" -o "$output"

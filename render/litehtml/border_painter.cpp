@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/rounded_box.h"
@@ -63,6 +64,17 @@ public:
         return {};
     }
 
+    // The side's middle line from one outer corner to the other, along
+    // which dashes and dots are stroked: they start on whole pixels.
+    std::array<Point, 2> CentreLine() const {
+        const auto outer = Line(0);
+        const auto middle = Line(0.5);
+        if (side_ == Side::Top || side_ == Side::Bottom) {
+            return {Point{outer[0].x, middle[0].y}, Point{outer[1].x, middle[1].y}};
+        }
+        return {Point{middle[0].x, outer[0].y}, Point{middle[1].x, outer[1].y}};
+    }
+
     void AddBand(cairo_t* cr, double from, double to) const {
         const auto outer = Line(from);
         const auto inner = Line(to);
@@ -90,7 +102,7 @@ void StrokeSide(cairo_t* cr, const SideGeometry& geometry, const litehtml::borde
     geometry.AddBand(cr, 0, 1);
     cairo_clip(cr);
     const double width = border.width;
-    const auto centre = geometry.Line(0.5);
+    const auto centre = geometry.CentreLine();
     cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
     cairo_set_line_width(cr, width);
     if (border.style == litehtml::border_style_dotted && width >= 2) {
@@ -109,7 +121,10 @@ void StrokeSide(cairo_t* cr, const SideGeometry& geometry, const litehtml::borde
     cairo_stroke(cr);
 }
 
-void PaintSide(cairo_t* cr, const SideGeometry& geometry, const litehtml::border& border, Side side) {
+// Paints one side. `depth` is how far (in border thicknesses) the side's
+// polygon reaches inwards: 1 for square corners, more under a rounded ring
+// clip so that the curved corners are covered too.
+void PaintSide(cairo_t* cr, const SideGeometry& geometry, const litehtml::border& border, Side side, double depth) {
     const Rgba color = ColorOf(border.color);
     const Rgba shadow = color;
     const Rgba light = Lighter(color);
@@ -121,28 +136,97 @@ void PaintSide(cairo_t* cr, const SideGeometry& geometry, const litehtml::border
         case litehtml::border_style_double:
             if (border.width >= 3) {
                 FillBand(cr, geometry, 0, 1.0 / 3, color);
-                FillBand(cr, geometry, 2.0 / 3, 1, color);
+                FillBand(cr, geometry, 2.0 / 3, depth, color);
             } else {
-                FillBand(cr, geometry, 0, 1, color);
+                FillBand(cr, geometry, 0, depth, color);
             }
             break;
         case litehtml::border_style_inset:
-            FillBand(cr, geometry, 0, 1, IsLitSide(side) ? light : shadow);
+            FillBand(cr, geometry, 0, depth, IsLitSide(side) ? light : shadow);
             break;
         case litehtml::border_style_outset:
-            FillBand(cr, geometry, 0, 1, IsLitSide(side) ? shadow : light);
+            FillBand(cr, geometry, 0, depth, IsLitSide(side) ? shadow : light);
             break;
         case litehtml::border_style_groove:
             FillBand(cr, geometry, 0, 0.5, IsLitSide(side) ? light : shadow);
-            FillBand(cr, geometry, 0.5, 1, IsLitSide(side) ? shadow : light);
+            FillBand(cr, geometry, 0.5, depth, IsLitSide(side) ? shadow : light);
             break;
         case litehtml::border_style_ridge:
             FillBand(cr, geometry, 0, 0.5, IsLitSide(side) ? shadow : light);
-            FillBand(cr, geometry, 0.5, 1, IsLitSide(side) ? light : shadow);
+            FillBand(cr, geometry, 0.5, depth, IsLitSide(side) ? light : shadow);
             break;
         default:
-            FillBand(cr, geometry, 0, 1, color);
+            FillBand(cr, geometry, 0, depth, color);
             break;
+    }
+}
+
+bool SameBorder(const litehtml::border& a, const litehtml::border& b) {
+    return a.width == b.width && a.style == b.style && a.color.red == b.color.red &&
+           a.color.green == b.color.green && a.color.blue == b.color.blue && a.color.alpha == b.color.alpha;
+}
+
+// How deep the sides' polygons may reach before they meet in the middle.
+double DeepestSideReach(const Box& box, const litehtml::borders& borders) {
+    const double across = Width(borders.left) + Width(borders.right);
+    const double down = Width(borders.top) + Width(borders.bottom);
+    double reach = 1e9;
+    if (across > 0) reach = std::min(reach, box.width / across);
+    if (down > 0) reach = std::min(reach, box.height / down);
+    return std::max(1.0, reach);
+}
+
+// A rounded border whose four sides are alike, drawn along its curve.
+// False for styles that are drawn side by side instead.
+bool PaintUniformRoundedBorder(cairo_t* cr, const Box& box, const litehtml::borders& borders) {
+    const litehtml::border& border = borders.top;
+    const double w = border.width;
+    const Rgba color = ColorOf(border.color);
+    auto inset_box = [&](double by) {
+        return Box{box.x + by, box.y + by, box.width - 2 * by, box.height - 2 * by};
+    };
+    auto inset_radii = [&](double by) {
+        litehtml::margins margins;
+        margins.left = margins.right = margins.top = margins.bottom = static_cast<int>(by);
+        litehtml::border_radiuses radii = FittedRadii(borders.radius, box);
+        radii -= margins;
+        return radii;
+    };
+    auto fill_ring = [&](double outer, double inner) {
+        cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+        AddRoundedBox(cr, inset_box(outer), inset_radii(outer));
+        AddRoundedBox(cr, inset_box(inner), inset_radii(inner));
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_fill(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    };
+    switch (border.style) {
+        case litehtml::border_style_solid:
+            fill_ring(0, w);
+            return true;
+        case litehtml::border_style_double:
+            if (w < 3) {
+                fill_ring(0, w);
+            } else {
+                fill_ring(0, std::round(w / 3));
+                fill_ring(w - std::round(w / 3), w);
+            }
+            return true;
+        case litehtml::border_style_dashed:
+        case litehtml::border_style_dotted: {
+            const bool round_dots = border.style == litehtml::border_style_dotted && w >= 2;
+            const double dash[] = {round_dots ? 0 : (border.style == litehtml::border_style_dotted ? w : 3 * w),
+                                   border.style == litehtml::border_style_dotted ? 2 * w : 3 * w};
+            cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+            cairo_set_line_width(cr, w);
+            cairo_set_line_cap(cr, round_dots ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+            cairo_set_dash(cr, dash, 2, 0);
+            AddRoundedBox(cr, inset_box(w / 2), inset_radii(w / 2));
+            cairo_stroke(cr);
+            return true;
+        }
+        default:
+            return false;
     }
 }
 
@@ -153,7 +237,13 @@ void PaintBorders(cairo_t* cr, const litehtml::borders& borders, const litehtml:
     if (box.width <= 0 || box.height <= 0) return;
     CairoSavedState saved(cr);
     cairo_new_path(cr);
-    if (HasRadius(borders.radius)) {
+    const bool rounded = HasRadius(borders.radius);
+    if (rounded && IsVisible(borders.top) && SameBorder(borders.top, borders.right) &&
+        SameBorder(borders.top, borders.bottom) && SameBorder(borders.top, borders.left) &&
+        PaintUniformRoundedBorder(cr, box, borders)) {
+        return;
+    }
+    if (rounded) {
         // Rounded corners: the sides are drawn through the ring between the
         // outer and the inner rounded outline.
         litehtml::margins widths;
@@ -177,8 +267,9 @@ void PaintBorders(cairo_t* cr, const litehtml::borders& borders, const litehtml:
         {Side::Bottom, &borders.bottom},
         {Side::Left, &borders.left},
     }};
+    const double depth = rounded ? DeepestSideReach(box, borders) : 1.0;
     for (const auto& [side, border] : sides) {
-        if (IsVisible(*border)) PaintSide(cr, SideGeometry(box, borders, side), *border, side);
+        if (IsVisible(*border)) PaintSide(cr, SideGeometry(box, borders, side), *border, side, depth);
     }
 }
 

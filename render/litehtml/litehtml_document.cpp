@@ -7,6 +7,7 @@
 #include "render/litehtml/document_text.h"
 #include "render/litehtml/file_reading.h"
 #include "render/litehtml/master_stylesheet.h"
+#include "render/litehtml/nesting_depth.h"
 #include "render/litehtml/pixel_canvas.h"
 #include "render/litehtml/preformatted_tabs.h"
 #include "render/litehtml/property_path.h"
@@ -121,7 +122,11 @@ bool LitehtmlDocument::LoadFromFile(const char* path) {
 }
 
 bool LitehtmlDocument::Load(std::string_view bytes, std::string base) {
+    loaded_ = false;
+    document_.reset();
+    body_style_ = BodyStyle();  // what was set belonged to the earlier page
     source_ = ExpandTabsInPreformattedText(DocumentTextAsUtf8(bytes));
+    if (ElementNestingDepth(source_) > kMaxElementNesting) return false;
     base_ = std::move(base);
     loaded_ = Parse();
     return loaded_;

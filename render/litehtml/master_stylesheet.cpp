@@ -192,10 +192,11 @@ input, button, select, textarea {
     display: inline-block;
 }
 
-q:before { content: open-quote; }
-q:after { content: close-quote; }
-
+/* litehtml 0.6 breaks lines at a br only when it is a block. */
 br { display: block; }
+
+q:before { content: "\201C"; }
+q:after { content: "\201D"; }
 )css";
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/document_text.h"
 #include "render/litehtml/file_reading.h"
+#include "render/litehtml/line_break.h"
 #include "render/litehtml/presentational_elements.h"
 #include "render/litehtml/resource_location.h"
 #include "render/litehtml/viewport_elements.h"
@@ -205,6 +206,7 @@ std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml:
     if (tag == "body") return std::make_shared<ViewportBody>(doc, body_declarations_);
     if (tag == "html") return std::make_shared<ViewportRoot>(doc);
     if (tag == "td" || tag == "th") return std::make_shared<TableCell>(doc);
+    if (tag == "br") return std::make_shared<LineBreak>(doc);
     if (tag == "ol" || tag == "ul") {
         const auto type = attributes.find("type");
         if (type != attributes.end() && ListStyleForType(tag_name, type->second.c_str()) != nullptr) {

@@ -73,6 +73,23 @@ TEST(EngineSlot, FileLoadReadsTheWholeFile) {
     EXPECT_GT(MeasuredHeight(*slot), 700);
 }
 
+std::string Nested(int depth) {
+    std::string html = "<html><body>";
+    for (int i = 0; i < depth; ++i) html += "<div>";
+    html += "deep";
+    for (int i = 0; i < depth; ++i) html += "</div>";
+    return html + "</body></html>";
+}
+
+TEST(EngineSlot, DeeplyNestedPagesAreRefusedInsteadOfExhaustingTheStack) {
+    HtmlDocument slot;
+    EXPECT_FALSE(LoadFromMemory(slot, Nested(20000)));
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(ReadyState(*slot), L"uninitialized");
+    EXPECT_TRUE(LoadFromMemory(slot, Nested(500)));
+    EXPECT_GT(MeasuredHeight(*slot), 0);
+}
+
 TEST(EngineProperties, ReadyStateBeforeAndAfterLoading) {
     std::unique_ptr<EngineDocument> document = CreateEngineDocument();
     ASSERT_NE(document, nullptr);

@@ -220,6 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
     Markup, SamePicture,
     ::testing::Values(
         SamePictureCase{"TabInPreformattedText", Page("<pre>ab\tc\n\td</pre>"), Page("<pre>ab      c\n        d</pre>")},
+        SamePictureCase{"DoubleBreakLeavesAnEmptyLine", Page("<p>a<br><br>b</p>"), Page("<p>a<br>&nbsp;<br>b</p>")},
+        SamePictureCase{"BreakAfterTextLeavesNone", Page("<p>a<br>b<br>c</p>"),
+                        Page("<div style=\"margin:16px 0\"><div>a</div><div>b</div><div>c</div></div>")},
         SamePictureCase{"MissingImageBreaksNothing", Page("<p>before<img src=\"missing.png\">after</p>"),
                         Page("<p>beforeafter</p>")},
         SamePictureCase{"NetworkImageIsNotFetched",

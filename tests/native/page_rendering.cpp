@@ -1,53 +1,34 @@
 #include "tests/native/page_rendering.h"
 
+#include <cstring>
+
+#include "platform/local_memory.h"
+#include "render/dib_layout.h"
 #include "render/document_loading.h"
+#include "render/page_rasteriser.h"
+#include "render/readiness_wait.h"
+#include "settings/plugin_settings.h"
 
 namespace vellis::testing {
 namespace {
 
-bool IsComplete(EngineDocument& document) {
-    const PropertyRead state = document.ReadProperty(L".readyState");
-    return state.status == PropertyRead::Status::Value && state.value == L"complete";
-}
-
-HimetricSize ExtentOf(PixelSize size) { return {HimetricFromPixels(size.width), HimetricFromPixels(size.height)}; }
-
-BitmapInfoHeader HeaderFor(PixelSize size) {
-    BitmapInfoHeader header{};
-    header.biSize = sizeof(BitmapInfoHeader);
-    header.biWidth = size.width;
-    header.biHeight = size.height;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    return header;
-}
-
-// Steps up to the measurement; the canvas and view stay for the second drawing.
-struct Measured {
-    std::unique_ptr<Canvas> canvas;
-    std::unique_ptr<PageView> view;
-    PixelSize size{0, 0};
-};
-
-std::optional<Measured> LayOutAndMeasure(EngineDocument& document, PixelSize initial) {
-    if (!IsComplete(document)) return std::nullopt;
-    document.PutProperty(L".body.style.borderWidth", L"0");
-    document.PutProperty(L".body.style.overflow", L"hidden");
-    Measured measured;
-    measured.canvas = CreateCanvas();
-    if (!measured.canvas || !measured.canvas->SelectNewBitmap(initial)) return std::nullopt;
-    measured.view = document.GetView();
-    if (!measured.view) return std::nullopt;
-    measured.view->SetExtent(ExtentOf(initial));
-    document.Draw(*measured.canvas, initial);
-    const std::unique_ptr<BodyElement> body = document.GetBody();
-    if (!body) return std::nullopt;
-    const std::unique_ptr<BodyMetrics> metrics = body->GetMetrics();
-    if (!metrics || !metrics->ScrollWidth(measured.size.width) || !metrics->ScrollHeight(measured.size.height)) {
-        return std::nullopt;
+// The settings' initial size for one rasterisation.
+class InitialSizeScope {
+public:
+    explicit InitialSizeScope(PixelSize size) : saved_{Settings().initial_width, Settings().initial_height} {
+        Settings().initial_width = size.width;
+        Settings().initial_height = size.height;
     }
-    return measured;
-}
+    ~InitialSizeScope() {
+        Settings().initial_width = saved_.width;
+        Settings().initial_height = saved_.height;
+    }
+    InitialSizeScope(const InitialSizeScope&) = delete;
+    InitialSizeScope& operator=(const InitialSizeScope&) = delete;
+
+private:
+    PixelSize saved_;
+};
 
 }  // namespace
 
@@ -68,22 +49,20 @@ int RenderedPage::InkIn(int32_t left, int32_t top, int32_t right, int32_t bottom
     return ink;
 }
 
-int32_t HimetricFromPixels(int32_t pixels) {
-    return static_cast<int32_t>((static_cast<int64_t>(pixels) * 2540 + 48) / 96);
-}
+int32_t HimetricFromPixels(int32_t pixels) { return PixelsToHimetric(pixels); }
 
 std::optional<RenderedPage> RasteriseDocument(EngineDocument& document, PixelSize initial) {
-    std::optional<Measured> measured = LayOutAndMeasure(document, initial);
-    if (!measured) return std::nullopt;
-    const PixelSize size = measured->size;
-    if (!measured->canvas->SelectNewBitmap(size)) return std::nullopt;
-    measured->view->SetExtent(ExtentOf(size));
-    document.Draw(*measured->canvas, size);
+    if (WaitForDocumentReady(document, nullptr, 0) != WaitResult::Ready) return std::nullopt;
+    const InitialSizeScope initial_size(initial);
+    const std::optional<DibPicture> picture = RasterisePage(document);
+    if (!picture) return std::nullopt;
 
     RenderedPage page;
-    page.header = HeaderFor(size);
-    page.pixels.assign(page.stride() * static_cast<std::size_t>(size.height), 0);
-    measured->canvas->ReadPixels(page.header, page.pixels.data(), size.height);
+    const platform::LocalBlockLock header(picture->header_block.get());
+    const platform::LocalBlockLock pixels(picture->pixel_block.get());
+    std::memcpy(&page.header, header.bytes(), sizeof page.header);
+    const auto* bytes = static_cast<const std::uint8_t*>(pixels.bytes());
+    page.pixels.assign(bytes, bytes + platform::LocalMemorySize(picture->pixel_block.get()));
     return page;
 }
 
@@ -94,11 +73,9 @@ std::optional<RenderedPage> RenderHtml(const std::string& html, PixelSize initia
 }
 
 std::optional<PixelSize> MeasureHtml(const std::string& html, PixelSize initial) {
-    HtmlDocument slot;
-    if (!LoadHtmlFromMemory(slot, html.data(), static_cast<uint32_t>(html.size()))) return std::nullopt;
-    std::optional<Measured> measured = LayOutAndMeasure(*slot, initial);
-    if (!measured) return std::nullopt;
-    return measured->size;
+    const std::optional<RenderedPage> page = RenderHtml(html, initial);
+    if (!page) return std::nullopt;
+    return PixelSize{page->width(), page->height()};
 }
 
 }  // namespace vellis::testing

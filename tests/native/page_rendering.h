@@ -37,15 +37,14 @@ inline constexpr PixelSize kInitialSize{800, 600};
 
 int32_t HimetricFromPixels(int32_t pixels);
 
-// Waits for the document, sets the body's style, lays out and draws at the
-// initial size, measures, draws again at the measured size and reads the
-// pixels. Nothing when a step the plug-in relies on fails.
+// The plug-in's readiness wait and rasterisation at the given initial size.
+// Nothing when a step the plug-in relies on fails.
 std::optional<RenderedPage> RasteriseDocument(EngineDocument& document, PixelSize initial = kInitialSize);
 
 // Loads the page text from memory and rasterises it.
 std::optional<RenderedPage> RenderHtml(const std::string& html, PixelSize initial = kInitialSize);
 
-// The measured scroll size after the first drawing at the initial size.
+// The size of the picture: the scroll size measured after the first drawing.
 std::optional<PixelSize> MeasureHtml(const std::string& html, PixelSize initial = kInitialSize);
 
 }  // namespace vellis::testing

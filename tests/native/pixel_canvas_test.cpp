@@ -2,23 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cmath>
+#include <ostream>
 #include <vector>
+
+#include "render/dib_layout.h"
 
 namespace vellis::native {
 namespace {
 
-BitmapInfoHeader HeaderFor(int32_t width, int32_t height) {
-    BitmapInfoHeader header{};
-    header.biSize = sizeof(BitmapInfoHeader);
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    return header;
-}
+BitmapInfoHeader HeaderFor(int32_t width, int32_t height) { return MakeDibHeader(width, height); }
 
 std::size_t StrideOf(int32_t width) { return ((3 * static_cast<std::size_t>(width) + 3) / 4) * 4; }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -123,6 +124,50 @@ TEST_F(VellisCommand, ClearFailures) {
         EXPECT_EQ(run.exit_code, c.exit_code) << c.name << ": " << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.name << ": " << run.output;
     }
+}
+
+// `vellis config` stores and saves as the configuration dialog's OK does, in
+// the settings file beside the module it is given.
+TEST_F(VellisCommand, ConfigEditsTheModulesSettingsFile) {
+    const std::string module = (folder_ / "vellis.so").string();
+    std::filesystem::copy_file(host::ProgramFolder() + "vellis.so", module);
+    const std::string ini = module + ".ini";
+    const std::string plugin = "--plugin " + module + " ";
+
+    const CommandRun shown = Vellis(plugin + "config");
+    ASSERT_EQ(shown.exit_code, 0) << shown.output;
+    EXPECT_NE(shown.output.find("initial_width=800\ninitial_height=600\n"), std::string::npos) << shown.output;
+    EXPECT_NE(shown.output.find("settings file: " + ini), std::string::npos) << shown.output;
+    EXPECT_FALSE(std::filesystem::exists(ini));
+
+    const struct {
+        const char* name;
+        std::string options;
+        std::string file;
+    } cases[] = {
+        {"width with a unit", "--width 1024px",
+         "[vellis]\ninitial_width=1024\ninitial_height=600\nextension=*.md;*.mkd;*.mkdn;*.mdown;*.markdown\n"
+         "html_extension=*.htm;*.html\n"},
+        {"empty width and a negative height", "--width '' --height -300",
+         "[vellis]\ninitial_width=0\ninitial_height=-300\nextension=*.md;*.mkd;*.mkdn;*.mdown;*.markdown\n"
+         "html_extension=*.htm;*.html\n"},
+        {"cleared Markdown list", "--markdown-ext '' --html-ext '*.xhtml'",
+         "[vellis]\ninitial_width=0\ninitial_height=-300\nextension=\nhtml_extension=*.xhtml\n"},
+        {"defaults, then a typed width", "--defaults --width 640",
+         "[vellis]\ninitial_width=640\ninitial_height=600\nextension=*.md;*.mkd;*.mkdn;*.mdown;*.markdown\n"
+         "html_extension=*.htm;*.html\n"},
+    };
+    for (const auto& c : cases) {
+        const CommandRun run = Vellis(plugin + "config " + c.options);
+        EXPECT_EQ(run.exit_code, 0) << c.name << ": " << run.output;
+        EXPECT_EQ(testing::ReadFile(ini), c.file) << c.name;
+    }
+
+    // A fresh load of the module reads what was saved.
+    Vellis(plugin + "config --markdown-ext ''");
+    const CommandRun info = Vellis(plugin + "plugin");
+    EXPECT_NE(info.output.find("2: \n"), std::string::npos) << info.output;
+    EXPECT_EQ(Vellis(plugin + "supports readme.md").exit_code, 1);
 }
 
 TEST_F(VellisCommand, HelpAndInformation) {

@@ -16,6 +16,8 @@ public:
     // Why loading failed, in the platform's words.
     const std::string& error() const { return error_; }
     void* Symbol(const char* name) const;
+    // The full path of the loaded file, as the module itself sees it.
+    std::string FilePath() const;
 
     template <typename Function>
     Function Get(const char* name) const {

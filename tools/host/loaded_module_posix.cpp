@@ -1,4 +1,6 @@
 #include <dlfcn.h>
+#include <link.h>
+#include <stdlib.h>
 #include <limits.h>
 #include <unistd.h>
 
@@ -21,6 +23,13 @@ LoadedModule::~LoadedModule() {
 }
 
 void* LoadedModule::Symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
+
+std::string LoadedModule::FilePath() const {
+    link_map* map = nullptr;
+    if (!handle_ || dlinfo(handle_, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) return {};
+    char resolved[PATH_MAX];
+    return realpath(map->l_name, resolved) ? resolved : map->l_name;
+}
 
 std::string ProgramFolder() {
     char path[PATH_MAX] = {};

@@ -22,6 +22,13 @@ void* LoadedModule::Symbol(const char* name) const {
     return handle_ ? reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name)) : nullptr;
 }
 
+std::string LoadedModule::FilePath() const {
+    char path[MAX_PATH] = {};
+    if (!handle_) return {};
+    GetModuleFileNameA(static_cast<HMODULE>(handle_), path, MAX_PATH);
+    return path;
+}
+
 std::string ProgramFolder() {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);

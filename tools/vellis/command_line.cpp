@@ -20,6 +20,12 @@ const char* const kUsage =
     "                     print the size of the picture INPUT gives\n"
     "  plugin             print the plug-in's information table\n"
     "  supports NAME      say whether the plug-in takes files named NAME\n"
+    "  config [--width N] [--height N] [--markdown-ext LIST] [--html-ext LIST] [--defaults]\n"
+    "                     change the plug-in's settings as its configuration dialog\n"
+    "                     does (--defaults: 800 x 600 and the default lists first);\n"
+    "                     without options, open the dialog (Windows); then print\n"
+    "                     the settings and the settings file's path\n"
+    "  about              show the plug-in's About box (Windows) or its description\n"
     "  help               print this text\n";
 
 namespace {

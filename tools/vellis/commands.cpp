@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/local_memory.h"
+#include "tools/vellis/config_command.h"
 #include "tools/vellis/image_files.h"
 #include "tools/vellis/picture.h"
 #include "tools/vellis/plugin_api.h"
@@ -169,7 +170,7 @@ int RunCommand(const CommandLine& line) {
         return kExitOk;
     }
     if (line.command != "render" && line.command != "info" && line.command != "plugin" &&
-        line.command != "supports") {
+        line.command != "supports" && line.command != "config" && line.command != "about") {
         return Fail(kExitUsage, "unknown command '" + line.command + "' (try vellis --help)");
     }
     const PluginApi plugin(PluginPath(line));
@@ -177,6 +178,8 @@ int RunCommand(const CommandLine& line) {
     if (line.command == "render") return Render(line, plugin);
     if (line.command == "info") return Info(line, plugin);
     if (line.command == "plugin") return ListInformation(plugin);
+    if (line.command == "config") return Configure(line, plugin);
+    if (line.command == "about") return ShowAbout(plugin);
     return Supports(line, plugin);
 }
 

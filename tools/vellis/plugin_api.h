@@ -21,6 +21,7 @@ public:
     int PictureInfoOf(const PictureSource& source, PictureInfo& info) const;
     int Picture(const PictureSource& source, LocalHandle& header, LocalHandle& pixels, ProgressCallback progress,
                 intptr_t user_value) const;
+    std::string FilePath() const { return module_.FilePath(); }
     // -1 when the module offers no configuration call.
     int Configure(WindowHandle parent, int function_number) const;
 

@@ -1,0 +1,25 @@
+#include "settings/settings_changes.h"
+
+#include "plugin/plugin_info_table.h"
+#include "settings/plugin_settings.h"
+
+namespace vellis {
+
+void ApplySettingsChanges(const SettingsChanges& changes) {
+    PluginSettings& settings = Settings();
+    if (changes.default_sizes) {
+        settings.initial_width = kDefaultInitialWidth;
+        settings.initial_height = kDefaultInitialHeight;
+    }
+    if (changes.default_lists) {
+        settings.markdown_extensions = kDefaultMarkdownExtensions;
+        settings.html_extensions = kDefaultHtmlExtensions;
+    }
+    if (changes.initial_width) settings.initial_width = *changes.initial_width;
+    if (changes.initial_height) settings.initial_height = *changes.initial_height;
+    if (changes.markdown_extensions) settings.markdown_extensions = *changes.markdown_extensions;
+    if (changes.html_extensions) settings.html_extensions = *changes.html_extensions;
+    SaveSettings();
+}
+
+}  // namespace vellis

@@ -1,0 +1,7 @@
+#include "tools/vellis/config_command.h"
+
+namespace vellis::cli {
+
+bool PlatformShowsDialogs() { return false; }
+
+}  // namespace vellis::cli
