@@ -45,6 +45,7 @@ SAMPLE_SECONDS = 0.02
 SSIM_MAX_ROWS = 40000
 SSIM_STRIP_ROWS = 4096
 TIMEOUT_SECONDS = 600
+COLD_PROCESSES = 3
 
 
 def rounds_for(doc, quick):
@@ -225,7 +226,7 @@ def run_document(args, doc, out_folder, env, warmups=0, timed=None):
             if tool == "chromium":
                 # A second shot in the running browser: on small pages every
                 # round, on larger ones the first.
-                if is_small(doc) or round_number == warmups:
+                if is_small(doc) or (round_number == warmups and doc["name"] != "huge"):
                     argv = argv + [os.path.join(out_folder, doc["name"] + ".warm.png")]
                 log = os.path.join(out_folder, doc["name"] + ".chromium.json")
                 result = run_process(argv, log + ".stderr", env=env, sample_tree=True, stdout_path=log)
@@ -334,6 +335,20 @@ def run_stages(args, corpus):
             stages[doc["name"]] = json.loads(lines[-1])
         else:
             stages[doc["name"]] = {"failed": (proc.stderr.strip().splitlines() or ["exit %d" % proc.returncode])[-1]}
+            continue
+        if not is_small(doc) or args.quick:
+            continue
+        # The first request of a fresh process, as `vellis render` makes it:
+        # font configuration, font files and glyph caches are all cold.
+        cold = []
+        for _ in range(COLD_PROCESSES):
+            proc = subprocess.run([args.stages, "--runs", "1", "--warmup", "0", "--no-check", doc["source"]],
+                                  capture_output=True, text=True)
+            lines = [line for line in proc.stdout.splitlines() if line.startswith("{")]
+            if lines and "median" in json.loads(lines[-1]):
+                cold.append(json.loads(lines[-1])["median"])
+        if cold:
+            stages[doc["name"]]["cold"] = {k: statistics.median(c[k] for c in cold) for k in cold[0]}
     return stages, None
 
 
@@ -474,7 +489,7 @@ def markdown_report(meta, rows, goals, stage_note):
         add(f"| {r['name']} | {cell('vellis', 'ssim', '{:.3f}')} | {cell('vellis', 'mean_diff_pct', '{:.1f} %')} | "
             f"{cell('wkhtmltoimage', 'ssim', '{:.3f}')} | {cell('wkhtmltoimage', 'mean_diff_pct', '{:.1f} %')} |")
     add("")
-    add("### Where our time goes (ms, median; vellis_stages, in process)")
+    add("### Where our time goes (ms; vellis_stages, one process per document, median after a warm-up request)")
     add("")
     if stage_note:
         add(f"Not measured: {stage_note}.")
@@ -489,6 +504,17 @@ def markdown_report(meta, rows, goals, stage_note):
                 add(f"| {r['name']} | " + " | ".join(["—"] * len(names)) + " |")
                 continue
             add(f"| {r['name']} | " + " | ".join(fmt_ms(s["median"][n]) for n in names) + " |")
+    if not stage_note and any((r["stages"] or {}).get("cold") for r in rows):
+        add("")
+        add("The same, for the first request of a fresh process (median of "
+            f"{COLD_PROCESSES} processes; pages up to 20 KB):")
+        add("")
+        add("| document | " + " | ".join(names) + " |")
+        add("|---|" + "--:|" * len(names))
+        for r in rows:
+            cold = (r["stages"] or {}).get("cold")
+            if cold:
+                add(f"| {r['name']} | " + " | ".join(fmt_ms(cold[n]) for n in names) + " |")
     add("")
     add("### Targets")
     add("")
