@@ -121,10 +121,10 @@ def changelog_release(rng, number):
     out = [f"## Version {version}", "", paragraph(rng, (1, 2)), "", "### Commits", ""]
     for _ in range(rng.randint(20, 40)):
         commit = "%010x" % rng.getrandbits(40)
-        issue = rng.randint(1000, 59999)
+        pull = rng.randint(1000, 59999)
         area = rng.choice(WORDS)
         out.append(f"* [[`{commit}`](https://example.org/project/commit/{commit}{commit}{commit})] - "
-                   f"**{area}**: {sentence(rng, 3, 7)} ([#{issue}](https://example.org/project/pull/{issue}))")
+                   f"**{area}**: {sentence(rng, 3, 7)} ([#{pull}](https://example.org/project/pull/{pull}))")
     return out + [""]
 
 
@@ -186,9 +186,9 @@ def pick_real(count):
 
 
 def real_name(path):
-    parts = path.split("/")
-    package = parts[4] if path.startswith("/usr/share/doc/") and len(parts) > 5 else parts[-2]
-    stem = parts[-1]
+    steps = path.split("/")
+    package = steps[4] if path.startswith("/usr/share/doc/") and len(steps) > 5 else steps[-2]
+    stem = steps[-1]
     for suffix in (".gz", ".md"):
         if stem.endswith(suffix):
             stem = stem[: -len(suffix)]

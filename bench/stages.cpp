@@ -13,8 +13,8 @@
 //
 // The rasterisation steps are RasterisePage's, in its order, with one step
 // added: the body is measured once right after the first extent is set. An
-// engine that lays out on demand (litehtml does) lays out there, which parts
-// the layout from the first drawing; the drawing then finds the layout made.
+// engine that lays out on demand (litehtml does) lays out there, which keeps
+// the layout apart from the first drawing; the drawing then finds it made.
 // The work done is the same as RasterisePage's.
 #include <algorithm>
 #include <chrono>
