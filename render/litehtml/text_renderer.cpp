@@ -13,6 +13,10 @@ namespace {
 
 constexpr double kScreenDpi = 96.0;
 constexpr std::size_t kMaxCachedWidths = 20000;
+// Shaped texts kept for drawing, per font. litehtml draws a page word by word
+// and most words recur, so most draws reuse a shaped layout. A full cache is
+// emptied and refilled.
+constexpr std::size_t kMaxCachedLayouts = 1024;
 
 int RoundedPixels(int units) { return static_cast<int>(std::lround(static_cast<double>(units) / PANGO_SCALE)); }
 
@@ -45,6 +49,7 @@ struct TextRenderer::Font {
     Line strike_line{-4, 1};
     Line over_line{-12, 1};
     std::unordered_map<std::string, int> widths;
+    std::unordered_map<std::string, GObjectOwner<PangoLayout>> drawn;
 };
 
 TextRenderer::TextRenderer()
@@ -131,12 +136,20 @@ int TextRenderer::TextWidth(const std::string& text, FontHandle handle) {
     return width;
 }
 
+PangoLayout* TextRenderer::ShapedForDrawing(Font& font, const std::string& text) {
+    if (const auto cached = font.drawn.find(text); cached != font.drawn.end()) return cached->second.get();
+    if (font.drawn.size() >= kMaxCachedLayouts) font.drawn.clear();
+    GObjectOwner<PangoLayout> layout(pango_layout_new(context_.get()));
+    pango_layout_set_font_description(layout.get(), font.description.get());
+    pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+    return font.drawn.emplace(text, std::move(layout)).first->second.get();
+}
+
 void TextRenderer::DrawText(cairo_t* cr, const std::string& text, FontHandle handle, TextColor color, int x,
                             int baseline) {
     Font* font = Find(handle);
     if (font == nullptr || text.empty()) return;
-    PangoLayout* layout = font->layout.get();
-    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    PangoLayout* layout = ShapedForDrawing(*font, text);
     const double layout_top = baseline - static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
 
     CairoSavedState saved(cr);

@@ -1,5 +1,6 @@
 // The text layer: fonts made with pango from CSS font requests, their
-// metrics, text widths (cached per font) and text drawn with decorations.
+// metrics, text widths (cached per font) and text drawn with decorations
+// (shaped layouts cached per font).
 // Each renderer has its own font map and context; nothing is shared.
 #pragma once
 
@@ -66,6 +67,8 @@ private:
     struct Font;
 
     Font* Find(FontHandle font);
+    // A layout of the text in the font, shaped once and kept for later draws.
+    PangoLayout* ShapedForDrawing(Font& font, const std::string& text);
 
     GObjectOwner<PangoFontMap> font_map_;
     GObjectOwner<PangoContext> context_;
