@@ -32,7 +32,9 @@ class PixelCanvas final : public Canvas {
 public:
     // The largest edge of one cairo image surface.
     static constexpr int32_t kCairoSurfaceLimit = 32767;
-    static constexpr int32_t kDefaultBandExtent = 8192;
+    // litehtml walks the whole document for every band, so bands are as large
+    // as cairo allows.
+    static constexpr int32_t kDefaultBandExtent = kCairoSurfaceLimit;
     // The largest buffer accepted: what a 32-bit host could still address,
     // and small enough for cairo's int strides.
     static constexpr std::uint64_t kMaxBufferBytes = INT32_MAX;
