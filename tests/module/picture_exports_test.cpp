@@ -157,6 +157,22 @@ TEST_F(PictureExports, NullArgumentsAreRefused) {
     EXPECT_EQ(info_("x", 1, 1, nullptr), 8);
 }
 
+// Hosts that load and free the plug-in around every picture.
+TEST_F(PictureExports, ModuleLoadedAgainForEveryPicture) {
+    const std::string path = (folder_ / testing::PluginModuleFileName()).string();
+    const std::string markdown = "# Again\n";
+    for (int round = 0; round < 8; ++round) {
+        module_ = std::make_unique<host::LoadedModule>(path);
+        ASSERT_TRUE(module_->loaded()) << round;
+        picture_ = module_->Get<GetPictureFn>("GetPicture");
+        ASSERT_EQ(PictureOfMemory(markdown), 0) << round;
+        platform::FreeLocalMemory(header_);
+        platform::FreeLocalMemory(pixels_);
+        header_ = pixels_ = nullptr;
+        module_.reset();
+    }
+}
+
 TEST_F(PictureExports, TheHostsBlockIsNotModified) {
     std::string block = "# Heading\r\n\r\nText\x1A more";
     const std::string before = block;
