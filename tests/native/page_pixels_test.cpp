@@ -14,6 +14,9 @@
 namespace vellis {
 namespace {
 
+using testing::kFrench;
+using testing::kJapanese;
+
 using testing::Encoded;
 using testing::RenderedPage;
 using testing::RenderHtml;
@@ -181,14 +184,6 @@ TEST_P(SamePicture, AsItsReference) {
     EXPECT_GT(reference->InkIn(0, 0, reference->width(), reference->height()), 0);
 }
 
-// Japanese and accented text, given in UTF-8 for the references.
-const std::string kJapanese =
-    "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE6\x96\x87\xE7\xAB\xA0\xE3\x82\x92\xE8\xA1\xA8\xE7\xA4\xBA"
-    "\xE3\x81\x99\xE3\x82\x8B\xE3\x81\x9F\xE3\x82\x81\xE3\x81\xAE\xE8\xA6\x8B\xE6\x9C\xAC\xE3\x81\xA7\xE3\x81\x99"
-    "\xE3\x80\x82\xE3\x81\x93\xE3\x82\x8C\xE3\x81\xAF\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88\xE3\x81\xA7\xE3\x81\x99"
-    "\xE3\x80\x82";  // 日本語の文章を表示するための見本です。これはテストです。
-const std::string kFrench = "Caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e \xC3\xA0 la fran\xC3\xA7" "aise, "
-                            "d\xC3\xA9j\xC3\xA0 na\xC3\xAFve \xE2\x80\x94 \xC3\xA9t\xC3\xA9 \xC3\xA0 l'h\xC3\xB4tel.";
 const std::string kJapanesePage = Page("<p>" + kJapanese + "</p>");
 const std::string kFrenchPage = Page("<p>" + kFrench + "</p>");
 
