@@ -1,5 +1,6 @@
 #include "tools/vellis/commands.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
