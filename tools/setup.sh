@@ -26,8 +26,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     as_root dpkg --add-architecture i386
   fi
   export DEBIAN_FRONTEND=noninteractive
-  as_root apt-get update -q
-  as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # Waits for another apt run instead of failing at once on its lock.
+  as_root apt-get -o DPkg::Lock::Timeout=900 update -q
+  as_root apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 here=$(cd "$(dirname "$0")" && pwd)
