@@ -39,6 +39,9 @@ public:
     // The laid-out content's size: at least the layout width, as wide as the
     // widest content and exactly as tall as the content.
     std::optional<PixelSize> ContentSize();
+    // The root element laid out at the extent's width, for inspecting the
+    // layout; null without a loaded page or an extent.
+    litehtml::element::ptr LaidOutRoot();
 
 private:
     bool Load(std::string_view bytes, std::string base);
