@@ -83,7 +83,8 @@ int32_t PixelsFromHimetric(int32_t himetric) {
 }
 
 LitehtmlDocument::LitehtmlDocument() : container_(text_, images_) {
-    context_.load_master_stylesheet(MasterStyleSheet());
+    standards_context_.load_master_stylesheet(MasterStyleSheet(DocumentMode::Standards).c_str());
+    quirks_context_.load_master_stylesheet(MasterStyleSheet(DocumentMode::Quirks).c_str());
 }
 
 LitehtmlDocument::~LitehtmlDocument() = default;
@@ -127,6 +128,7 @@ bool LitehtmlDocument::Load(std::string_view bytes, std::string base) {
     body_style_ = BodyStyle();  // what was set belonged to the earlier page
     source_ = ExpandTabsInPreformattedText(DocumentTextAsUtf8(bytes));
     if (ElementNestingDepth(source_) > kMaxElementNesting) return false;
+    mode_ = DocumentModeOf(source_);
     base_ = std::move(base);
     loaded_ = Parse();
     return loaded_;
@@ -137,11 +139,13 @@ bool LitehtmlDocument::Parse() {
     // changes it again while litehtml reads the page.
     container_.SetBase(base_);
     container_.SetBodyDeclarations(body_style_.Declarations());
+    container_.SetDocumentMode(mode_);
     // The old document goes first: it deletes its fonts through the container.
     document_.reset();
     layout_width_.reset();
     styles_changed_ = false;
-    document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context_);
+    litehtml::context& context = mode_ == DocumentMode::Quirks ? quirks_context_ : standards_context_;
+    document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context);
     return document_ != nullptr && document_->root() != nullptr;
 }
 

@@ -5,10 +5,8 @@ namespace {
 
 // litehtml lays every element out inline unless a sheet says otherwise.
 // Written for litehtml 0.6: no :link, no smaller/larger, no table header
-// groups; super/sub script
-// offsets use relative positioning because vertical-align: super/sub is
-// parsed but not applied; border colours are given because litehtml has
-// no currentColor default.
+// groups; border colours are given because litehtml has no currentColor
+// default.
 constexpr const char kMasterStyleSheet[] = R"css(
 html, body, address, article, aside, blockquote, center, details, dialog, dir,
 div, dl, dd, dt, fieldset, figcaption, figure, footer, form, h1, h2, h3, h4, h5,
@@ -32,7 +30,15 @@ body {
     margin: 8px;
 }
 
-p, blockquote, dl, figure, listing, plaintext, pre, xmp {
+p, listing, plaintext, pre, xmp {
+    margin-top: +1em;
+    margin-bottom: +1em;
+}
+blockquote, dl {
+    margin-top: +1em;
+    margin-bottom: 1em;
+}
+figure {
     margin-top: 1em;
     margin-bottom: 1em;
 }
@@ -50,12 +56,12 @@ b, strong {
     font-weight: bold;
 }
 
-h1 { font-size: 2em;    margin-top: 0.67em; margin-bottom: 0.67em; font-weight: bold; }
-h2 { font-size: 1.5em;  margin-top: 0.83em; margin-bottom: 0.83em; font-weight: bold; }
-h3 { font-size: 1.17em; margin-top: 1em;    margin-bottom: 1em;    font-weight: bold; }
-h4 { font-size: 1em;    margin-top: 1.33em; margin-bottom: 1.33em; font-weight: bold; }
-h5 { font-size: 0.83em; margin-top: 1.67em; margin-bottom: 1.67em; font-weight: bold; }
-h6 { font-size: 0.67em; margin-top: 2.33em; margin-bottom: 2.33em; font-weight: bold; }
+h1 { font-size: 2em;    margin-top: +0.67em; margin-bottom: 0.67em; font-weight: bold; }
+h2 { font-size: 1.5em;  margin-top: +0.83em; margin-bottom: 0.83em; font-weight: bold; }
+h3 { font-size: 1.17em; margin-top: +1em;    margin-bottom: 1em;    font-weight: bold; }
+h4 { font-size: 1em;    margin-top: +1.33em; margin-bottom: 1.33em; font-weight: bold; }
+h5 { font-size: 0.83em; margin-top: +1.67em; margin-bottom: 1.67em; font-weight: bold; }
+h6 { font-size: 0.67em; margin-top: +2.33em; margin-bottom: 2.33em; font-weight: bold; }
 
 code, kbd, samp, tt, pre, listing, plaintext, xmp {
     font-family: monospace;
@@ -78,13 +84,14 @@ pre, listing, plaintext, xmp {
 small { font-size: 0.83em; }
 big { font-size: 1.2em; }
 
+/* Inline blocks that move their own baseline (ScriptElement). */
 sub, sup {
     font-size: 0.83em;
     line-height: normal;
-    position: relative;
+    display: inline-block;
 }
-sub { vertical-align: sub; top: 0.3em; }
-sup { vertical-align: super; top: -0.45em; }
+sub { vertical-align: sub; }
+sup { vertical-align: super; }
 
 u, ins { text-decoration: underline; }
 s, strike, del { text-decoration: line-through; }
@@ -113,7 +120,7 @@ dd { margin-left: 40px; }
 dl dl { margin-top: 0; margin-bottom: 0; }
 
 ul, ol, menu, dir {
-    margin-top: 1em;
+    margin-top: +1em;
     margin-bottom: 1em;
     padding-left: 40px;
 }
@@ -197,10 +204,34 @@ br { display: block; }
 
 q:before { content: "\201C"; }
 q:after { content: "\201D"; }
+
+/* The disclosure triangle of a summary, closed or open. */
+details > summary:before { content: "\25B8  "; }
+details[open] > summary:before { content: "\25BE  "; }
+)css";
+
+// What browsers add for pages in quirks mode: tables start from the
+// default font and alignment, and a form keeps a paragraph's space below.
+constexpr const char kQuirksStyleSheet[] = R"css(
+table {
+    font-size: 16px;
+    font-weight: normal;
+    font-style: normal;
+    line-height: normal;
+    white-space: normal;
+    text-align: left;
+}
+form {
+    margin-bottom: 1em;
+}
 )css";
 
 }  // namespace
 
-const char* MasterStyleSheet() { return kMasterStyleSheet; }
+std::string MasterStyleSheet(DocumentMode mode) {
+    std::string sheet = kMasterStyleSheet;
+    if (mode == DocumentMode::Quirks) sheet += kQuirksStyleSheet;
+    return sheet;
+}
 
 }  // namespace vellis::native

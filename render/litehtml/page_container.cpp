@@ -9,10 +9,7 @@
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/document_text.h"
 #include "render/litehtml/file_reading.h"
-#include "render/litehtml/line_break.h"
-#include "render/litehtml/presentational_elements.h"
 #include "render/litehtml/resource_location.h"
-#include "render/litehtml/viewport_elements.h"
 
 namespace vellis::native {
 namespace {
@@ -39,7 +36,10 @@ void ReplaceWithCase(litehtml::tstring& text, CaseFunction change) {
 
 }  // namespace
 
-PageContainer::PageContainer(TextRenderer& text, ImageStore& images) : text_(text), images_(images) {}
+PageContainer::PageContainer(TextRenderer& text, ImageStore& images) : text_(text), images_(images) {
+    SetDocumentMode(DocumentMode::Standards);
+    elements_.image_loads = [this](const std::string& src) { return FindImage(src.c_str(), nullptr) != nullptr; };
+}
 
 void PageContainer::SetViewport(int width, int height) {
     viewport_width_ = width;
@@ -201,19 +201,7 @@ void PageContainer::get_client_rect(litehtml::position& client) const {
 std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml::tchar_t* tag_name,
                                                                  const litehtml::string_map& attributes,
                                                                  const std::shared_ptr<litehtml::document>& doc) {
-    if (tag_name == nullptr) return nullptr;
-    const std::string_view tag(tag_name);
-    if (tag == "body") return std::make_shared<ViewportBody>(doc, body_declarations_);
-    if (tag == "html") return std::make_shared<ViewportRoot>(doc);
-    if (tag == "td" || tag == "th") return std::make_shared<TableCell>(doc);
-    if (tag == "br") return std::make_shared<LineBreak>(doc);
-    if (tag == "ol" || tag == "ul") {
-        const auto type = attributes.find("type");
-        if (type != attributes.end() && ListStyleForType(tag_name, type->second.c_str()) != nullptr) {
-            return std::make_shared<TypedList>(doc);
-        }
-    }
-    return nullptr;
+    return CreateCustomElement(tag_name, attributes, doc, elements_);
 }
 
 void PageContainer::get_media_features(litehtml::media_features& media) const {

@@ -9,6 +9,8 @@
 #include <litehtml/litehtml.h>
 
 #include "render/litehtml/clip_stack.h"
+#include "render/litehtml/custom_elements.h"
+#include "render/litehtml/document_mode.h"
 #include "render/litehtml/image_store.h"
 #include "render/litehtml/text_renderer.h"
 
@@ -24,7 +26,9 @@ public:
     // The width to lay out at and the viewport height for media queries.
     void SetViewport(int width, int height);
     // Declarations for the body's inline style, used by the next parse.
-    void SetBodyDeclarations(std::string declarations) { body_declarations_ = std::move(declarations); }
+    void SetBodyDeclarations(std::string declarations) { elements_.body_declarations = std::move(declarations); }
+    // The compatibility mode of the next parse.
+    void SetDocumentMode(DocumentMode mode) { elements_.flow = std::make_shared<FlowContext>(mode); }
     // Before each drawing: the page's area, which the root background fills.
     void BeginDrawing(const litehtml::position& page);
 
@@ -70,7 +74,7 @@ private:
     ImageStore& images_;
     ClipStack clips_;
     std::string base_;
-    std::string body_declarations_;
+    ElementSettings elements_;
     std::string caption_;
     int viewport_width_ = 0;
     int viewport_height_ = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/litehtml/cairo_owners.h"
+#include "render/litehtml/line_metrics.h"
 
 namespace vellis::native {
 namespace {
@@ -58,8 +59,11 @@ TextRenderer::TextRenderer()
     CairoFontOptions options(cairo_font_options_create());
     cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
     pango_cairo_context_set_font_options(context_.get(), options.get());
+    // Text as wide as browsers make it: fractional advances, not each
+    // glyph rounded to whole pixels.
+    pango_context_set_round_glyph_positions(context_.get(), FALSE);
     pango_context_set_language(context_.get(), pango_language_from_string("en"));
     families_ = std::make_unique<FontFamilyResolver>(InstalledFamilies(font_map_.get()));
 }
@@ -82,11 +86,17 @@ TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, Fo
     font->overline = request.overline;
 
     FontMetricsOwner pango_metrics(pango_context_get_metrics(context_.get(), description, nullptr));
-    const int ascent = RoundedPixels(pango_font_metrics_get_ascent(pango_metrics.get()));
-    const int descent = RoundedPixels(pango_font_metrics_get_descent(pango_metrics.get()));
-    const int line_height = RoundedPixels(pango_font_metrics_get_height(pango_metrics.get()));
+    int ascent = RoundedPixels(pango_font_metrics_get_ascent(pango_metrics.get()));
+    int descent = RoundedPixels(pango_font_metrics_get_descent(pango_metrics.get()));
+    int gap = std::max(0, RoundedPixels(pango_font_metrics_get_height(pango_metrics.get())) - ascent - descent);
+    // Lines as browsers build them: from the primary face's own metrics.
+    GObjectOwner<PangoFont> primary(pango_font_map_load_font(font_map_.get(), context_.get(), description));
+    if (const std::optional<LineMetrics> line = FontLineMetrics(primary.get(), std::max(1, request.size_px))) {
+        ascent = line->ascent;
+        descent = line->descent;
+        gap = line->line_gap;
+    }
     // The line gap, when the font has one, is shared above and below the text.
-    const int gap = std::max(0, line_height - ascent - descent);
     font->metrics.ascent = ascent + gap / 2;
     font->metrics.descent = descent + (gap - gap / 2);
     font->metrics.height = font->metrics.ascent + font->metrics.descent;

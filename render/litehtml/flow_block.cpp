@@ -1,0 +1,257 @@
+#include "render/litehtml/flow_block.h"
+
+#include <algorithm>
+
+namespace vellis::native {
+namespace {
+
+// How a child takes part in the vertical flow of its parent's blocks.
+enum class Flow {
+    Skipped,  // white space, comments, hidden, floating or out of flow
+    Inline,   // starts or continues a line
+    Empty,    // a block with nothing in it: margins collapse through it
+    Block,    // a block with content
+};
+
+bool IsBlockLevel(litehtml::style_display display) {
+    return display == litehtml::display_block || display == litehtml::display_list_item ||
+           display == litehtml::display_table;
+}
+
+// A length the element's own style gives, in pixels; 0 when it gives none.
+int StyleLength(const litehtml::element& element, const char* property) {
+    const char* value = element.get_style_property(property, false, nullptr);
+    if (value == nullptr) return 0;
+    const auto document = element.get_document();
+    return document ? document->cvt_units(value, element.get_font_size()) : 0;
+}
+
+// Written with a leading + in the master sheet: a margin that browsers
+// drop in quirks mode where it meets the top of the body or the edges of a
+// table cell.
+bool IsQuirkyMargin(const litehtml::element& element, const char* property) {
+    const char* value = element.get_style_property(property, false, nullptr);
+    return value != nullptr && value[0] == '+';
+}
+
+Flow FlowOf(const litehtml::element& element);
+
+bool IsEmptyBlock(const litehtml::element& element) {
+    if (element.get_display() != litehtml::display_block || element.is_break() || element.is_replaced()) return false;
+    if (!element.get_css_height().is_predefined() && element.get_css_height().val() != 0) return false;
+    if (element.border_top() != 0 || element.border_bottom() != 0 || StyleLength(element, "padding-top") != 0 ||
+        StyleLength(element, "padding-bottom") != 0 || StyleLength(element, "min-height") != 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < element.get_children_count(); ++i) {
+        const Flow flow = FlowOf(*element.get_child(static_cast<int>(i)));
+        if (flow != Flow::Skipped && flow != Flow::Empty) return false;
+    }
+    return true;
+}
+
+Flow FlowOf(const litehtml::element& element) {
+    const litehtml::style_display display = element.get_display();
+    if (display == litehtml::display_none || element.is_comment()) return Flow::Skipped;
+    if (display == litehtml::display_inline_text) return element.is_white_space() ? Flow::Skipped : Flow::Inline;
+    if (!element.in_normal_flow() || element.get_float() != litehtml::float_none) return Flow::Skipped;
+    if (!IsBlockLevel(display)) return Flow::Inline;
+    return IsEmptyBlock(element) ? Flow::Empty : Flow::Block;
+}
+
+struct Sibling {
+    litehtml::element::ptr element;  // null: none
+    Flow flow = Flow::Skipped;
+    std::size_t index = 0;
+};
+
+// The nearest child of the parent before (step -1) or after (step +1) the
+// index that takes part in the flow.
+Sibling FlowSibling(const litehtml::element& parent, std::size_t index, int step) {
+    const std::size_t count = parent.get_children_count();
+    for (std::size_t i = index; step < 0 ? i > 0 : i + 1 < count;) {
+        i = step < 0 ? i - 1 : i + 1;
+        litehtml::element::ptr child = parent.get_child(static_cast<int>(i));
+        const Flow flow = FlowOf(*child);
+        if (flow != Flow::Skipped) return {std::move(child), flow, i};
+    }
+    return {};
+}
+
+// A top margin the way litehtml places the child: computed now, with the
+// margins of its own first children folded in.
+int PlacedTopMargin(litehtml::element& child, int width) {
+    child.calc_outlines(width);
+    return child.margin_top();
+}
+
+// The larger of the margins of empty blocks, which collapse with those
+// around them.
+int EmptyBlockMargin(const litehtml::element& element) {
+    return std::max({0, StyleLength(element, "margin-top"), StyleLength(element, "margin-bottom")});
+}
+
+bool IsTableCell(const litehtml::element& element) {
+    return element.get_display() == litehtml::display_table_cell;
+}
+
+bool SeparatesFromChildren(const litehtml::element& parent, bool at_top) {
+    return at_top ? parent.border_top() != 0 || parent.padding_top() != 0
+                  : parent.border_bottom() != 0 || parent.padding_bottom() != 0;
+}
+
+// Whether the block's margin at that edge meets the top of the body or an
+// edge of a table cell through parents that all collapse with it.
+bool MeetsQuirkyEdge(const litehtml::element& block, bool at_top, const FlowContext& context) {
+    const litehtml::element* child = &block;
+    for (litehtml::element::ptr parent = block.parent(); parent; parent = parent->parent()) {
+        // Only empty blocks may stand between the block and that edge.
+        Sibling sibling{nullptr, Flow::Empty, context.IndexOf(*parent, *child)};
+        do {
+            sibling = FlowSibling(*parent, sibling.index, at_top ? -1 : 1);
+        } while (sibling.element && sibling.flow == Flow::Empty);
+        if (sibling.element) return false;
+        if (IsTableCell(*parent)) return true;
+        if (parent->is_body()) return at_top;
+        if (SeparatesFromChildren(*parent, at_top) || parent->get_overflow() != litehtml::overflow_visible ||
+            !IsBlockLevel(parent->get_display()) || parent->get_display() == litehtml::display_table ||
+            !parent->in_normal_flow() || parent->get_float() != litehtml::float_none) {
+            return false;
+        }
+        child = parent.get();
+    }
+    return false;
+}
+
+bool CollapsesWithFirstChild(const litehtml::element& block, const litehtml::margins& margins) {
+    const litehtml::style_display display = block.get_display();
+    return (display == litehtml::display_block || display == litehtml::display_list_item) &&
+           !SeparatesFromChildren(block, true) && block.get_overflow() == litehtml::overflow_visible &&
+           block.in_normal_flow() && block.get_float() == litehtml::float_none && margins.top >= 0 &&
+           block.have_parent();
+}
+
+// The top margin the first children give the block when they collapse
+// with it: through empty blocks to the first block with content.
+int FirstChildrenTopMargin(const litehtml::element& block, int width) {
+    int margin = 0;
+    for (std::size_t i = 0; i < block.get_children_count(); ++i) {
+        const litehtml::element::ptr child = block.get_child(static_cast<int>(i));
+        const Flow flow = FlowOf(*child);
+        if (flow == Flow::Skipped) continue;
+        if (flow == Flow::Inline) break;
+        if (flow == Flow::Empty) {
+            margin = std::max(margin, EmptyBlockMargin(*child));
+            continue;
+        }
+        margin = std::max(margin, PlacedTopMargin(*child, width));
+        break;
+    }
+    return margin;
+}
+
+// Margins of a block in a run of empty blocks: the run takes no room, and
+// the margins before, in and after it collapse into one.
+void CollapseThroughEmptyBlock(const litehtml::element& block, litehtml::margins& margins,
+                               const FlowContext& context, int width) {
+    const litehtml::element::ptr parent = block.parent();
+    if (!parent) return;
+    const std::size_t index = context.IndexOf(*parent, block);
+    int run = EmptyBlockMargin(block);
+    Sibling before{nullptr, Flow::Empty, index};
+    bool first_of_run = true;
+    while ((before = FlowSibling(*parent, before.index, -1)).element && before.flow == Flow::Empty) {
+        run = std::max(run, EmptyBlockMargin(*before.element));
+        first_of_run = false;
+    }
+    Sibling after{nullptr, Flow::Empty, index};
+    bool last_of_run = true;
+    while ((after = FlowSibling(*parent, after.index, 1)).element && after.flow == Flow::Empty) {
+        run = std::max(run, EmptyBlockMargin(*after.element));
+        last_of_run = false;
+    }
+
+    if (before.element && before.flow == Flow::Block) {
+        // After a block: the run starts at that block's border edge and
+        // carries the larger margin on to what follows.
+        const int previous = std::max(0, before.element->margin_bottom());
+        const int carried = std::max(previous, run);
+        margins.top = first_of_run ? -previous : -carried;
+        margins.bottom = carried;
+        return;
+    }
+    margins.top = 0;
+    margins.bottom = 0;
+    if (!last_of_run) return;
+    if (before.element || SeparatesFromChildren(*parent, true)) {
+        // After a line, or inside a parent that keeps its children's
+        // margins: the run's margin comes before what follows.
+        margins.bottom = run;
+    } else if (after.element && after.flow == Flow::Block) {
+        // At the start of a parent that takes the run's margins and those
+        // of the next block (see FirstChildrenTopMargin): the next block
+        // starts where the run does.
+        margins.bottom = -PlacedTopMargin(*after.element, width);
+    }
+}
+
+}  // namespace
+
+std::size_t FlowContext::IndexOf(const litehtml::element& parent, const litehtml::element& child) const {
+    const auto found = indexes_.find(&child);
+    if (found != indexes_.end()) return found->second;
+    for (std::size_t i = 0; i < parent.get_children_count(); ++i) {
+        indexes_[parent.get_child(static_cast<int>(i)).get()] = i;
+    }
+    return indexes_.at(&child);
+}
+
+void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& margins, const FlowContext& context,
+                         int parent_width) {
+    if (context.mode() == DocumentMode::Quirks) {
+        if (IsQuirkyMargin(block, "margin-top") && MeetsQuirkyEdge(block, true, context)) margins.top = 0;
+        if (IsQuirkyMargin(block, "margin-bottom") && MeetsQuirkyEdge(block, false, context)) margins.bottom = 0;
+    }
+    if (FlowOf(block) == Flow::Empty) {
+        CollapseThroughEmptyBlock(block, margins, context, parent_width);
+        return;
+    }
+    if (CollapsesWithFirstChild(block, margins)) {
+        margins.top = std::max(margins.top, FirstChildrenTopMargin(block, parent_width));
+    }
+    // litehtml keeps a margin apart from a previous sibling's margin that
+    // it does not collapse (that sibling has a bottom border or padding):
+    // only what this margin adds beyond that one remains.
+    const litehtml::element::ptr parent = block.parent();
+    if (!parent || margins.top <= 0) return;
+    const Sibling previous = FlowSibling(*parent, context.IndexOf(*parent, block), -1);
+    if (!previous.element || previous.flow != Flow::Block || previous.element->collapse_bottom_margin()) return;
+    margins.top = std::max(0, margins.top - std::max(0, previous.element->margin_bottom()));
+}
+
+bool HoldsOwnLineText(const litehtml::element& block) {
+    bool inline_before = false;
+    bool space_pending = false;
+    for (std::size_t i = 0; i < block.get_children_count(); ++i) {
+        const litehtml::element::ptr child = block.get_child(static_cast<int>(i));
+        const litehtml::style_display display = child->get_display();
+        if (display == litehtml::display_none || child->is_comment()) continue;
+        if (display == litehtml::display_inline_text) {
+            if (!child->is_white_space()) return true;
+            space_pending = inline_before;
+            continue;
+        }
+        if (IsBlockLevel(display) || child->is_break() || !child->in_normal_flow() ||
+            child->get_float() != litehtml::float_none) {
+            inline_before = false;
+            space_pending = false;
+            continue;
+        }
+        // White space between two inline elements is drawn: text.
+        if (space_pending) return true;
+        inline_before = true;
+    }
+    return false;
+}
+
+}  // namespace vellis::native

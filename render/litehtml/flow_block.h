@@ -1,0 +1,90 @@
+// Block containers whose vertical margins collapse the way browsers
+// collapse them. litehtml 0.6 places a block by its own top margin before
+// the margin of its first child has been folded into it, never collapses a
+// margin with that of a sibling that has a bottom border or padding, and
+// gives an empty block both of its margins. Here, before a block is placed:
+// - a block that collapses with its first child takes that child's top
+//   margin (through any depth of such blocks) as its own;
+// - a block after a sibling whose bottom margin litehtml keeps apart keeps
+//   only what its own top margin adds beyond that margin;
+// - an empty block lets the margins around it collapse through it;
+// - in quirks mode, margins that browsers take from their own style sheet
+//   as "quirky" (written with a leading + in the master sheet) vanish at
+//   the top of the body and of a table cell and at the bottom of a cell,
+//   and a block with no text of its own builds its lines from its inline
+//   content alone, without its own font's line height.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+
+#include <litehtml/litehtml.h>
+
+#include "render/litehtml/document_mode.h"
+
+namespace vellis::native {
+
+// What the blocks of one parsed page share: the page's mode, and where each
+// element stands among its parent's children (litehtml keeps no sibling
+// links), found once per parent.
+class FlowContext {
+public:
+    explicit FlowContext(DocumentMode mode) : mode_(mode) {}
+    DocumentMode mode() const { return mode_; }
+    // The child's index among the parent's children.
+    std::size_t IndexOf(const litehtml::element& parent, const litehtml::element& child) const;
+
+private:
+    DocumentMode mode_;
+    mutable std::unordered_map<const litehtml::element*, std::size_t> indexes_;
+};
+
+// The margins an element's box takes once the rules above apply, given the
+// margins litehtml computed from the element's style.
+void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& margins, const FlowContext& context,
+                         int parent_width);
+
+// Whether the block's lines hold text of its own (not only text inside its
+// inline elements): text, or white space between two inline elements.
+bool HoldsOwnLineText(const litehtml::element& block);
+
+template <typename Base>
+class FlowBlock : public Base {
+public:
+    FlowBlock(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> context)
+        : Base(document), context_(std::move(context)) {}
+
+    void calc_outlines(int parent_width) override {
+        Base::calc_outlines(parent_width);
+        CollapseFlowMargins(*this, this->m_margins, *context_, parent_width);
+    }
+
+    // litehtml computes the margins of list items and tables only as it
+    // lays them out, after it has collapsed them with the previous ones.
+    int place_element(const litehtml::element::ptr& element, int max_width) override {
+        const litehtml::style_display display = element->get_display();
+        if (display == litehtml::display_list_item || display == litehtml::display_table) {
+            element->calc_outlines(max_width);
+        }
+        return Base::place_element(element, max_width);
+    }
+
+    void parse_styles(bool is_reparse) override {
+        Base::parse_styles(is_reparse);
+        // A list item's marker is text of its own.
+        if (context_->mode() == DocumentMode::Quirks && this->get_display() != litehtml::display_list_item &&
+            !HoldsOwnLineText(*this)) {
+            this->m_line_height = 0;
+            this->m_font_metrics = litehtml::font_metrics();
+        }
+    }
+
+protected:
+    const FlowContext& flow_context() const { return *context_; }
+
+private:
+    std::shared_ptr<const FlowContext> context_;
+};
+
+}  // namespace vellis::native
