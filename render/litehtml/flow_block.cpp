@@ -1,6 +1,10 @@
 #include "render/litehtml/flow_block.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace vellis::native {
 namespace {
@@ -32,6 +36,60 @@ int StyleLength(const litehtml::element& element, const char* property) {
 bool IsQuirkyMargin(const litehtml::element& element, const char* property) {
     const char* value = element.get_style_property(property, false, nullptr);
     return value != nullptr && value[0] == '+';
+}
+
+// A CSS length as written: its number and unit.
+bool ParseLength(const char* text, double& number, std::string& unit) {
+    if (text == nullptr) return false;
+    char* end = nullptr;
+    number = std::strtod(text, &end);
+    if (end == text) return false;
+    unit.assign(end);
+    return true;
+}
+
+constexpr double kMediumFontSize = 16;
+
+// The font size as browsers keep it, fractional (1.17em of 16px is 18.72px,
+// where litehtml keeps 19); litehtml's own where the style is not simple.
+double ExactFontSize(const litehtml::element& element) {
+    const litehtml::element::ptr parent = element.parent();
+    const double inherited = parent ? ExactFontSize(*parent) : kMediumFontSize;
+    const char* value = element.get_style_property("font-size", false, nullptr);
+    double exact = inherited;
+    double number = 0;
+    std::string unit;
+    if (value != nullptr && ParseLength(value, number, unit)) {
+        if (unit == "em") {
+            exact = number * inherited;
+        } else if (unit == "%") {
+            exact = number * inherited / 100;
+        } else if (unit == "px") {
+            exact = number;
+        } else {
+            exact = element.get_font_size();
+        }
+    } else if (value != nullptr && std::strcmp(value, "inherit") != 0) {
+        exact = element.get_font_size();
+    }
+    return std::abs(exact - element.get_font_size()) < 1 ? exact : element.get_font_size();
+}
+
+// Whether a fractional length and litehtml's whole one are the same length
+// (litehtml rounds font sizes before it multiplies), not one changed by the
+// rules above.
+bool SameLength(double exact, int whole) { return std::abs(exact - whole) < std::max(1.5, 0.1 * std::abs(exact)); }
+
+// A margin as browsers keep it: fractional when given in em. `whole`: the
+// margin litehtml uses, which wins where the two are not the same length.
+double ExactMargin(const litehtml::element& element, const char* property, int whole) {
+    double number = 0;
+    std::string unit;
+    if (!ParseLength(element.get_style_property(property, false, nullptr), number, unit) || unit != "em") {
+        return whole;
+    }
+    const double exact = number * ExactFontSize(element);
+    return SameLength(exact, whole) ? exact : whole;
 }
 
 Flow FlowOf(const litehtml::element& element);
@@ -133,7 +191,7 @@ bool CollapsesWithFirstChild(const litehtml::element& block, const litehtml::mar
 
 // The top margin the first children give the block when they collapse
 // with it: through empty blocks to the first block with content.
-int FirstChildrenTopMargin(const litehtml::element& block, int width) {
+int FirstChildrenTopMargin(const litehtml::element& block, int width, const FlowContext& context, double& exact) {
     int margin = 0;
     for (std::size_t i = 0; i < block.get_children_count(); ++i) {
         const litehtml::element::ptr child = block.get_child(static_cast<int>(i));
@@ -142,12 +200,33 @@ int FirstChildrenTopMargin(const litehtml::element& block, int width) {
         if (flow == Flow::Inline) break;
         if (flow == Flow::Empty) {
             margin = std::max(margin, EmptyBlockMargin(*child));
+            exact = std::max<double>(exact, EmptyBlockMargin(*child));
             continue;
         }
-        margin = std::max(margin, PlacedTopMargin(*child, width));
+        const int placed = PlacedTopMargin(*child, width);
+        margin = std::max(margin, placed);
+        exact = std::max(exact, context.ExactTopMargin(*child, placed));
         break;
     }
     return margin;
+}
+
+// The bottom margin a block gives the gap after it, fractional: its own
+// and, where they collapse, its last children's.
+double ExactBottomMargin(const litehtml::element& block) {
+    const int whole = block.margin_bottom();
+    double exact = ExactMargin(block, "margin-bottom", StyleLength(block, "margin-bottom"));
+    if (block.collapse_bottom_margin() && block.get_overflow() == litehtml::overflow_visible &&
+        block.get_css_height().is_predefined()) {
+        for (std::size_t i = block.get_children_count(); i > 0; --i) {
+            const litehtml::element::ptr child = block.get_child(static_cast<int>(i - 1));
+            const Flow flow = FlowOf(*child);
+            if (flow == Flow::Skipped || flow == Flow::Empty) continue;
+            if (flow == Flow::Block) exact = std::max(exact, ExactBottomMargin(*child));
+            break;
+        }
+    }
+    return SameLength(exact, whole) ? exact : whole;
 }
 
 // Margins of a block in a run of empty blocks: the run takes no room, and
@@ -206,6 +285,30 @@ std::size_t FlowContext::IndexOf(const litehtml::element& parent, const litehtml
     return indexes_.at(&child);
 }
 
+void FlowContext::BeginLayout() const {
+    carry_ = 0;
+    gaps_.clear();
+    exact_tops_.clear();
+}
+
+int FlowContext::RoundedGap(const litehtml::element& block, double exact, int at_least) const {
+    const auto decided = gaps_.find(&block);
+    if (decided != gaps_.end()) return decided->second;
+    const int gap = std::max(at_least, static_cast<int>(std::floor(exact + carry_ + 0.5)));
+    carry_ += exact - gap;
+    gaps_.emplace(&block, gap);
+    return gap;
+}
+
+double FlowContext::ExactTopMargin(const litehtml::element& block, double fallback) const {
+    const auto found = exact_tops_.find(&block);
+    return found == exact_tops_.end() ? fallback : found->second;
+}
+
+void FlowContext::RecordExactTopMargin(const litehtml::element& block, double exact) const {
+    exact_tops_[&block] = exact;
+}
+
 void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& margins, const FlowContext& context,
                          int parent_width) {
     if (context.mode() == DocumentMode::Quirks) {
@@ -216,17 +319,31 @@ void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& marg
         CollapseThroughEmptyBlock(block, margins, context, parent_width);
         return;
     }
+    double exact_top = ExactMargin(block, "margin-top", margins.top);
     if (CollapsesWithFirstChild(block, margins)) {
-        margins.top = std::max(margins.top, FirstChildrenTopMargin(block, parent_width));
+        margins.top = std::max(margins.top, FirstChildrenTopMargin(block, parent_width, context, exact_top));
     }
-    // litehtml keeps a margin apart from a previous sibling's margin that
-    // it does not collapse (that sibling has a bottom border or padding):
-    // only what this margin adds beyond that one remains.
+    context.RecordExactTopMargin(block, exact_top);
     const litehtml::element::ptr parent = block.parent();
-    if (!parent || margins.top <= 0) return;
+    if (!parent || margins.top < 0) return;
     const Sibling previous = FlowSibling(*parent, context.IndexOf(*parent, block), -1);
-    if (!previous.element || previous.flow != Flow::Block || previous.element->collapse_bottom_margin()) return;
-    margins.top = std::max(0, margins.top - std::max(0, previous.element->margin_bottom()));
+    if (!previous.element && parent->is_body() && !SeparatesFromChildren(*parent, true)) {
+        // The body's margin and the first block's collapse: the page's
+        // first gap.
+        const int body = std::max(0, parent->margin_top());
+        margins.top = context.RoundedGap(block, std::max<double>(body, exact_top), body);
+        return;
+    }
+    // The first block's margin goes to a parent that collapses with it,
+    // which rounds the gap above itself.
+    if (!previous.element && !SeparatesFromChildren(*parent, true) && !IsTableCell(*parent)) return;
+    const bool after_block = previous.element && previous.flow == Flow::Block;
+    const int before = after_block ? std::max(0, previous.element->margin_bottom()) : 0;
+    const double exact_before = after_block ? std::max(0.0, ExactBottomMargin(*previous.element)) : 0;
+    const int gap = context.RoundedGap(block, std::max(exact_before, exact_top), before);
+    // litehtml collapses the two margins into the larger, except after a
+    // sibling with a bottom border or padding, where it adds them.
+    margins.top = after_block && !previous.element->collapse_bottom_margin() ? gap - before : gap;
 }
 
 bool HoldsOwnLineText(const litehtml::element& block) {

@@ -8,6 +8,10 @@
 // - a block after a sibling whose bottom margin litehtml keeps apart keeps
 //   only what its own top margin adds beyond that margin;
 // - an empty block lets the margins around it collapse through it;
+// - gaps are rounded to whole pixels with the fraction carried on to the
+//   next gap: browsers keep margins such as 1.33em fractional and draw
+//   each block's text at the nearest pixel, so that rounding each margin on
+//   its own would move every block after a few headings by a pixel or two;
 // - in quirks mode, margins that browsers take from their own style sheet
 //   as "quirky" (written with a leading + in the master sheet) vanish at
 //   the top of the body and of a table cell and at the bottom of a cell,
@@ -28,6 +32,8 @@ namespace vellis::native {
 // What the blocks of one parsed page share: the page's mode, and where each
 // element stands among its parent's children (litehtml keeps no sibling
 // links), found once per parent.
+// The carried fraction and the gaps decided belong to one layout of the
+// page, made in document order.
 class FlowContext {
 public:
     explicit FlowContext(DocumentMode mode) : mode_(mode) {}
@@ -35,9 +41,22 @@ public:
     // The child's index among the parent's children.
     std::size_t IndexOf(const litehtml::element& parent, const litehtml::element& child) const;
 
+    // Before each layout of the page.
+    void BeginLayout() const;
+    // The whole-pixel gap above the block, at least `at_least`, for a gap
+    // of `exact` pixels; decided once per layout.
+    int RoundedGap(const litehtml::element& block, double exact, int at_least) const;
+    // The block's top margin with its first children's folded in, before
+    // rounding, as decided for this layout; `fallback` when not recorded.
+    double ExactTopMargin(const litehtml::element& block, double fallback) const;
+    void RecordExactTopMargin(const litehtml::element& block, double exact) const;
+
 private:
     DocumentMode mode_;
     mutable std::unordered_map<const litehtml::element*, std::size_t> indexes_;
+    mutable double carry_ = 0;
+    mutable std::unordered_map<const litehtml::element*, int> gaps_;
+    mutable std::unordered_map<const litehtml::element*, double> exact_tops_;
 };
 
 // The margins an element's box takes once the rules above apply, given the

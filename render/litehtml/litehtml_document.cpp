@@ -145,7 +145,9 @@ bool LitehtmlDocument::Parse() {
     layout_width_.reset();
     styles_changed_ = false;
     litehtml::context& context = mode_ == DocumentMode::Quirks ? quirks_context_ : standards_context_;
+    container_.BeginParse();
     document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context);
+    container_.EndParse();
     return document_ != nullptr && document_->root() != nullptr;
 }
 
@@ -206,6 +208,7 @@ bool LitehtmlDocument::LayOut(int width) {
     width = std::max(width, 0);
     if (layout_width_ == width) return true;
     container_.SetViewport(width, extent_ ? std::max(extent_->height, 0) : 0);
+    container_.BeginLayout();
     document_->render(width);
     layout_width_ = width;
     return true;

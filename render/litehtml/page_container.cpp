@@ -77,8 +77,18 @@ litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t* face_name
 
 void PageContainer::delete_font(litehtml::uint_ptr font) { text_.DeleteFont(font); }
 
+void PageContainer::BeginParse() {
+    measuring_words_ = true;
+    width_carry_ = 0;
+}
+
 int PageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) {
-    return text != nullptr ? text_.TextWidth(text, font) : 0;
+    if (text == nullptr) return 0;
+    if (!measuring_words_) return text_.TextWidth(text, font);
+    const double exact = text_.ExactTextWidth(text, font);
+    const int width = static_cast<int>(std::floor(exact + width_carry_ + 0.5));
+    width_carry_ += exact - width;
+    return width;
 }
 
 void PageContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr font,

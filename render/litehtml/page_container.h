@@ -29,6 +29,11 @@ public:
     void SetBodyDeclarations(std::string declarations) { elements_.body_declarations = std::move(declarations); }
     // The compatibility mode of the next parse.
     void SetDocumentMode(DocumentMode mode) { elements_.flow = std::make_shared<FlowContext>(mode); }
+    // Before each layout of the parsed page.
+    void BeginLayout() { elements_.flow->BeginLayout(); }
+    // Around each parse, while litehtml measures every word in order.
+    void BeginParse();
+    void EndParse() { measuring_words_ = false; }
     // Before each drawing: the page's area, which the root background fills.
     void BeginDrawing(const litehtml::position& page);
 
@@ -75,6 +80,12 @@ private:
     ClipStack clips_;
     std::string base_;
     ElementSettings elements_;
+    // Words are measured in whole pixels. While a page is parsed, which
+    // measures its words in order, each width is rounded with the fraction
+    // carried on from the words before, so that a line's words end where
+    // the unrounded widths would put them, as in browsers.
+    bool measuring_words_ = false;
+    double width_carry_ = 0;
     std::string caption_;
     int viewport_width_ = 0;
     int viewport_height_ = 0;

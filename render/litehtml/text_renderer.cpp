@@ -134,13 +134,17 @@ const FontMetrics* TextRenderer::MetricsOf(FontHandle handle) {
 }
 
 int TextRenderer::TextWidth(const std::string& text, FontHandle handle) {
+    return static_cast<int>(std::lround(ExactTextWidth(text, handle)));
+}
+
+double TextRenderer::ExactTextWidth(const std::string& text, FontHandle handle) {
     Font* font = Find(handle);
     if (font == nullptr || text.empty()) return 0;
     if (const auto cached = font->widths.find(text); cached != font->widths.end()) return cached->second;
     pango_layout_set_text(font->layout.get(), text.data(), static_cast<int>(text.size()));
     PangoRectangle logical;
     pango_layout_get_extents(font->layout.get(), nullptr, &logical);
-    const int width = RoundedPixels(logical.width);
+    const double width = static_cast<double>(logical.width) / PANGO_SCALE;
     if (font->widths.size() >= kMaxCachedWidths) font->widths.clear();
     font->widths.emplace(text, width);
     return width;

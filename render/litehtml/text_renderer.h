@@ -56,6 +56,8 @@ public:
 
     // The advance width of the text in pixels; 0 for an unknown font.
     int TextWidth(const std::string& text, FontHandle font);
+    // The same, unrounded.
+    double ExactTextWidth(const std::string& text, FontHandle font);
 
     // Draws the text with its left end at x and its baseline at `baseline`,
     // with the font's decorations across its width.
