@@ -32,6 +32,16 @@ std::vector<std::string> InstalledFamilies(PangoFontMap* font_map) {
     return names;
 }
 
+// The family fontconfig draws "monospace" text in.
+std::string MonospaceFamily(PangoFontMap* font_map, PangoContext* context) {
+    FontDescriptionOwner request(pango_font_description_from_string("monospace"));
+    GObjectOwner<PangoFont> font(pango_font_map_load_font(font_map, context, request.get()));
+    if (!font) return {};
+    FontDescriptionOwner found(pango_font_describe(font.get()));
+    const char* family = found ? pango_font_description_get_family(found.get()) : nullptr;
+    return family != nullptr ? family : "";
+}
+
 struct Line {
     int offset;     // below the baseline, pixels (negative: above)
     int thickness;  // pixels, at least 1
@@ -65,7 +75,8 @@ TextRenderer::TextRenderer()
     // glyph rounded to whole pixels.
     pango_context_set_round_glyph_positions(context_.get(), FALSE);
     pango_context_set_language(context_.get(), pango_language_from_string("en"));
-    families_ = std::make_unique<FontFamilyResolver>(InstalledFamilies(font_map_.get()));
+    families_ = std::make_unique<FontFamilyResolver>(InstalledFamilies(font_map_.get()),
+                                                     MonospaceFamily(font_map_.get(), context_.get()));
 }
 
 TextRenderer::~TextRenderer() = default;
