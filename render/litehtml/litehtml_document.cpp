@@ -74,6 +74,11 @@ bool HasBody(const litehtml::element::ptr& root) {
     return false;
 }
 
+bool SameSize(const std::optional<PixelSize>& a, const std::optional<PixelSize>& b) {
+    if (!a || !b) return !a && !b;
+    return a->width == b->width && a->height == b->height;
+}
+
 }  // namespace
 
 int32_t PixelsFromHimetric(int32_t himetric) {
@@ -121,9 +126,15 @@ bool LitehtmlDocument::LoadFromFile(const char* path) {
     }
 }
 
+void LitehtmlDocument::SetExtent(PixelSize extent) {
+    extent_ = extent;
+    if (!viewport_) viewport_ = PixelSize{std::max(extent.width, 0), std::max(extent.height, 0)};
+}
+
 bool LitehtmlDocument::Load(std::string_view bytes, std::string base) {
     loaded_ = false;
     document_.reset();
+    viewport_.reset();
     body_style_ = BodyStyle();  // what was set belonged to the earlier page
     source_ = ExpandTabsInPreformattedText(DocumentTextAsUtf8(bytes));
     if (ElementNestingDepth(source_) > kMaxElementNesting) return false;
@@ -137,6 +148,9 @@ bool LitehtmlDocument::Parse() {
     // changes it again while litehtml reads the page.
     container_.SetBase(base_);
     container_.SetBodyDeclarations(body_style_.Declarations());
+    // litehtml reads the media features once, while it parses.
+    container_.SetViewport(viewport_ ? *viewport_ : PixelSize{0, 0});
+    parsed_viewport_ = viewport_;
     // The old document goes first: it deletes its fonts through the container.
     document_.reset();
     layout_width_.reset();
@@ -197,11 +211,11 @@ std::unique_ptr<BodyElement> LitehtmlDocument::GetBody() {
 
 bool LitehtmlDocument::LayOut(int width) {
     if (!loaded_) return false;
-    if (styles_changed_ && !Parse()) return false;
+    if ((styles_changed_ || !SameSize(parsed_viewport_, viewport_)) && !Parse()) return false;
     if (!document_) return false;
     width = std::max(width, 0);
     if (layout_width_ == width) return true;
-    container_.SetViewport(width, extent_ ? std::max(extent_->height, 0) : 0);
+    container_.SetLayoutWidth(width);
     document_->render(width);
     layout_width_ = width;
     return true;

@@ -34,8 +34,9 @@ public:
     std::unique_ptr<BodyElement> GetBody() override;
     void Draw(Canvas& canvas, PixelSize size) override;
 
-    // For the view and the body.
-    void SetExtent(PixelSize extent) { extent_ = extent; }
+    // For the view and the body. The first extent after loading is also the
+    // viewport that media queries and vw/vh units refer to.
+    void SetExtent(PixelSize extent);
     // The laid-out content's size: at least the layout width, as wide as the
     // widest content and exactly as tall as the content.
     std::optional<PixelSize> ContentSize();
@@ -59,6 +60,8 @@ private:
     bool loaded_ = false;
     bool styles_changed_ = false;
     std::optional<PixelSize> extent_;
+    std::optional<PixelSize> viewport_;         // the initial extent
+    std::optional<PixelSize> parsed_viewport_;  // the viewport of the last parse
     std::optional<int> layout_width_;
     std::shared_ptr<litehtml::document> document_;
 };

@@ -41,11 +41,6 @@ void ReplaceWithCase(litehtml::tstring& text, CaseFunction change) {
 
 PageContainer::PageContainer(TextRenderer& text, ImageStore& images) : text_(text), images_(images) {}
 
-void PageContainer::SetViewport(int width, int height) {
-    viewport_width_ = width;
-    viewport_height_ = height;
-}
-
 void PageContainer::BeginDrawing(const litehtml::position& page) {
     page_ = page;
     clips_.Clear();
@@ -195,7 +190,7 @@ void PageContainer::del_clip() { clips_.Pop(); }
 void PageContainer::get_client_rect(litehtml::position& client) const {
     // No height: litehtml stretches the root to the client rectangle, and a
     // short page must measure as tall as its content only.
-    client = litehtml::position(0, 0, viewport_width_, 0);
+    client = litehtml::position(0, 0, layout_width_, 0);
 }
 
 std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml::tchar_t* tag_name,
@@ -218,10 +213,10 @@ std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml:
 
 void PageContainer::get_media_features(litehtml::media_features& media) const {
     media.type = litehtml::media_type_screen;
-    media.width = viewport_width_;
-    media.height = viewport_height_;
-    media.device_width = viewport_width_;
-    media.device_height = viewport_height_;
+    media.width = viewport_.width;
+    media.height = viewport_.height;
+    media.device_width = viewport_.width;
+    media.device_height = viewport_.height;
     media.color = 8;
     media.color_index = 256;
     media.monochrome = 0;

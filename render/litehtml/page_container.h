@@ -8,6 +8,7 @@
 
 #include <litehtml/litehtml.h>
 
+#include "render/html_engine.h"
 #include "render/litehtml/clip_stack.h"
 #include "render/litehtml/image_store.h"
 #include "render/litehtml/text_renderer.h"
@@ -21,8 +22,11 @@ public:
 
     // What relative URLs resolve against: the document's path, or empty.
     void SetBase(std::string base) { base_ = std::move(base); }
-    // The width to lay out at and the viewport height for media queries.
-    void SetViewport(int width, int height);
+    // The viewport that media queries and vw/vh units refer to; litehtml
+    // reads it while parsing.
+    void SetViewport(PixelSize viewport) { viewport_ = viewport; }
+    // The width to lay out at: the client area's width.
+    void SetLayoutWidth(int width) { layout_width_ = width; }
     // Declarations for the body's inline style, used by the next parse.
     void SetBodyDeclarations(std::string declarations) { body_declarations_ = std::move(declarations); }
     // Before each drawing: the page's area, which the root background fills.
@@ -72,8 +76,8 @@ private:
     std::string base_;
     std::string body_declarations_;
     std::string caption_;
-    int viewport_width_ = 0;
-    int viewport_height_ = 0;
+    PixelSize viewport_{0, 0};
+    int layout_width_ = 0;
     litehtml::position page_;
 };
 
