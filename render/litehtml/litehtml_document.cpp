@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "render/litehtml/bidi_lines.h"
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/document_text.h"
 #include "render/litehtml/file_reading.h"
@@ -11,6 +12,7 @@
 #include "render/litehtml/pixel_canvas.h"
 #include "render/litehtml/preformatted_tabs.h"
 #include "render/litehtml/property_path.h"
+#include "render/litehtml/text_alignment.h"
 #include "render/litehtml/wide_text.h"
 
 namespace vellis::native {
@@ -138,6 +140,7 @@ bool LitehtmlDocument::Load(std::string_view bytes, std::string base) {
     body_style_ = BodyStyle();  // what was set belonged to the earlier page
     source_ = ExpandTabsInPreformattedText(DocumentTextAsUtf8(bytes));
     if (ElementNestingDepth(source_) > kMaxElementNesting) return false;
+    may_hold_right_to_left_ = MayHoldRightToLeftText(source_);
     base_ = std::move(base);
     loaded_ = Parse();
     return loaded_;
@@ -151,12 +154,15 @@ bool LitehtmlDocument::Parse() {
     // litehtml reads the media features once, while it parses.
     container_.SetViewport(viewport_ ? *viewport_ : PixelSize{0, 0});
     parsed_viewport_ = viewport_;
+    container_.BeginParsing();
     // The old document goes first: it deletes its fonts through the container.
     document_.reset();
     layout_width_.reset();
     styles_changed_ = false;
     document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context_);
-    return document_ != nullptr && document_->root() != nullptr;
+    if (document_ == nullptr || document_->root() == nullptr) return false;
+    AlignByDirection(document_->root());
+    return true;
 }
 
 PropertyRead LitehtmlDocument::ReadProperty(const std::wstring& path) {
@@ -217,6 +223,7 @@ bool LitehtmlDocument::LayOut(int width) {
     if (layout_width_ == width) return true;
     container_.SetLayoutWidth(width);
     document_->render(width);
+    if (may_hold_right_to_left_ || container_.StylesMentionRightToLeft()) ReorderBidiLines(document_->root());
     layout_width_ = width;
     return true;
 }

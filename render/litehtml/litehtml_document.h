@@ -40,6 +40,8 @@ public:
     // The laid-out content's size: at least the layout width, as wide as the
     // widest content and exactly as tall as the content.
     std::optional<PixelSize> ContentSize();
+    // Glyphs drawn so far that no installed font has (drawn as boxes).
+    std::size_t MissingGlyphs() const { return text_.missing_glyphs(); }
 
 private:
     bool Load(std::string_view bytes, std::string base);
@@ -58,6 +60,7 @@ private:
     std::string stream_base_;  // the base that the next stream load takes
     BodyStyle body_style_;
     bool loaded_ = false;
+    bool may_hold_right_to_left_ = false;  // of the page text; style sheets tell the container
     bool styles_changed_ = false;
     std::optional<PixelSize> extent_;
     std::optional<PixelSize> viewport_;         // the initial extent

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "render/litehtml/background_painter.h"
+#include "render/litehtml/bidi_lines.h"
 #include "render/litehtml/border_painter.h"
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/document_text.h"
@@ -178,6 +179,7 @@ void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring&
     if (!bytes) return;
     text = DocumentTextAsUtf8(*bytes);
     baseurl = location.target;
+    if (MayHoldRightToLeftText(text)) styles_mention_rtl_ = true;
 }
 
 void PageContainer::set_clip(const litehtml::position& pos, const litehtml::border_radiuses& bdr_radius,

@@ -29,10 +29,15 @@ public:
     void SetLayoutWidth(int width) { layout_width_ = width; }
     // Declarations for the body's inline style, used by the next parse.
     void SetBodyDeclarations(std::string declarations) { body_declarations_ = std::move(declarations); }
+    // Before each parse.
+    void BeginParsing() { styles_mention_rtl_ = false; }
     // Before each drawing: the page's area, which the root background fills.
     void BeginDrawing(const litehtml::position& page);
 
     const std::string& caption() const { return caption_; }
+    // Whether a style sheet imported since the last parse may set a
+    // right-to-left direction.
+    bool StylesMentionRightToLeft() const { return styles_mention_rtl_; }
 
     litehtml::uint_ptr create_font(const litehtml::tchar_t* face_name, int size, int weight,
                                    litehtml::font_style italic, unsigned int decoration,
@@ -76,6 +81,7 @@ private:
     std::string base_;
     std::string body_declarations_;
     std::string caption_;
+    bool styles_mention_rtl_ = false;
     PixelSize viewport_{0, 0};
     int layout_width_ = 0;
     litehtml::position page_;

@@ -142,6 +142,7 @@ PangoLayout* TextRenderer::ShapedForDrawing(Font& font, const std::string& text)
     GObjectOwner<PangoLayout> layout(pango_layout_new(context_.get()));
     pango_layout_set_font_description(layout.get(), font.description.get());
     pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+    missing_glyphs_ += static_cast<std::size_t>(std::max(0, pango_layout_get_unknown_glyphs_count(layout.get())));
     return font.drawn.emplace(text, std::move(layout)).first->second.get();
 }
 

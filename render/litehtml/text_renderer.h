@@ -63,6 +63,10 @@ public:
 
     const FontFamilyResolver& families() const { return *families_; }
 
+    // How many glyphs of the texts shaped for drawing so far no installed
+    // font had (each distinct text of a font counted once).
+    std::size_t missing_glyphs() const { return missing_glyphs_; }
+
 private:
     struct Font;
 
@@ -75,6 +79,7 @@ private:
     std::unique_ptr<FontFamilyResolver> families_;
     std::map<FontHandle, std::unique_ptr<Font>> fonts_;
     FontHandle next_handle_ = 1;
+    std::size_t missing_glyphs_ = 0;
 };
 
 }  // namespace vellis::native
