@@ -55,7 +55,8 @@ def chromium(args, profile):
 def measure(page, out_dir, profile):
     with open(page, encoding="utf-8") as f:
         text = f.read()
-    probe_page = os.path.join(out_dir, "probe-" + os.path.basename(page))
+    # Beside the page, so that relative references still resolve.
+    probe_page = os.path.join(os.path.dirname(os.path.abspath(page)), ".probe-" + os.path.basename(page))
     with open(probe_page, "w", encoding="utf-8") as f:
         f.write(text + PROBE)
     # While it dumps the page, the window's height includes what the browser

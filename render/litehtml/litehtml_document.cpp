@@ -9,6 +9,8 @@
 #include "render/litehtml/file_reading.h"
 #include "render/litehtml/master_stylesheet.h"
 #include "render/litehtml/nesting_depth.h"
+#include "render/litehtml/inline_svg.h"
+#include "render/litehtml/picture_sizing.h"
 #include "render/litehtml/pixel_canvas.h"
 #include "render/litehtml/preformatted_tabs.h"
 #include "render/litehtml/property_path.h"
@@ -154,7 +156,7 @@ bool LitehtmlDocument::Parse() {
     // litehtml reads the media features once, while it parses.
     container_.SetViewport(viewport_ ? *viewport_ : PixelSize{0, 0});
     parsed_viewport_ = viewport_;
-    container_.BeginParsing();
+    container_.BeginParsing(InlineSvgMarkup(source_));
     // The old document goes first: it deletes its fonts through the container.
     document_.reset();
     layout_width_.reset();
@@ -162,6 +164,7 @@ bool LitehtmlDocument::Parse() {
     document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context_);
     if (document_ == nullptr || document_->root() == nullptr) return false;
     AlignByDirection(document_->root());
+    FitRatioOnlyPictures(document_->root(), [this](const char* src) { return container_.FindPicture(src); });
     return true;
 }
 

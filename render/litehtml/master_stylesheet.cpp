@@ -143,9 +143,11 @@ hr {
     border-color: #808080;
 }
 
-img {
+img, svg {
     display: inline-block;
 }
+/* An inline svg is one picture; what is inside it is not laid out. */
+svg * { display: none; }
 
 table {
     display: table;

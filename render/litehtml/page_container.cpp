@@ -10,6 +10,7 @@
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/document_text.h"
 #include "render/litehtml/file_reading.h"
+#include "render/litehtml/inline_svg.h"
 #include "render/litehtml/line_break.h"
 #include "render/litehtml/presentational_elements.h"
 #include "render/litehtml/resource_location.h"
@@ -95,8 +96,15 @@ int PageContainer::get_default_font_size() const { return kDefaultFontSize; }
 
 const litehtml::tchar_t* PageContainer::get_default_font_name() const { return kDefaultFontFamily; }
 
+void PageContainer::BeginParsing(std::vector<std::string> inline_svg) {
+    styles_mention_rtl_ = false;
+    inline_svg_ = std::move(inline_svg);
+    next_inline_svg_ = 0;
+}
+
 const LoadedImage* PageContainer::FindImage(const char* src, const char* baseurl) {
     if (src == nullptr || *src == '\0') return nullptr;
+    if (const LoadedImage* inline_svg = images_.FindInlineSvg(src)) return inline_svg;
     const std::string base = (baseurl != nullptr && *baseurl != '\0') ? baseurl : base_;
     return images_.Find(LocateResource(src, base));
 }
@@ -204,6 +212,7 @@ std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml:
     if (tag == "html") return std::make_shared<ViewportRoot>(doc);
     if (tag == "td" || tag == "th") return std::make_shared<TableCell>(doc);
     if (tag == "br") return std::make_shared<LineBreak>(doc);
+    if (tag == "svg") return CreateInlineSvg(doc);
     if (tag == "ol" || tag == "ul") {
         const auto type = attributes.find("type");
         if (type != attributes.end() && ListStyleForType(tag_name, type->second.c_str()) != nullptr) {
@@ -211,6 +220,14 @@ std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml:
         }
     }
     return nullptr;
+}
+
+std::shared_ptr<litehtml::element> PageContainer::CreateInlineSvg(const std::shared_ptr<litehtml::document>& doc) {
+    if (next_inline_svg_ >= inline_svg_.size()) return nullptr;
+    std::string& markup = inline_svg_[next_inline_svg_++];
+    // An <svg> inside another is part of the outer one's picture.
+    if (markup.empty()) return nullptr;
+    return std::make_shared<InlineSvg>(doc, images_.AddInlineSvg(std::move(markup)));
 }
 
 void PageContainer::get_media_features(litehtml::media_features& media) const {

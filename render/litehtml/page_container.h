@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <litehtml/litehtml.h>
 
@@ -29,8 +30,11 @@ public:
     void SetLayoutWidth(int width) { layout_width_ = width; }
     // Declarations for the body's inline style, used by the next parse.
     void SetBodyDeclarations(std::string declarations) { body_declarations_ = std::move(declarations); }
-    // Before each parse.
-    void BeginParsing() { styles_mention_rtl_ = false; }
+    // Before each parse: the markup of the page's <svg> elements, in order
+    // (see InlineSvgMarkup).
+    void BeginParsing(std::vector<std::string> inline_svg);
+    // The picture a src attribute names, as the page's images resolve it.
+    const LoadedImage* FindPicture(const char* src) { return FindImage(src, nullptr); }
     // Before each drawing: the page's area, which the root background fills.
     void BeginDrawing(const litehtml::position& page);
 
@@ -74,6 +78,7 @@ public:
 
 private:
     const LoadedImage* FindImage(const char* src, const char* baseurl);
+    std::shared_ptr<litehtml::element> CreateInlineSvg(const std::shared_ptr<litehtml::document>& doc);
 
     TextRenderer& text_;
     ImageStore& images_;
@@ -82,6 +87,8 @@ private:
     std::string body_declarations_;
     std::string caption_;
     bool styles_mention_rtl_ = false;
+    std::vector<std::string> inline_svg_;
+    std::size_t next_inline_svg_ = 0;
     PixelSize viewport_{0, 0};
     int layout_width_ = 0;
     litehtml::position page_;
