@@ -143,6 +143,7 @@ bool LitehtmlDocument::Load(std::string_view bytes, std::string base) {
     source_ = ExpandTabsInPreformattedText(DocumentTextAsUtf8(bytes));
     if (ElementNestingDepth(source_) > kMaxElementNesting) return false;
     may_hold_right_to_left_ = MayHoldRightToLeftText(source_);
+    may_have_effects_ = MayHaveEffects(source_);
     base_ = std::move(base);
     loaded_ = Parse();
     return loaded_;
@@ -165,6 +166,7 @@ bool LitehtmlDocument::Parse() {
     if (document_ == nullptr || document_->root() == nullptr) return false;
     AlignByDirection(document_->root());
     FitRatioOnlyPictures(document_->root(), [this](const char* src) { return container_.FindPicture(src); });
+    if (may_have_effects_ || container_.StylesMentionEffects()) container_.CollectEffects(document_->root());
     return true;
 }
 
@@ -227,6 +229,7 @@ bool LitehtmlDocument::LayOut(int width) {
     container_.SetLayoutWidth(width);
     document_->render(width);
     if (may_hold_right_to_left_ || container_.StylesMentionRightToLeft()) ReorderBidiLines(document_->root());
+    if (may_have_effects_ || container_.StylesMentionEffects()) container_.CutOverflowingLines(document_->root());
     layout_width_ = width;
     return true;
 }
@@ -257,6 +260,7 @@ void LitehtmlDocument::Draw(Canvas& canvas, PixelSize size) {
             container_.BeginDrawing(page);
             const litehtml::position clip(band.x, band.y, band.width, band.height);
             document_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
+            container_.EndDrawing(cr);
         });
     } catch (...) {
     }

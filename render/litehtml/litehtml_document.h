@@ -60,7 +60,9 @@ private:
     std::string stream_base_;  // the base that the next stream load takes
     BodyStyle body_style_;
     bool loaded_ = false;
-    bool may_hold_right_to_left_ = false;  // of the page text; style sheets tell the container
+    // Of the page text; the container tells about its style sheets.
+    bool may_hold_right_to_left_ = false;
+    bool may_have_effects_ = false;
     bool styles_changed_ = false;
     std::optional<PixelSize> extent_;
     std::optional<PixelSize> viewport_;         // the initial extent

@@ -9,6 +9,7 @@
 #include "render/litehtml/border_painter.h"
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/document_text.h"
+#include "render/litehtml/effect_painter.h"
 #include "render/litehtml/file_reading.h"
 #include "render/litehtml/inline_svg.h"
 #include "render/litehtml/line_break.h"
@@ -82,10 +83,31 @@ void PageContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* t
                               litehtml::web_color color, const litehtml::position& pos) {
     const FontMetrics* metrics = text_.MetricsOf(font);
     if (text == nullptr || metrics == nullptr) return;
+    const TextCut* cut = effects_.CutOf(text);
+    if (cut != nullptr && cut->hidden) return;
+    const std::string drawn = cut != nullptr ? cut->text : std::string(text);
+    const TextEffects* effects = effects_.ForText(text);
     cairo_t* cr = ContextOf(hdc);
     CairoSavedState saved(cr);
     clips_.Apply(cr);
-    text_.DrawText(cr, text, font, TextColorOf(color), pos.x, pos.bottom() - metrics->descent);
+    const int baseline = pos.bottom() - metrics->descent;
+    TextColor shown = TextColorOf(color);
+    if (effects != nullptr) {
+        shown.alpha *= effects->opacity;
+        const Box bounds{static_cast<double>(pos.x), static_cast<double>(pos.y),
+                         static_cast<double>(text_.TextWidth(drawn, font)), static_cast<double>(pos.height)};
+        // The first shadow is on top.
+        for (auto shadow = effects->shadows.rbegin(); shadow != effects->shadows.rend(); ++shadow) {
+            Rgba colour = shadow->colour;
+            colour.alpha *= effects->opacity;
+            const Box moved{bounds.x + shadow->x, bounds.y + shadow->y, bounds.width, bounds.height};
+            PaintBlurred(cr, moved, shadow->blur, colour, [&](cairo_t* target) {
+                text_.AddTextPath(target, drawn, font, pos.x + static_cast<int>(std::lround(shadow->x)),
+                                  baseline + static_cast<int>(std::lround(shadow->y)));
+            });
+        }
+    }
+    text_.DrawText(cr, drawn, font, shown, pos.x, baseline);
 }
 
 int PageContainer::pt_to_px(int pt) const {
@@ -98,6 +120,7 @@ const litehtml::tchar_t* PageContainer::get_default_font_name() const { return k
 
 void PageContainer::BeginParsing(std::vector<std::string> inline_svg) {
     styles_mention_rtl_ = false;
+    styles_mention_effects_ = false;
     inline_svg_ = std::move(inline_svg);
     next_inline_svg_ = 0;
 }
@@ -116,12 +139,27 @@ void PageContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::lis
     PaintListMarker(cr, marker, marker.image.empty() ? nullptr : FindImage(marker.image.c_str(), marker.baseurl));
 }
 
+PaintEffects::ImageLookup PageContainer::ImageLookup() {
+    return [this](const std::string& src, const std::string& baseurl) { return FindImage(src.c_str(), baseurl.c_str()); };
+}
+
+void PageContainer::CutOverflowingLines(const litehtml::element::ptr& root) {
+    effects_.CutOverflowingLines(root, [this](const std::string& text, litehtml::uint_ptr font) {
+        return text_.TextWidth(text, font);
+    });
+}
+
 void PageContainer::load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, bool) {
+    if (src == nullptr || PaintEffects::IsMarker(src)) return;
     FindImage(src, baseurl);
 }
 
 void PageContainer::get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl,
                                    litehtml::size& sz) {
+    if (src != nullptr && PaintEffects::IsMarker(src)) {
+        sz = effects_.MarkerImageSize(src, ImageLookup());
+        return;
+    }
     const LoadedImage* image = FindImage(src, baseurl);
     sz.width = image != nullptr ? image->width : 0;
     sz.height = image != nullptr ? image->height : 0;
@@ -129,6 +167,12 @@ void PageContainer::get_image_size(const litehtml::tchar_t* src, const litehtml:
 
 void PageContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) {
     cairo_t* cr = ContextOf(hdc);
+    if (PaintEffects::IsMarker(bg.image)) {
+        // Not within a saved state: the marker may open or close a group.
+        effects_.PaintMarker(cr, bg, bg.is_root ? page_ : bg.clip_box, ImageLookup(),
+                             [this](cairo_t* target) { clips_.Apply(target); });
+        return;
+    }
     CairoSavedState saved(cr);
     clips_.Apply(cr);
     const LoadedImage* image = bg.image.empty() ? nullptr : FindImage(bg.image.c_str(), bg.baseurl.c_str());
@@ -188,6 +232,7 @@ void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring&
     text = DocumentTextAsUtf8(*bytes);
     baseurl = location.target;
     if (MayHoldRightToLeftText(text)) styles_mention_rtl_ = true;
+    if (MayHaveEffects(text)) styles_mention_effects_ = true;
 }
 
 void PageContainer::set_clip(const litehtml::position& pos, const litehtml::border_radiuses& bdr_radius,

@@ -12,6 +12,7 @@
 #include "render/html_engine.h"
 #include "render/litehtml/clip_stack.h"
 #include "render/litehtml/image_store.h"
+#include "render/litehtml/paint_effects.h"
 #include "render/litehtml/text_renderer.h"
 
 namespace vellis::native {
@@ -37,6 +38,13 @@ public:
     const LoadedImage* FindPicture(const char* src) { return FindImage(src, nullptr); }
     // Before each drawing: the page's area, which the root background fills.
     void BeginDrawing(const litehtml::position& page);
+    // After each drawing, before the context is read.
+    void EndDrawing(cairo_t* cr) { effects_.EndDrawing(cr); }
+    // After parsing and after each layout: the effects litehtml leaves out.
+    void CollectEffects(const litehtml::element::ptr& root) { effects_.Collect(root, this); }
+    void CutOverflowingLines(const litehtml::element::ptr& root);
+    // Whether a style sheet imported since the last parse may use them.
+    bool StylesMentionEffects() const { return styles_mention_effects_; }
 
     const std::string& caption() const { return caption_; }
     // Whether a style sheet imported since the last parse may set a
@@ -78,6 +86,7 @@ public:
 
 private:
     const LoadedImage* FindImage(const char* src, const char* baseurl);
+    PaintEffects::ImageLookup ImageLookup();
     std::shared_ptr<litehtml::element> CreateInlineSvg(const std::shared_ptr<litehtml::document>& doc);
 
     TextRenderer& text_;
@@ -87,6 +96,8 @@ private:
     std::string body_declarations_;
     std::string caption_;
     bool styles_mention_rtl_ = false;
+    bool styles_mention_effects_ = false;
+    PaintEffects effects_;
     std::vector<std::string> inline_svg_;
     std::size_t next_inline_svg_ = 0;
     PixelSize viewport_{0, 0};

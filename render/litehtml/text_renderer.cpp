@@ -146,6 +146,15 @@ PangoLayout* TextRenderer::ShapedForDrawing(Font& font, const std::string& text)
     return font.drawn.emplace(text, std::move(layout)).first->second.get();
 }
 
+void TextRenderer::AddTextPath(cairo_t* cr, const std::string& text, FontHandle handle, int x, int baseline) {
+    Font* font = Find(handle);
+    if (font == nullptr || text.empty()) return;
+    PangoLayout* layout = ShapedForDrawing(*font, text);
+    const double layout_top = baseline - static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    cairo_move_to(cr, x, std::round(layout_top));
+    pango_cairo_layout_path(cr, layout);
+}
+
 void TextRenderer::DrawText(cairo_t* cr, const std::string& text, FontHandle handle, TextColor color, int x,
                             int baseline) {
     Font* font = Find(handle);

@@ -61,6 +61,10 @@ public:
     // with the font's decorations across its width.
     void DrawText(cairo_t* cr, const std::string& text, FontHandle font, TextColor color, int x, int baseline);
 
+    // Adds the outlines of the text's glyphs, placed as DrawText places them,
+    // to the context's path (for shadows).
+    void AddTextPath(cairo_t* cr, const std::string& text, FontHandle font, int x, int baseline);
+
     const FontFamilyResolver& families() const { return *families_; }
 
     // How many glyphs of the texts shaped for drawing so far no installed
