@@ -15,6 +15,7 @@
 #include "render/litehtml/preformatted_tabs.h"
 #include "render/litehtml/property_path.h"
 #include "render/litehtml/text_alignment.h"
+#include "render/litehtml/viewport_lengths.h"
 #include "render/litehtml/wide_text.h"
 
 namespace vellis::native {
@@ -144,6 +145,7 @@ bool LitehtmlDocument::Load(std::string_view bytes, std::string base) {
     if (ElementNestingDepth(source_) > kMaxElementNesting) return false;
     may_hold_right_to_left_ = MayHoldRightToLeftText(source_);
     may_have_effects_ = MayHaveEffects(source_);
+    may_use_viewport_units_ = MayUseViewportUnits(source_);
     base_ = std::move(base);
     loaded_ = Parse();
     return loaded_;
@@ -165,6 +167,9 @@ bool LitehtmlDocument::Parse() {
     document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context_);
     if (document_ == nullptr || document_->root() == nullptr) return false;
     AlignByDirection(document_->root());
+    if (viewport_ && (may_use_viewport_units_ || container_.StylesMentionViewportUnits())) {
+        ResolveViewportLengths(document_->root(), *viewport_);
+    }
     FitRatioOnlyPictures(document_->root(), [this](const char* src) { return container_.FindPicture(src); });
     if (may_have_effects_ || container_.StylesMentionEffects()) container_.CollectEffects(document_->root());
     return true;

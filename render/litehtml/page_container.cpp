@@ -16,6 +16,7 @@
 #include "render/litehtml/presentational_elements.h"
 #include "render/litehtml/resource_location.h"
 #include "render/litehtml/viewport_elements.h"
+#include "render/litehtml/viewport_lengths.h"
 
 namespace vellis::native {
 namespace {
@@ -121,6 +122,7 @@ const litehtml::tchar_t* PageContainer::get_default_font_name() const { return k
 void PageContainer::BeginParsing(std::vector<std::string> inline_svg) {
     styles_mention_rtl_ = false;
     styles_mention_effects_ = false;
+    styles_mention_viewport_units_ = false;
     inline_svg_ = std::move(inline_svg);
     next_inline_svg_ = 0;
 }
@@ -233,6 +235,7 @@ void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring&
     baseurl = location.target;
     if (MayHoldRightToLeftText(text)) styles_mention_rtl_ = true;
     if (MayHaveEffects(text)) styles_mention_effects_ = true;
+    if (MayUseViewportUnits(text)) styles_mention_viewport_units_ = true;
 }
 
 void PageContainer::set_clip(const litehtml::position& pos, const litehtml::border_radiuses& bdr_radius,

@@ -45,6 +45,8 @@ public:
     void CutOverflowingLines(const litehtml::element::ptr& root);
     // Whether a style sheet imported since the last parse may use them.
     bool StylesMentionEffects() const { return styles_mention_effects_; }
+    // Whether one may use vw, vh, vmin or vmax.
+    bool StylesMentionViewportUnits() const { return styles_mention_viewport_units_; }
 
     const std::string& caption() const { return caption_; }
     // Whether a style sheet imported since the last parse may set a
@@ -97,6 +99,7 @@ private:
     std::string caption_;
     bool styles_mention_rtl_ = false;
     bool styles_mention_effects_ = false;
+    bool styles_mention_viewport_units_ = false;
     PaintEffects effects_;
     std::vector<std::string> inline_svg_;
     std::size_t next_inline_svg_ = 0;
