@@ -8,7 +8,7 @@
 #include "render/litehtml/border_painter.h"
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/document_text.h"
-#include "render/litehtml/file_reading.h"
+#include "platform/whole_file.h"
 #include "render/litehtml/line_break.h"
 #include "render/litehtml/presentational_elements.h"
 #include "render/litehtml/resource_location.h"
@@ -179,8 +179,8 @@ void PageContainer::transform_text(litehtml::tstring& text, litehtml::text_trans
 void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl) {
     const ResourceLocation location = LocateResource(url, baseurl.empty() ? base_ : baseurl);
     if (location.kind != ResourceLocation::Kind::LocalFile) return;
-    const auto bytes = ReadWholeFile(location.target, kMaxStyleSheetBytes);
-    if (!bytes) return;
+    const Result<std::string> bytes = platform::ReadWholeFile(location.target.c_str(), kMaxStyleSheetBytes);
+    if (!bytes.ok()) return;
     text = DocumentTextAsUtf8(*bytes);
     baseurl = location.target;
 }

@@ -9,7 +9,7 @@
 
 namespace vellis::mshtml {
 
-Microsoft::WRL::ComPtr<IStream> StreamOverCopy(const void* bytes, uint32_t length) {
+ComRef<IStream> StreamOverCopy(const void* bytes, uint32_t length) {
     UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE, length));
     if (!block) return nullptr;
     if (length > 0) {
@@ -18,8 +18,8 @@ Microsoft::WRL::ComPtr<IStream> StreamOverCopy(const void* bytes, uint32_t lengt
         std::memcpy(copy, bytes, length);
         GlobalUnlock(block.get());
     }
-    Microsoft::WRL::ComPtr<IStream> stream;
-    if (FAILED(CreateStreamOnHGlobal(block.get(), TRUE, &stream))) return nullptr;
+    ComRef<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(block.get(), TRUE, stream.put()))) return nullptr;
     block.release();  // the stream owns it now
     // The stream starts at the block's size, which the heap may round up.
     ULARGE_INTEGER size;

@@ -110,13 +110,13 @@ TEST_F(VellisCommand, ClearFailures) {
         int exit_code;
         const char* message;
     } cases[] = {
-        {"missing input", "render " + (folder_ / "absent.md").string(), 4, "no such file"},
+        {"missing input", "render " + (folder_ / "absent.md").string(), 4, "No such file or directory"},
         {"unusable plug-in", "--plugin " + File("fake.so", "not a module") + " plugin", 3, "cannot load plug-in"},
         {"unknown command", "frobnicate", 2, "unknown command"},
         {"no command", "", 2, "no command given"},
         {"bad offset", "render x.md --offset ten", 2, "--offset needs a whole number"},
         {"unwritable output", "render " + File("a.md", "x") + " -o " + (folder_ / "no" / "such" / "x.png").string(),
-         6, "cannot create"},
+         9, "cannot create"},
         {"not supported", "supports notes.txt", 1, "not supported"},
     };
     for (const auto& c : cases) {

@@ -33,7 +33,7 @@ protected:
         testing::ResetFakeEngine();
         g_calls = &calls_;
         g_abort_at_call = 0;
-        document_ = CreateEngineDocument();
+        document_ = std::move(*CreateEngineDocument());
     }
     void TearDown() override { g_calls = nullptr; }
     testing::FakeScript& script() { return testing::FakeEngine().script; }

@@ -71,7 +71,7 @@ TEST_F(EngineApartment, DocumentOnAThreadWithoutComWorksAndLeavesNoApartment) {
     int32_t width = 0;
     RunOnNewThread([&] {
         before = ThreadHasComApartment();
-        std::unique_ptr<EngineDocument> document = CreateEngineDocument();
+        std::unique_ptr<EngineDocument> document = std::move(*CreateEngineDocument());
         created = document != nullptr;
         if (!document) return;
         during = ThreadHasComApartment();
@@ -99,7 +99,7 @@ TEST_F(EngineApartment, DocumentOnAThreadWithoutComWorksAndLeavesNoApartment) {
 TEST_F(EngineApartment, PartsKeepTheApartmentAfterTheDocumentIsGone) {
     bool with_parts = false, measured = false, after = true;
     RunOnNewThread([&] {
-        std::unique_ptr<EngineDocument> document = CreateEngineDocument();
+        std::unique_ptr<EngineDocument> document = std::move(*CreateEngineDocument());
         if (!document) return;
         std::unique_ptr<PageView> view = document->GetView();
         std::unique_ptr<BodyElement> body = document->GetBody();
@@ -122,7 +122,7 @@ TEST_F(EngineApartment, FailedCreationOnAThreadWithoutComLeavesNoApartment) {
     FakeSetDirectives("fake: create-fails");
     bool created = true, after = true;
     RunOnNewThread([&] {
-        created = CreateEngineDocument() != nullptr;
+        created = CreateEngineDocument().ok();
         after = ThreadHasComApartment();
     });
     EXPECT_FALSE(created);
@@ -137,7 +137,7 @@ TEST_F(EngineApartment, ThreadInAnApartmentKeepsItsOwn) {
     RunOnNewThread([&] {
         if (CoInitialize(nullptr) != S_OK) return;
         {
-            std::unique_ptr<EngineDocument> document = CreateEngineDocument();
+            std::unique_ptr<EngineDocument> document = std::move(*CreateEngineDocument());
             created = document != nullptr;
         }
         after_document = ThreadHasComApartment();

@@ -98,7 +98,7 @@ TEST_P(LoadResults, SucceedsOnlyWhenTheEngineAccepts) {
     if (row.from_file) WriteFile(file, row.content);
 
     FakeSetDirectives(row.directives);
-    HtmlDocument slot = CreateEngineDocument();
+    HtmlDocument slot = std::move(*CreateEngineDocument());
     ASSERT_NE(slot, nullptr);
     const long held = FakeLiveReferences();
     const std::string content = row.content;

@@ -1,0 +1,21 @@
+// The outcome of each thread's latest picture request, for hosts that ask why
+// a request failed (VellisGetLastFailure). Each thread has its own: requests
+// on one thread never change what another reads.
+#pragma once
+
+#include "base/failure.h"
+
+namespace vellis {
+
+// Every picture request ends here, successful or not.
+void RecordRequestOutcome(const Status& outcome);
+
+// The calling thread's latest failed request, or reason None after a
+// successful one or before any.
+const Failure& LastFailure();
+
+// Copies the message into buffer as GetPluginInfo copies its texts (cut to
+// buffer_length - 1 characters and terminated) and answers the reason's number.
+int CopyLastFailure(char* buffer, int buffer_length);
+
+}  // namespace vellis
