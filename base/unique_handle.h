@@ -5,6 +5,7 @@
 // reverse order of their declaration, which is the order of acquisition.
 #pragma once
 
+#include <cstddef>
 #include <utility>
 
 namespace vellis {
@@ -13,6 +14,7 @@ template <typename T, typename Closer>
 class UniqueHandle {
 public:
     UniqueHandle() = default;
+    UniqueHandle(std::nullptr_t) {}  // NOLINT: empty, as `return nullptr;` reads
     explicit UniqueHandle(T value) : value_(value) {}
     ~UniqueHandle() { reset(); }
 
@@ -25,6 +27,8 @@ public:
     UniqueHandle& operator=(const UniqueHandle&) = delete;
 
     const T& get() const { return value_; }
+    // For handles that are pointers (COM references among them).
+    T operator->() const { return value_; }
     explicit operator bool() const { return !(value_ == T{}); }
 
     // Gives the handle up without closing it.

@@ -6,28 +6,37 @@
 namespace vellis {
 namespace {
 
-Failure& ThreadRecord() {
-    thread_local Failure record{FailureReason::None, {}};
+// Plain bytes, so that the per-thread record needs no destructor: one that
+// does would keep the module from unloading while the thread lives.
+struct ThreadRecord {
+    int reason;
+    char message[4096];
+};
+
+ThreadRecord& Record() {
+    thread_local ThreadRecord record{0, {}};
     return record;
 }
 
 }  // namespace
 
 void RecordRequestOutcome(const Status& outcome) {
-    ThreadRecord() = outcome.ok() ? Failure{FailureReason::None, {}} : outcome.failure();
+    ThreadRecord& record = Record();
+    record.reason = static_cast<int>(outcome.reason());
+    const std::string message = outcome.ok() ? std::string() : Describe(outcome.failure());
+    const std::size_t count = std::min(message.size(), sizeof record.message - 1);
+    std::memcpy(record.message, message.data(), count);
+    record.message[count] = '\0';
 }
 
-const Failure& LastFailure() { return ThreadRecord(); }
-
 int CopyLastFailure(char* buffer, int buffer_length) {
-    const Failure& failure = LastFailure();
+    const ThreadRecord& record = Record();
     if (buffer != nullptr && buffer_length >= 1) {
-        const std::string message = failure.reason == FailureReason::None ? std::string() : Describe(failure);
-        const std::size_t count = std::min(message.size(), static_cast<std::size_t>(buffer_length - 1));
-        std::memcpy(buffer, message.data(), count);
+        const std::size_t count = std::min(std::strlen(record.message), static_cast<std::size_t>(buffer_length - 1));
+        std::memcpy(buffer, record.message, count);
         buffer[count] = '\0';
     }
-    return static_cast<int>(failure.reason);
+    return record.reason;
 }
 
 }  // namespace vellis

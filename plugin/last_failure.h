@@ -10,12 +10,10 @@ namespace vellis {
 // Every picture request ends here, successful or not.
 void RecordRequestOutcome(const Status& outcome);
 
-// The calling thread's latest failed request, or reason None after a
-// successful one or before any.
-const Failure& LastFailure();
-
-// Copies the message into buffer as GetPluginInfo copies its texts (cut to
-// buffer_length - 1 characters and terminated) and answers the reason's number.
+// Copies the message of the calling thread's latest failed request (empty
+// after a successful one or before any) into buffer as GetPluginInfo copies
+// its texts, cut to buffer_length - 1 characters and terminated, and answers
+// the reason's number.
 int CopyLastFailure(char* buffer, int buffer_length);
 
 }  // namespace vellis

@@ -4,11 +4,14 @@
 
 #include <cmath>
 
+#include "platform/whole_file.h"
+
 #include "render/litehtml/background_painter.h"
 #include "render/litehtml/border_painter.h"
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/document_text.h"
-#include "platform/whole_file.h"
+#include "render/litehtml/drawing_colour.h"
+#include "render/litehtml/gobject_owners.h"
 #include "render/litehtml/line_break.h"
 #include "render/litehtml/presentational_elements.h"
 #include "render/litehtml/resource_location.h"
@@ -24,17 +27,12 @@ constexpr std::size_t kMaxStyleSheetBytes = 8u << 20;
 
 cairo_t* ContextOf(litehtml::uint_ptr hdc) { return reinterpret_cast<cairo_t*>(hdc); }
 
-TextColor TextColorOf(const litehtml::web_color& color) {
-    return {color.red / 255.0, color.green / 255.0, color.blue / 255.0, color.alpha / 255.0};
-}
-
 // Replaces the text by the result of a GLib case function (which allocates).
 template <typename CaseFunction>
 void ReplaceWithCase(litehtml::tstring& text, CaseFunction change) {
-    gchar* changed = change(text.c_str(), static_cast<gssize>(text.size()));
-    if (changed == nullptr) return;
-    text = changed;
-    g_free(changed);
+    const GlibMemory changed(change(text.c_str(), static_cast<gssize>(text.size())));
+    if (!changed) return;
+    text = static_cast<const char*>(changed.get());
 }
 
 }  // namespace
@@ -88,7 +86,7 @@ void PageContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* t
     cairo_t* cr = ContextOf(hdc);
     CairoSavedState saved(cr);
     clips_.Apply(cr);
-    text_.DrawText(cr, text, font, TextColorOf(color), pos.x, pos.bottom() - metrics->descent);
+    text_.DrawText(cr, text, font, DrawingColourOf(color), pos.x, pos.bottom() - metrics->descent);
 }
 
 int PageContainer::pt_to_px(int pt) const {

@@ -46,10 +46,10 @@ ComRef<IDispatch> WalkToOwner(IDispatch* root, const std::vector<std::wstring>& 
     ComRef<IDispatch> object = AddReference(root);
     for (size_t i = 0; i + 1 < names.size(); ++i) {
         UniqueVariant member;
-        if (!GetMember(object.get(), names[i], member)) return nullptr;
+        if (!GetMember(object.get(), names[i], member)) return {};
         // An object handed over as IUnknown becomes IDispatch by QueryInterface.
         if (FAILED(VariantChangeType(member.get(), member.get(), 0, VT_DISPATCH)) || member->pdispVal == nullptr) {
-            return nullptr;
+            return {};
         }
         object = AddReference(member->pdispVal);
     }

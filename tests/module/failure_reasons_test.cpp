@@ -3,6 +3,7 @@
 // code, while the exports answer the host as they always have.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,6 +24,12 @@ using IsSupportedFn = int(VELLIS_CALL*)(const char*, const void*);
 using GetPictureFn = int(VELLIS_CALL*)(const char*, intptr_t, uint32_t, LocalHandle*, LocalHandle*,
                                        ProgressCallback, intptr_t);
 using GetLastFailureFn = int(VELLIS_CALL*)(char*, int);
+
+// What a program printed, its line ends as on every platform.
+std::string Lines(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
 
 struct FailureCase {
     const char* name;
@@ -60,10 +67,11 @@ TEST(FailureReasons, EachReasonHasItsMessageAndExitCode) {
 
     std::vector<int> exit_codes;
     for (const FailureCase& c : cases) {
-        const testing::ProgramRun run =
+        testing::ProgramRun run =
             testing::RunProgram(testing::BuiltCommandPath(), {"--plugin", c.plugin.plugin_path, "render", c.input, "-o",
                                                                (folder / "out.png").string()},
                                 c.plugin.environment);
+        run.output = Lines(run.output);
         EXPECT_EQ(run.exit_code, c.exit_code) << c.name << ": " << run.output;
         EXPECT_EQ(run.output.rfind("vellis: " + c.message, 0), 0u) << c.name << ": " << run.output;
         exit_codes.push_back(run.exit_code);

@@ -10,6 +10,7 @@
 #include "render/html_engine.h"
 #include "tests/native/page_rendering.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/created_document.h"
 
 namespace vellis {
 namespace {
@@ -96,7 +97,7 @@ TEST(EngineSlot, DeeplyNestedPagesAreRefusedInsteadOfExhaustingTheStack) {
 }
 
 TEST(EngineProperties, ReadyStateBeforeAndAfterLoading) {
-    std::unique_ptr<EngineDocument> document = std::move(*CreateEngineDocument());
+    std::unique_ptr<EngineDocument> document = testing::CreatedDocumentOrNull();
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(ReadyState(*document), L"uninitialized");
     ASSERT_TRUE(document->LoadFromStream("<p>x</p>", 8));
@@ -118,7 +119,7 @@ void PrintTo(const UnknownPath& row, std::ostream* out) { *out << row.name; }
 class UnknownPaths : public ::testing::TestWithParam<UnknownPath> {};
 
 TEST_P(UnknownPaths, FailToRead) {
-    std::unique_ptr<EngineDocument> document = std::move(*CreateEngineDocument());
+    std::unique_ptr<EngineDocument> document = testing::CreatedDocumentOrNull();
     ASSERT_TRUE(document->LoadFromStream("<p>x</p>", 8));
     EXPECT_EQ(document->ReadProperty(GetParam().path).status, PropertyRead::Status::Failed);
 }
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<UnknownPath>& info) { return info.param.name; });
 
 TEST(EngineProperties, BodyStyleReadsBackWhatWasPut) {
-    std::unique_ptr<EngineDocument> document = std::move(*CreateEngineDocument());
+    std::unique_ptr<EngineDocument> document = testing::CreatedDocumentOrNull();
     ASSERT_TRUE(document->LoadFromStream("<p>x</p>", 8));
     const PropertyRead unset = document->ReadProperty(L".body.style.borderWidth");
     EXPECT_EQ(unset.status, PropertyRead::Status::Value);

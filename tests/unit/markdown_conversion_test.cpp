@@ -6,6 +6,7 @@
 
 #include "tests/support/fake_engine.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/created_document.h"
 
 namespace vellis {
 namespace {
@@ -176,7 +177,7 @@ TEST_F(MarkdownLoad, FileInputGivesTheFileAsBaseOfTheStream) {
 
 TEST_F(MarkdownLoad, FailedConversionLeavesTheSlotAndEngineAlone) {
     TempFolder folder;
-    HtmlDocument slot = std::move(*CreateEngineDocument());
+    HtmlDocument slot = testing::CreatedDocumentOrNull();
     EngineDocument* before = slot.get();
     testing::FakeEngine().log.clear();
     const std::string missing = (folder / "none.md").string();

@@ -8,6 +8,7 @@
 
 #include "render/dib_layout.h"
 #include "tests/support/fake_engine.h"
+#include "tests/support/created_document.h"
 
 namespace vellis {
 namespace {
@@ -51,7 +52,7 @@ class Rasterise : public ::testing::Test {
 protected:
     void SetUp() override {
         testing::ResetFakeEngine();
-        document_ = std::move(*CreateEngineDocument());
+        document_ = testing::CreatedDocumentOrNull();
         FakeEngine().log.clear();
     }
     testing::FakeScript& script() { return FakeEngine().script; }
