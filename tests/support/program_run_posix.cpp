@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "tests/support/program_run.h"
+#include "tests/support/shell_command.h"
 
 namespace vellis::testing {
 namespace {
@@ -17,13 +18,7 @@ std::string ShellQuoted(const std::string& text) {
 
 }  // namespace
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const EnvironmentChanges& environment) {
-    std::string command = "env";
-    for (const auto& [name, value] : environment) command += " " + ShellQuoted(name + "=" + value);
-    command += " " + ShellQuoted(program);
-    for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
-    command += " 2>&1 </dev/null";
+ProgramRun RunShellCommand(const std::string& command) {
     ProgramRun run;
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -33,6 +28,15 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     const int status = pclose(pipe);
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const EnvironmentChanges& environment) {
+    std::string command = "env";
+    for (const auto& [name, value] : environment) command += " " + ShellQuoted(name + "=" + value);
+    command += " " + ShellQuoted(program);
+    for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
+    return RunShellCommand(command + " 2>&1 </dev/null");
 }
 
 ScopedEnvironment::ScopedEnvironment(const EnvironmentChanges& changes) {
