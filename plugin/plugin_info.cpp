@@ -1,6 +1,6 @@
 #include "plugin/plugin_info.h"
 
-#include "plugin/plugin_info_table.h"
+#include "base/plugin_info_table.h"
 #include "settings/document_kind.h"
 #include "settings/plugin_settings.h"
 

@@ -4,14 +4,11 @@
 #include <cmath>
 
 #include "render/litehtml/cairo_owners.h"
+#include "render/litehtml/drawing_colour.h"
 #include "render/litehtml/rounded_box.h"
 
 namespace vellis::native {
 namespace {
-
-void SetSource(cairo_t* cr, const litehtml::web_color& color) {
-    cairo_set_source_rgba(cr, color.red / 255.0, color.green / 255.0, color.blue / 255.0, color.alpha / 255.0);
-}
 
 // Draws the image scaled to `size` with its top left corner at `origin`,
 // repeated along the axes that `repeat` names, within the current clip.
@@ -63,7 +60,7 @@ void PaintBackground(cairo_t* cr, const litehtml::background_paint& paint, const
     cairo_clip(cr);
 
     if (paint.color.alpha > 0) {
-        SetSource(cr, paint.color);
+        SetSourceColour(cr, DrawingColourOf(paint.color));
         cairo_paint(cr);
     }
     if (image != nullptr) {
@@ -93,7 +90,7 @@ void PaintListMarker(cairo_t* cr, const litehtml::list_marker& marker, const Loa
                    box);
         return;
     }
-    SetSource(cr, marker.color);
+    SetSourceColour(cr, DrawingColourOf(marker.color));
     const double radius = std::min(box.width, box.height) / 2;
     const double cx = box.x + box.width / 2;
     const double cy = box.y + box.height / 2;

@@ -61,7 +61,7 @@ std::vector<std::string> Tokens(std::string_view value) {
     return tokens;
 }
 
-std::optional<Rgba> ReadColour(const std::string& token, const EffectsContext& context) {
+std::optional<DrawingColour> ReadColour(const std::string& token, const EffectsContext& context) {
     if (Lowered(token) == "currentcolor") return context.current_colour;
     if (context.read_colour == nullptr) return std::nullopt;
     return context.read_colour(token, context.colour_context);

@@ -9,17 +9,15 @@
 
 #include <litehtml/litehtml.h>
 
+#include "render/litehtml/drawing_colour.h"
+
 namespace vellis::native {
 
-struct Rgba {
-    double red = 0, green = 0, blue = 0, alpha = 0;
-};
-
 // Turns one CSS colour into numbers; null when the text is no colour.
-using ColourReader = std::optional<Rgba> (*)(const std::string& text, void* context);
+using ColourReader = std::optional<DrawingColour> (*)(const std::string& text, void* context);
 
 struct ColourStop {
-    Rgba colour;
+    DrawingColour colour;
     std::optional<double> percent;  // 0..100 along the gradient line
     std::optional<double> pixels;   // or a length
 };
@@ -45,7 +43,7 @@ struct Gradient {
 
 struct Shadow {
     double x = 0, y = 0, blur = 0, spread = 0;
-    Rgba colour;
+    DrawingColour colour;
     bool inset = false;
 };
 
@@ -53,7 +51,7 @@ struct EffectsContext {
     ColourReader read_colour = nullptr;
     void* colour_context = nullptr;
     double font_size = 16;    // for em
-    Rgba current_colour{0, 0, 0, 1};  // for currentColor and shadows without a colour
+    DrawingColour current_colour{0, 0, 0, 1};  // for currentColor and shadows without a colour
 };
 
 // The gradient of a background value ("linear-gradient(...)" and the like,

@@ -12,10 +12,6 @@ namespace {
 // Larger shadows are drawn without blur rather than with masks this large.
 constexpr double kMaxMaskPixels = 64.0 * 1024 * 1024;
 
-void SetSource(cairo_t* cr, const Rgba& colour) {
-    cairo_set_source_rgba(cr, colour.red, colour.green, colour.blue, colour.alpha);
-}
-
 // Stop offsets along the gradient line (0 = start, 1 = end of the line of
 // `length` pixels): missing first and last ones at the ends, the others
 // spread evenly between their neighbours, none before an earlier one.
@@ -55,7 +51,7 @@ std::pair<double, double> AddStops(cairo_pattern_t* pattern, const Gradient& gra
     const double last = offsets.back();
     const double span = last - first;
     for (std::size_t i = 0; i < offsets.size(); ++i) {
-        const Rgba& c = gradient.stops[i].colour;
+        const DrawingColour& c = gradient.stops[i].colour;
         const double at = span > 0 ? (offsets[i] - first) / span : (i == 0 ? 0.0 : 1.0);
         cairo_pattern_add_color_stop_rgba(pattern, at, c.red, c.green, c.blue, c.alpha);
     }
@@ -190,7 +186,7 @@ void PaintGradient(cairo_t* cr, const Gradient& gradient, const Box& area) {
     cairo_paint(cr);
 }
 
-void PaintBlurred(cairo_t* cr, const Box& bounds, double blur, const Rgba& colour,
+void PaintBlurred(cairo_t* cr, const Box& bounds, double blur, const DrawingColour& colour,
                   const std::function<void(cairo_t*)>& fill_shape) {
     CairoSavedState saved(cr);
     const double sigma = blur / 2;
@@ -200,7 +196,7 @@ void PaintBlurred(cairo_t* cr, const Box& bounds, double blur, const Rgba& colou
     if (blur <= 0 || width * height > kMaxMaskPixels) {
         cairo_new_path(cr);
         fill_shape(cr);
-        SetSource(cr, colour);
+        SetSourceColour(cr, colour);
         cairo_fill(cr);
         return;
     }
@@ -216,7 +212,7 @@ void PaintBlurred(cairo_t* cr, const Box& bounds, double blur, const Rgba& colou
         cairo_fill(mask_cr.get());
     }
     BlurMask(mask.get(), sigma);
-    SetSource(cr, colour);
+    SetSourceColour(cr, colour);
     cairo_mask_surface(cr, mask.get(), left, top);
 }
 

@@ -27,7 +27,7 @@ void PaintInsetShadows(cairo_t* cr, const std::vector<Shadow>& shadows, const Bo
 // Paints the colour through the shape that `fill_shape` fills (in the
 // context's coordinates, within `bounds`), blurred as CSS blurs a shadow with
 // this blur radius.
-void PaintBlurred(cairo_t* cr, const Box& bounds, double blur, const Rgba& colour,
+void PaintBlurred(cairo_t* cr, const Box& bounds, double blur, const DrawingColour& colour,
                   const std::function<void(cairo_t*)>& fill_shape);
 
 }  // namespace vellis::native

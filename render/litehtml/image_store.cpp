@@ -6,8 +6,8 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/whole_file.h"
 #include "render/litehtml/data_uri.h"
-#include "render/litehtml/file_reading.h"
 #include "render/litehtml/gobject_owners.h"
 
 namespace vellis::native {
@@ -94,8 +94,8 @@ std::unique_ptr<LoadedImage> ImageFromBytes(const std::string& bytes) {
 std::unique_ptr<LoadedImage> LoadImage(const ResourceLocation& location) {
     switch (location.kind) {
         case ResourceLocation::Kind::LocalFile: {
-            const std::optional<std::string> bytes = ReadWholeFile(location.target, kMaxImageFileBytes);
-            return bytes ? ImageFromBytes(*bytes) : nullptr;
+            const Result<std::string> bytes = platform::ReadWholeFile(location.target.c_str(), kMaxImageFileBytes);
+            return bytes.ok() ? ImageFromBytes(*bytes) : nullptr;
         }
         case ResourceLocation::Kind::Embedded: {
             const std::optional<std::string> bytes = DecodeDataUri(location.target);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/whole_file.h"
 #include "render/litehtml/bidi_lines.h"
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/document_text.h"
-#include "render/litehtml/file_reading.h"
 #include "render/litehtml/master_stylesheet.h"
 #include "render/litehtml/nesting_depth.h"
 #include "render/litehtml/inline_svg.h"
@@ -108,26 +108,29 @@ void LitehtmlDocument::SetStreamBase(const char* path) {
     }
 }
 
-bool LitehtmlDocument::LoadFromStream(const void* bytes, uint32_t length) {
+Status LitehtmlDocument::LoadFromStream(const void* bytes, uint32_t length) {
     try {
-        if (bytes == nullptr && length != 0) return false;
+        if (bytes == nullptr && length != 0) return Status(FailureReason::Internal, "no bytes to load");
         const std::string_view view(static_cast<const char*>(bytes), bytes != nullptr ? length : 0);
         return Load(view, stream_base_);
+    } catch (const std::bad_alloc&) {
+        return Status(FailureReason::OutOfMemory, "loading the document");
     } catch (...) {
-        return false;
+        return Status(FailureReason::Internal, "loading the document");
     }
 }
 
-bool LitehtmlDocument::LoadFromFile(const char* path) {
+Status LitehtmlDocument::LoadFromFile(const char* path) {
     try {
-        if (path == nullptr || *path == '\0') return false;
-        const std::optional<std::string> bytes = ReadWholeFile(path, kMaxDocumentBytes);
-        if (!bytes) return false;
+        Result<std::string> bytes = platform::ReadWholeFile(path, kMaxDocumentBytes);
+        if (!bytes.ok()) return bytes.status();
         std::error_code error;
         const std::filesystem::path absolute = std::filesystem::absolute(path, error);
         return Load(*bytes, error ? std::string() : absolute.lexically_normal().string());
+    } catch (const std::bad_alloc&) {
+        return Status(FailureReason::OutOfMemory, "loading the document");
     } catch (...) {
-        return false;
+        return Status(FailureReason::Internal, "loading the document");
     }
 }
 
@@ -136,19 +139,23 @@ void LitehtmlDocument::SetExtent(PixelSize extent) {
     if (!viewport_) viewport_ = PixelSize{std::max(extent.width, 0), std::max(extent.height, 0)};
 }
 
-bool LitehtmlDocument::Load(std::string_view bytes, std::string base) {
+Status LitehtmlDocument::Load(std::string_view bytes, std::string base) {
     loaded_ = false;
     document_.reset();
     viewport_.reset();
     body_style_ = BodyStyle();  // what was set belonged to the earlier page
     source_ = ExpandTabsInPreformattedText(DocumentTextAsUtf8(bytes));
-    if (ElementNestingDepth(source_) > kMaxElementNesting) return false;
+    if (ElementNestingDepth(source_) > kMaxElementNesting) {
+        return Status(FailureReason::MalformedDocument,
+                      "elements nested deeper than " + std::to_string(kMaxElementNesting) + " levels");
+    }
     may_hold_right_to_left_ = MayHoldRightToLeftText(source_);
     may_have_effects_ = MayHaveEffects(source_);
     may_use_viewport_units_ = MayUseViewportUnits(source_);
     base_ = std::move(base);
     loaded_ = Parse();
-    return loaded_;
+    if (!loaded_) return Status(FailureReason::MalformedDocument, "the HTML parser made no document");
+    return {};
 }
 
 bool LitehtmlDocument::Parse() {

@@ -25,8 +25,8 @@ public:
 
     void SetStreamBase(const char* path) override;
 
-    bool LoadFromStream(const void* bytes, uint32_t length) override;
-    bool LoadFromFile(const char* path) override;
+    Status LoadFromStream(const void* bytes, uint32_t length) override;
+    Status LoadFromFile(const char* path) override;
     PropertyRead ReadProperty(const std::wstring& path) override;
     void PutProperty(const std::wstring& path, const std::wstring& value) override;
     // The view and the body refer to this document and must not outlive it.
@@ -44,7 +44,7 @@ public:
     std::size_t MissingGlyphs() const { return text_.missing_glyphs(); }
 
 private:
-    bool Load(std::string_view bytes, std::string base);
+    Status Load(std::string_view bytes, std::string base);
     bool Parse();
     // Lays the page out at the width unless it already is.
     bool LayOut(int width);

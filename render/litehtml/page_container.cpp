@@ -4,13 +4,16 @@
 
 #include <cmath>
 
+#include "platform/whole_file.h"
+
 #include "render/litehtml/background_painter.h"
 #include "render/litehtml/bidi_lines.h"
 #include "render/litehtml/border_painter.h"
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/document_text.h"
+#include "render/litehtml/drawing_colour.h"
 #include "render/litehtml/effect_painter.h"
-#include "render/litehtml/file_reading.h"
+#include "render/litehtml/gobject_owners.h"
 #include "render/litehtml/inline_svg.h"
 #include "render/litehtml/line_break.h"
 #include "render/litehtml/presentational_elements.h"
@@ -28,17 +31,12 @@ constexpr std::size_t kMaxStyleSheetBytes = 8u << 20;
 
 cairo_t* ContextOf(litehtml::uint_ptr hdc) { return reinterpret_cast<cairo_t*>(hdc); }
 
-TextColor TextColorOf(const litehtml::web_color& color) {
-    return {color.red / 255.0, color.green / 255.0, color.blue / 255.0, color.alpha / 255.0};
-}
-
 // Replaces the text by the result of a GLib case function (which allocates).
 template <typename CaseFunction>
 void ReplaceWithCase(litehtml::tstring& text, CaseFunction change) {
-    gchar* changed = change(text.c_str(), static_cast<gssize>(text.size()));
-    if (changed == nullptr) return;
-    text = changed;
-    g_free(changed);
+    const GlibMemory changed(change(text.c_str(), static_cast<gssize>(text.size())));
+    if (!changed) return;
+    text = static_cast<const char*>(changed.get());
 }
 
 }  // namespace
@@ -92,14 +90,14 @@ void PageContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* t
     CairoSavedState saved(cr);
     clips_.Apply(cr);
     const int baseline = pos.bottom() - metrics->descent;
-    TextColor shown = TextColorOf(color);
+    DrawingColour shown = DrawingColourOf(color);
     if (effects != nullptr) {
         shown.alpha *= effects->opacity;
         const Box bounds{static_cast<double>(pos.x), static_cast<double>(pos.y),
                          static_cast<double>(text_.TextWidth(drawn, font)), static_cast<double>(pos.height)};
         // The first shadow is on top.
         for (auto shadow = effects->shadows.rbegin(); shadow != effects->shadows.rend(); ++shadow) {
-            Rgba colour = shadow->colour;
+            DrawingColour colour = shadow->colour;
             colour.alpha *= effects->opacity;
             const Box moved{bounds.x + shadow->x, bounds.y + shadow->y, bounds.width, bounds.height};
             PaintBlurred(cr, moved, shadow->blur, colour, [&](cairo_t* target) {
@@ -229,8 +227,8 @@ void PageContainer::transform_text(litehtml::tstring& text, litehtml::text_trans
 void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl) {
     const ResourceLocation location = LocateResource(url, baseurl.empty() ? base_ : baseurl);
     if (location.kind != ResourceLocation::Kind::LocalFile) return;
-    const auto bytes = ReadWholeFile(location.target, kMaxStyleSheetBytes);
-    if (!bytes) return;
+    const Result<std::string> bytes = platform::ReadWholeFile(location.target.c_str(), kMaxStyleSheetBytes);
+    if (!bytes.ok()) return;
     text = DocumentTextAsUtf8(*bytes);
     baseurl = location.target;
     if (MayHoldRightToLeftText(text)) styles_mention_rtl_ = true;

@@ -31,14 +31,14 @@ struct TextStrings : litehtml::el_text {
     }
 };
 
-std::optional<Rgba> ReadColour(const std::string& text, void* context) {
+std::optional<DrawingColour> ReadColour(const std::string& text, void* context) {
     if (text.empty()) return std::nullopt;
     const char* c = text.c_str();
     const bool functional = litehtml::t_strncasecmp(c, "rgb", 3) == 0;
     auto* container = static_cast<litehtml::document_container*>(context);
     if (!functional && c[0] != '#' && litehtml::web_color::resolve_name(c, container).empty()) return std::nullopt;
     const litehtml::web_color colour = litehtml::web_color::from_string(c, container);
-    return Rgba{colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0, colour.alpha / 255.0};
+    return DrawingColour{colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0, colour.alpha / 255.0};
 }
 
 bool IsPositioned(const litehtml::element& element) {

@@ -24,10 +24,10 @@ std::vector<std::string> InstalledFamilies(PangoFontMap* font_map) {
     PangoFontFamily** families = nullptr;
     int count = 0;
     pango_font_map_list_families(font_map, &families, &count);
+    const GlibMemory owned(families);
     std::vector<std::string> names;
     names.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) names.emplace_back(pango_font_family_get_name(families[i]));
-    g_free(families);
     return names;
 }
 
@@ -155,7 +155,7 @@ void TextRenderer::AddTextPath(cairo_t* cr, const std::string& text, FontHandle 
     pango_cairo_layout_path(cr, layout);
 }
 
-void TextRenderer::DrawText(cairo_t* cr, const std::string& text, FontHandle handle, TextColor color, int x,
+void TextRenderer::DrawText(cairo_t* cr, const std::string& text, FontHandle handle, const DrawingColour& color, int x,
                             int baseline) {
     Font* font = Find(handle);
     if (font == nullptr || text.empty()) return;
@@ -163,7 +163,7 @@ void TextRenderer::DrawText(cairo_t* cr, const std::string& text, FontHandle han
     const double layout_top = baseline - static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
 
     CairoSavedState saved(cr);
-    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+    SetSourceColour(cr, color);
     cairo_move_to(cr, x, std::round(layout_top));
     pango_cairo_show_layout(cr, layout);
 

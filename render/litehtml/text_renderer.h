@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "render/litehtml/drawing_colour.h"
 #include "render/litehtml/font_families.h"
 #include "render/litehtml/gobject_owners.h"
 
@@ -35,10 +36,6 @@ struct FontMetrics {
     int x_height = 0;
 };
 
-struct TextColor {
-    double red = 0, green = 0, blue = 0, alpha = 1;
-};
-
 class TextRenderer {
 public:
     using FontHandle = std::uintptr_t;  // 0 is no font
@@ -59,7 +56,7 @@ public:
 
     // Draws the text with its left end at x and its baseline at `baseline`,
     // with the font's decorations across its width.
-    void DrawText(cairo_t* cr, const std::string& text, FontHandle font, TextColor color, int x, int baseline);
+    void DrawText(cairo_t* cr, const std::string& text, FontHandle font, const DrawingColour& color, int x, int baseline);
 
     // Adds the outlines of the text's glyphs, placed as DrawText places them,
     // to the context's path (for shadows).

@@ -8,6 +8,7 @@
 
 #include "platform/local_memory.h"
 #include "plugin/plugin_interface.h"
+#include "render/dib_layout.h"
 #include "render/html_engine.h"
 #include "tests/support/plugin_location.h"
 #include "tests/support/temp_folder.h"
@@ -85,7 +86,7 @@ TEST_F(PictureExports, MarkdownFileGivesAWholePicture) {
     EXPECT_EQ(header.biPlanes, 1);
     EXPECT_EQ(header.biBitCount, 24);
     EXPECT_EQ(header.biCompression, 0u);
-    const std::size_t stride = (3u * header.biWidth + 3) / 4 * 4;
+    const std::size_t stride = *DibStride(header.biWidth);
     EXPECT_GE(platform::LocalMemorySize(pixels_), stride * header.biHeight);
 }
 

@@ -3,10 +3,17 @@
 
 #include <string>
 
-#include "plugin/plugin_interface.h"
+#include "base/failure.h"
+#include "base/host_interface.h"
 #include "tools/host/loaded_module.h"
 
 namespace vellis::cli {
+
+// A failure as the module describes it: the reason and its whole message.
+struct ReportedFailure {
+    FailureReason reason = FailureReason::None;
+    std::string message;
+};
 
 class PluginApi {
 public:
@@ -24,6 +31,9 @@ public:
     std::string FilePath() const { return module_.FilePath(); }
     // -1 when the module offers no configuration call.
     int Configure(WindowHandle parent, int function_number) const;
+    // Why the latest picture request on this thread failed, as the module
+    // says it; reason None when it says nothing (or does not know the call).
+    ReportedFailure LastFailure() const;
 
 private:
     using GetPluginInfoFn = int(VELLIS_CALL*)(int, char*, int);
@@ -32,6 +42,7 @@ private:
     using GetPictureFn = int(VELLIS_CALL*)(const char*, intptr_t, uint32_t, LocalHandle*, LocalHandle*,
                                            ProgressCallback, intptr_t);
     using ConfigurationDlgFn = int(VELLIS_CALL*)(WindowHandle, int);
+    using GetLastFailureFn = int(VELLIS_CALL*)(char*, int);
 
     host::LoadedModule module_;
     std::string problem_;
@@ -40,6 +51,7 @@ private:
     GetPictureInfoFn get_picture_info_ = nullptr;
     GetPictureFn get_picture_ = nullptr;
     ConfigurationDlgFn configuration_dlg_ = nullptr;
+    GetLastFailureFn get_last_failure_ = nullptr;  // ours: other plug-ins lack it
 };
 
 }  // namespace vellis::cli
