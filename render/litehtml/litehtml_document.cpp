@@ -252,6 +252,11 @@ std::optional<PixelSize> LitehtmlDocument::ContentSize() {
     return PixelSize{std::max(*layout_width_, document_->width()), std::max(0, document_->height())};
 }
 
+litehtml::element::ptr LitehtmlDocument::LaidOutRoot() {
+    if (!extent_ || !LayOut(extent_->width)) return nullptr;
+    return document_->root();
+}
+
 void LitehtmlDocument::Draw(Canvas& canvas, PixelSize size) {
     try {
         auto* pixels = dynamic_cast<PixelCanvas*>(&canvas);

@@ -42,6 +42,9 @@ public:
     std::optional<PixelSize> ContentSize();
     // Glyphs drawn so far that no installed font has (drawn as boxes).
     std::size_t MissingGlyphs() const { return text_.missing_glyphs(); }
+    // The root element laid out at the extent's width, for inspecting the
+    // layout; null without a loaded page or an extent.
+    litehtml::element::ptr LaidOutRoot();
 
 private:
     Status Load(std::string_view bytes, std::string base);
