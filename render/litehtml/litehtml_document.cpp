@@ -7,6 +7,7 @@
 #include "render/litehtml/bidi_lines.h"
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/document_text.h"
+#include "render/litehtml/flex_fallback.h"
 #include "render/litehtml/master_stylesheet.h"
 #include "render/litehtml/nesting_depth.h"
 #include "render/litehtml/inline_svg.h"
@@ -152,6 +153,7 @@ Status LitehtmlDocument::Load(std::string_view bytes, std::string base) {
     may_hold_right_to_left_ = MayHoldRightToLeftText(source_);
     may_have_effects_ = MayHaveEffects(source_);
     may_use_viewport_units_ = MayUseViewportUnits(source_);
+    may_use_flex_or_grid_ = MayUseFlexOrGrid(source_);
     base_ = std::move(base);
     loaded_ = Parse();
     if (!loaded_) return Status(FailureReason::MalformedDocument, "the HTML parser made no document");
@@ -173,6 +175,7 @@ bool LitehtmlDocument::Parse() {
     styles_changed_ = false;
     document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context_);
     if (document_ == nullptr || document_->root() == nullptr) return false;
+    if (may_use_flex_or_grid_ || container_.StylesMentionFlexOrGrid()) StackFlexAndGridItems(document_->root());
     AlignByDirection(document_->root());
     if (viewport_ && (may_use_viewport_units_ || container_.StylesMentionViewportUnits())) {
         ResolveViewportLengths(document_->root(), *viewport_);

@@ -13,6 +13,7 @@
 #include "render/litehtml/document_text.h"
 #include "render/litehtml/drawing_colour.h"
 #include "render/litehtml/effect_painter.h"
+#include "render/litehtml/flex_fallback.h"
 #include "render/litehtml/gobject_owners.h"
 #include "render/litehtml/inline_svg.h"
 #include "render/litehtml/line_break.h"
@@ -121,6 +122,7 @@ void PageContainer::BeginParsing(std::vector<std::string> inline_svg) {
     styles_mention_rtl_ = false;
     styles_mention_effects_ = false;
     styles_mention_viewport_units_ = false;
+    styles_mention_flex_or_grid_ = false;
     inline_svg_ = std::move(inline_svg);
     next_inline_svg_ = 0;
 }
@@ -234,6 +236,7 @@ void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring&
     if (MayHoldRightToLeftText(text)) styles_mention_rtl_ = true;
     if (MayHaveEffects(text)) styles_mention_effects_ = true;
     if (MayUseViewportUnits(text)) styles_mention_viewport_units_ = true;
+    if (MayUseFlexOrGrid(text)) styles_mention_flex_or_grid_ = true;
 }
 
 void PageContainer::set_clip(const litehtml::position& pos, const litehtml::border_radiuses& bdr_radius,

@@ -47,6 +47,8 @@ public:
     bool StylesMentionEffects() const { return styles_mention_effects_; }
     // Whether one may use vw, vh, vmin or vmax.
     bool StylesMentionViewportUnits() const { return styles_mention_viewport_units_; }
+    // Whether one may lay out flex or grid containers.
+    bool StylesMentionFlexOrGrid() const { return styles_mention_flex_or_grid_; }
 
     const std::string& caption() const { return caption_; }
     // Whether a style sheet imported since the last parse may set a
@@ -100,6 +102,7 @@ private:
     bool styles_mention_rtl_ = false;
     bool styles_mention_effects_ = false;
     bool styles_mention_viewport_units_ = false;
+    bool styles_mention_flex_or_grid_ = false;
     PaintEffects effects_;
     std::vector<std::string> inline_svg_;
     std::size_t next_inline_svg_ = 0;
