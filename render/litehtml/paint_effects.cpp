@@ -329,13 +329,7 @@ void PaintEffects::PaintMarker(cairo_t* cr, const litehtml::background_paint& pa
                                const ImageLookup& images, const std::function<void(cairo_t*)>& apply_clips) {
     if (const auto end = RecordOf(paint.image, true)) {
         if (std::find(open_groups_.begin(), open_groups_.end(), *end) == open_groups_.end()) return;
-        while (!open_groups_.empty()) {
-            const std::size_t id = open_groups_.back();
-            open_groups_.pop_back();
-            cairo_pop_group_to_source(cr);
-            cairo_paint_with_alpha(cr, records_[id].opacity);
-            cairo_restore(cr);
-            if (id == *end) break;
+        while (!open_groups_.empty() && CloseGroup(cr) != *end) {
         }
         return;
     }
@@ -383,14 +377,17 @@ void PaintEffects::PaintMarker(cairo_t* cr, const litehtml::background_paint& pa
     }
 }
 
+std::size_t PaintEffects::CloseGroup(cairo_t* cr) {
+    const std::size_t id = open_groups_.back();
+    open_groups_.pop_back();
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, records_[id].opacity);
+    cairo_restore(cr);  // the state saved before the group was opened
+    return id;
+}
+
 void PaintEffects::EndDrawing(cairo_t* cr) {
-    while (!open_groups_.empty()) {
-        const std::size_t id = open_groups_.back();
-        open_groups_.pop_back();
-        cairo_pop_group_to_source(cr);
-        cairo_paint_with_alpha(cr, records_[id].opacity);
-        cairo_restore(cr);
-    }
+    while (!open_groups_.empty()) CloseGroup(cr);
 }
 
 const TextEffects* PaintEffects::ForText(const char* text) const {

@@ -92,6 +92,8 @@ private:
     void Visit(const litehtml::element::ptr& element, const EffectsContext& parent_context, double inline_opacity);
     void MarkText(const litehtml::element::ptr& text, const litehtml::element::ptr& parent, double opacity);
     std::optional<std::size_t> RecordOf(const std::string& marker, bool end) const;
+    // Composites the innermost open group; returns its record.
+    std::size_t CloseGroup(cairo_t* cr);
 
     litehtml::document_container* colours_ = nullptr;
     std::vector<Record> records_;
