@@ -1,5 +1,8 @@
 #include "base/text_helpers.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace vellis {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -33,6 +36,14 @@ std::string_view Trimmed(std::string_view text, std::string_view blanks) {
     if (first == std::string_view::npos) return {};
     const std::size_t last = text.find_last_not_of(blanks);
     return text.substr(first, last - first + 1);
+}
+
+int CopyTerminated(std::string_view text, char* buffer, int buffer_length) {
+    if (buffer == nullptr || buffer_length < 1) return 0;
+    const std::size_t count = std::min(text.size(), static_cast<std::size_t>(buffer_length - 1));
+    std::memcpy(buffer, text.data(), count);
+    buffer[count] = '\0';
+    return static_cast<int>(count);
 }
 
 std::vector<std::string_view> SplitAt(std::string_view text, char separator) {

@@ -22,6 +22,11 @@ bool IsAsciiSpace(char c);
 // Without the characters of `blanks` at either end.
 std::string_view Trimmed(std::string_view text, std::string_view blanks = kAsciiSpace);
 
+// Copies text into a host's buffer, cut to buffer_length - 1 characters and
+// terminated; returns the characters copied. Nothing is written, and 0 is
+// returned, for a null buffer or a length below 1.
+int CopyTerminated(std::string_view text, char* buffer, int buffer_length);
+
 // The pieces between separators, empty ones included ("a,,b" gives three).
 std::vector<std::string_view> SplitAt(std::string_view text, char separator);
 

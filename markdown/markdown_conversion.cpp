@@ -81,14 +81,14 @@ Result<std::string> ConvertMarkdown(const PictureSource& source) {
     return Result<std::string>(std::move(page));
 }
 
-Status LoadMarkdownDocument(const PictureSource& source, HtmlDocument& slot) {
+Status LoadMarkdownDocument(const PictureSource& source, HtmlDocument& slot, const char* memory_base) {
     const Result<std::string> page = ConvertMarkdown(source);
     if (!page.ok()) return page.status();
     if (page->size() >= UINT32_MAX) {
         return Status(FailureReason::PageTooLarge, "a page text of " + std::to_string(page->size()) + " bytes");
     }
     return LoadHtmlFromMemory(slot, page->c_str(), static_cast<uint32_t>(page->size() + 1),
-                              source.IsFileInput() ? source.name_or_data : nullptr);
+                              source.IsFileInput() ? source.name_or_data : memory_base);
 }
 
 }  // namespace vellis

@@ -17,8 +17,10 @@ namespace vellis {
 Result<std::string> ConvertMarkdown(const PictureSource& source);
 
 // Converts the input and loads the page text with its terminating zero byte;
-// relative references in a Markdown file resolve against the file's folder.
-// The slot is untouched when the conversion fails.
-Status LoadMarkdownDocument(const PictureSource& source, HtmlDocument& slot);
+// relative references in a Markdown file resolve against the file's folder,
+// those of memory input against `memory_base` (a file's path, or a folder's
+// with its trailing separator) when given. The slot is untouched when the
+// conversion fails.
+Status LoadMarkdownDocument(const PictureSource& source, HtmlDocument& slot, const char* memory_base = nullptr);
 
 }  // namespace vellis

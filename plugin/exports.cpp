@@ -1,11 +1,13 @@
 // The six exported functions of the host interface, and ours.
 #include "base/guarded_call.h"
+#include "base/text_helpers.h"
 #include "dialogs/config_dialogs.h"
 #include "plugin/last_failure.h"
 #include "plugin/module_life.h"
 #include "plugin/picture_requests.h"
 #include "plugin/plugin_info.h"
 #include "plugin/plugin_interface.h"
+#include "plugin/request_options.h"
 
 using namespace vellis;
 
@@ -67,6 +69,14 @@ int VELLIS_CALL GetPreview(const char*, intptr_t, uint32_t, LocalHandle*, LocalH
 
 int VELLIS_CALL ConfigurationDlg(WindowHandle parent, int function_number) {
     return GuardedCall(0, [&] { return ShowConfiguration(PluginModule(), parent, function_number); });
+}
+
+int VELLIS_CALL VellisSetNextRequestOptions(const char* options, char* error, int error_length) {
+    return GuardedCall(1, [&] {
+        const Status kept = SetNextRequestOptions(options);
+        CopyTerminated(kept.ok() ? std::string() : kept.failure().detail, error, error_length);
+        return kept.ok() ? 0 : 1;
+    });
 }
 
 int VELLIS_CALL VellisGetLastFailure(char* buffer, int buffer_length) {

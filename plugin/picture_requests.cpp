@@ -6,29 +6,41 @@
 #include "render/document_loading.h"
 #include "render/page_rasteriser.h"
 #include "render/readiness_wait.h"
+#include "plugin/request_options.h"
 #include "settings/document_kind.h"
-#include "settings/plugin_settings.h"
 
 namespace vellis {
 namespace {
 
-Status LoadDocument(const PictureSource& source, HtmlDocument& slot) {
-    if (DecideDocumentKind(source) == DocumentKind::Markdown) return LoadMarkdownDocument(source, slot);
+// Relative references in memory input resolve in the folder an option names;
+// the engine takes the path of a file in it.
+std::string MemoryBase(const RequestSettings& settings) {
+    if (settings.base_folder.empty()) return {};
+    const char last = settings.base_folder.back();
+    return last == '/' || last == '\\' ? settings.base_folder : settings.base_folder + "/";
+}
+
+Status LoadDocument(const PictureSource& source, const RequestSettings& settings, HtmlDocument& slot) {
+    const DocumentKind kind = settings.kind ? *settings.kind : DecideDocumentKind(source);
+    const std::string memory_base = MemoryBase(settings);
+    const char* base = memory_base.empty() ? nullptr : memory_base.c_str();
+    if (kind == DocumentKind::Markdown) return LoadMarkdownDocument(source, slot, base);
     if (source.IsFileInput()) return LoadHtmlFromFile(slot, source.name_or_data);
     if (source.offset_or_size < 0 || static_cast<uint64_t>(source.offset_or_size) > UINT32_MAX) {
         return Status(FailureReason::Internal, "memory input of " + std::to_string(source.offset_or_size) + " bytes");
     }
-    return LoadHtmlFromMemory(slot, source.name_or_data, static_cast<uint32_t>(source.offset_or_size));
+    return LoadHtmlFromMemory(slot, source.name_or_data, static_cast<uint32_t>(source.offset_or_size), base);
 }
 
 // Classify, load, wait, rasterise; the document is released before returning.
 Result<DibPicture> RenderSource(const PictureSource& source, ProgressCallback progress, intptr_t user_value,
                                 bool abort_on_wait) {
+    const RequestSettings settings = TakeRequestSettings();
     HtmlDocument document;
-    if (Status loaded = LoadDocument(source, document); !loaded.ok()) return loaded.failure();
+    if (Status loaded = LoadDocument(source, settings, document); !loaded.ok()) return loaded.failure();
     const WaitResult wait = WaitForDocumentReady(*document, progress, user_value);
     if (abort_on_wait && wait == WaitResult::Aborted) return Failure{FailureReason::Cancelled, {}};
-    const PixelSize initial{Settings().initial_width, Settings().initial_height};
+    const PixelSize initial{settings.initial_width, settings.initial_height};
     Result<DibPicture> picture = RasterisePage(*document, initial);
     document.reset();
     return picture;

@@ -14,7 +14,8 @@ expected="1 ConfigurationDlg
 4 GetPluginInfo
 5 GetPreview
 6 IsSupported
-7 VellisGetLastFailure"
+7 VellisGetLastFailure
+8 VellisSetNextRequestOptions"
 # objdump lists "[index] name" with the ordinal base added to the index.
 base=$(sed -n 's/^Ordinal Base[[:space:]]*//p' <<<"$dump")
 actual=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$dump" |

@@ -22,7 +22,8 @@ TEST(PluginModuleOrdinals, AlphabeticalFromOne) {
         EXPECT_EQ(by_ordinal, by_name) << "ordinal " << ordinal;
     }
     EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(7)), GetProcAddress(module, "VellisGetLastFailure"));
-    EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(8)), nullptr);
+    EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(8)), GetProcAddress(module, "VellisSetNextRequestOptions"));
+    EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(9)), nullptr);
     FreeLibrary(module);
 }
 

@@ -64,7 +64,7 @@ std::optional<Trouble> ReadInput(const CommandLine& line, const PluginApi& plugi
         if (!ReadStandardInput(input.bytes)) return Trouble{kExitInputUnreadable, "cannot read standard input"};
         return std::nullopt;
     }
-    if (!plugin.Supports(input.name)) {
+    if (!line.kind && !plugin.Supports(input.name)) {
         return Trouble{kExitUnsupportedInput, Describe({FailureReason::UnsupportedKind, input.name})};
     }
     input.path = input.name;
@@ -77,6 +77,32 @@ std::optional<Trouble> ReadInput(const CommandLine& line, const PluginApi& plugi
     input.bytes.erase(0, std::min(input.bytes.size(), line.offset > 0 ? static_cast<std::size_t>(line.offset) : 0));
     input.in_memory = true;
     return std::nullopt;
+}
+
+// The run options as the module takes them for the next request. Memory input
+// resolves its references in the current folder unless --base names another.
+std::string RequestOptions(const CommandLine& line, const Input& input) {
+    std::string options;
+    if (line.width) options += "initial_width=" + *line.width + "\n";
+    if (line.height) options += "initial_height=" + *line.height + "\n";
+    if (line.kind) options += "as=" + *line.kind + "\n";
+    if (line.base) {
+        options += "base=" + *line.base + "\n";
+    } else if (input.in_memory) {
+        std::error_code ignored;
+        const std::string current = std::filesystem::current_path(ignored).string();
+        if (!current.empty()) options += "base=" + current + "\n";
+    }
+    return options;
+}
+
+// Hands the run options over just before the request that they are for.
+std::optional<Trouble> SetRequestOptions(const CommandLine& line, const Input& input, const PluginApi& plugin) {
+    const std::string options = RequestOptions(line, input);
+    if (options.empty()) return std::nullopt;
+    const std::string refused = plugin.SetNextRequestOptions(options);
+    if (refused.empty()) return std::nullopt;
+    return Trouble{kExitUsage, refused};
 }
 
 // A picture call that did not succeed, in the module's words where it has them.
@@ -115,6 +141,7 @@ int Fail(const Trouble& trouble) { return Fail(trouble.exit_code, trouble.messag
 int Render(const CommandLine& line, const PluginApi& plugin) {
     Input input;
     if (const auto trouble = ReadInput(line, plugin, input)) return Fail(*trouble);
+    if (const auto trouble = SetRequestOptions(line, input, plugin)) return Fail(*trouble);
 
     LocalHandle header = nullptr, pixels = nullptr;
     int result;
@@ -138,6 +165,7 @@ int Render(const CommandLine& line, const PluginApi& plugin) {
 int Info(const CommandLine& line, const PluginApi& plugin) {
     Input input;
     if (const auto trouble = ReadInput(line, plugin, input)) return Fail(*trouble);
+    if (const auto trouble = SetRequestOptions(line, input, plugin)) return Fail(*trouble);
     PictureInfo info{};
     const int result = plugin.PictureInfoOf(input.Source(), info);
     if (result != kResultOk) return Fail(RequestTrouble(plugin, result, "measuring " + input.name));
