@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "render/litehtml/file_reading.h"
+#include "platform/whole_file.h"
 #include "render/litehtml/litehtml_document.h"
 #include "render/litehtml/marked_boxes.h"
 
@@ -29,9 +29,9 @@ std::string Quoted(const std::string& text) {
 }
 
 void PrintPage(const char* path, int width) {
-    const auto bytes = vellis::native::ReadWholeFile(path, std::size_t{64} << 20);
+    const auto bytes = vellis::platform::ReadWholeFile(path, std::size_t{64} << 20);
     vellis::native::LitehtmlDocument document;
-    if (!bytes || !document.LoadFromStream(bytes->data(), static_cast<uint32_t>(bytes->size()))) {
+    if (!bytes.ok() || !document.LoadFromStream(bytes->data(), static_cast<uint32_t>(bytes->size())).ok()) {
         std::printf("{\"error\": %s}\n", Quoted(std::string("cannot load ") + path).c_str());
         return;
     }

@@ -2,7 +2,6 @@
 // every tool of the benchmark is handed the same HTML page.
 // Usage: vellis_md2html INPUT.md OUTPUT.html
 #include <cstdio>
-#include <optional>
 #include <string>
 
 #include "markdown/markdown_conversion.h"
@@ -14,9 +13,9 @@ int main(int argc, char** argv) {
     }
     // File input, as a host hands over a file name with start offset 0.
     const vellis::PictureSource source{argv[1], 0, 0};
-    const std::optional<std::string> page = vellis::ConvertMarkdown(source);
-    if (!page) {
-        std::fprintf(stderr, "%s: cannot convert %s\n", argv[0], argv[1]);
+    const vellis::Result<std::string> page = vellis::ConvertMarkdown(source);
+    if (!page.ok()) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], vellis::Describe(page.failure()).c_str());
         return 1;
     }
     std::FILE* out = std::fopen(argv[2], "wb");

@@ -83,21 +83,22 @@ RunTimes RunOnce(const std::string& path, const std::string& png_path) {
     vellis::HtmlDocument document;
     if (html) {
         run.ms["convert"] = 0;
-        if (!vellis::LoadHtmlFromFile(document, path.c_str())) {
+        if (!vellis::LoadHtmlFromFile(document, path.c_str()).ok()) {
             run.failure = "load";
             return run;
         }
         watch.Lap("load");
     } else {
         const vellis::PictureSource source{path.c_str(), 0, 0};
-        const std::optional<std::string> page = vellis::ConvertMarkdown(source);
-        if (!page) {
+        const vellis::Result<std::string> page = vellis::ConvertMarkdown(source);
+        if (!page.ok()) {
             run.failure = "convert";
             return run;
         }
         watch.Lap("convert");
         if (!vellis::LoadHtmlFromMemory(document, page->c_str(), static_cast<uint32_t>(page->size() + 1),
-                                        path.c_str())) {
+                                        path.c_str())
+                 .ok()) {
             run.failure = "load";
             return run;
         }
@@ -217,12 +218,12 @@ std::optional<PixelSize> RasteriseSize(const std::string& path) {
     vellis::HtmlDocument document;
     const bool html = EndsWith(path, ".html") || EndsWith(path, ".htm");
     const vellis::PictureSource source{path.c_str(), 0, 0};
-    if (html ? !vellis::LoadHtmlFromFile(document, path.c_str()) : !vellis::LoadMarkdownDocument(source, document)) {
-        return std::nullopt;
-    }
+    const vellis::Status loaded =
+        html ? vellis::LoadHtmlFromFile(document, path.c_str()) : vellis::LoadMarkdownDocument(source, document);
+    if (!loaded.ok()) return std::nullopt;
     vellis::WaitForDocumentReady(*document, nullptr, 0);
-    const std::optional<vellis::DibPicture> picture = vellis::RasterisePage(*document);
-    if (!picture) return std::nullopt;
+    const vellis::Result<vellis::DibPicture> picture = vellis::RasterisePage(*document, {vellis::Settings().initial_width, vellis::Settings().initial_height});
+    if (!picture.ok()) return std::nullopt;
     const vellis::platform::LocalBlockLock lock(picture->header_block.get());
     vellis::BitmapInfoHeader header;
     std::memcpy(&header, lock.bytes(), sizeof header);

@@ -1,18 +1,14 @@
 // Owner of one discount document: mkd_cleanup on every path.
 #pragma once
 
-#include <memory>
-
 extern "C" {
 #include <mkdio.h>
 }
 
+#include "base/unique_handle.h"
+
 namespace vellis {
 
-struct DiscountCleanup {
-    void operator()(MMIOT* document) const { mkd_cleanup(document); }
-};
-
-using DiscountDocument = std::unique_ptr<MMIOT, DiscountCleanup>;
+using DiscountDocument = UniqueHandle<MMIOT*, CallOnClose<mkd_cleanup>>;
 
 }  // namespace vellis

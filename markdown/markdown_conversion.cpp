@@ -34,17 +34,20 @@ struct MarkdownSource {
     bool had_utf8_mark = false;
 };
 
-std::optional<MarkdownSource> ReadFromFile(const PictureSource& source) {
+Result<MarkdownSource> ReadFromFile(const PictureSource& source) {
     const auto file = platform::OpenTextModeFile(source.name_or_data, source.offset_or_size);
-    if (!file) return std::nullopt;
+    if (!file.ok()) return file.failure();
     MarkdownSource markdown;
-    markdown.had_utf8_mark = SkipUtf8Mark(file->stream());
-    markdown.document.reset(mkd_in(file->stream(), 0));
-    return markdown;
+    markdown.had_utf8_mark = SkipUtf8Mark((*file)->stream());
+    markdown.document.reset(mkd_in((*file)->stream(), 0));
+    return Result<MarkdownSource>(std::move(markdown));
 }
 
-std::optional<MarkdownSource> ReadFromMemory(const PictureSource& source) {
-    if (source.offset_or_size < 0 || source.offset_or_size > INT_MAX) return std::nullopt;
+Result<MarkdownSource> ReadFromMemory(const PictureSource& source) {
+    if (source.offset_or_size < 0 || source.offset_or_size > INT_MAX) {
+        return Failure{FailureReason::Internal,
+                       "memory input of " + std::to_string(source.offset_or_size) + " bytes"};
+    }
     const char* bytes = source.name_or_data;
     std::size_t size = static_cast<std::size_t>(source.offset_or_size);
     MarkdownSource markdown;
@@ -54,14 +57,17 @@ std::optional<MarkdownSource> ReadFromMemory(const PictureSource& source) {
         size -= kUtf8MarkLength;
     }
     markdown.document.reset(mkd_string(size == 0 ? "" : bytes, static_cast<int>(size), 0));
-    return markdown;
+    return Result<MarkdownSource>(std::move(markdown));
 }
 
 }  // namespace
 
-std::optional<std::string> ConvertMarkdown(const PictureSource& source) {
-    std::optional<MarkdownSource> markdown = source.IsFileInput() ? ReadFromFile(source) : ReadFromMemory(source);
-    if (!markdown || !mkd_compile(markdown->document.get(), 0)) return std::nullopt;
+Result<std::string> ConvertMarkdown(const PictureSource& source) {
+    Result<MarkdownSource> markdown = source.IsFileInput() ? ReadFromFile(source) : ReadFromMemory(source);
+    if (!markdown.ok()) return markdown.failure();
+    if (!markdown->document || !mkd_compile(markdown->document.get(), 0)) {
+        return Failure{FailureReason::MalformedDocument, "the Markdown converter made no document"};
+    }
 
     char* fragment = nullptr;
     mkd_document(markdown->document.get(), &fragment);
@@ -72,14 +78,17 @@ std::optional<std::string> ConvertMarkdown(const PictureSource& source) {
     page += kPageStart;
     page.append(fragment ? fragment : "", length);
     page += kPageEnd;
-    return page;
+    return Result<std::string>(std::move(page));
 }
 
-bool LoadMarkdownDocument(const PictureSource& source, HtmlDocument& slot) {
-    const std::optional<std::string> page = ConvertMarkdown(source);
-    if (!page || page->size() >= UINT32_MAX) return false;
+Status LoadMarkdownDocument(const PictureSource& source, HtmlDocument& slot, const char* memory_base) {
+    const Result<std::string> page = ConvertMarkdown(source);
+    if (!page.ok()) return page.status();
+    if (page->size() >= UINT32_MAX) {
+        return Status(FailureReason::PageTooLarge, "a page text of " + std::to_string(page->size()) + " bytes");
+    }
     return LoadHtmlFromMemory(slot, page->c_str(), static_cast<uint32_t>(page->size() + 1),
-                              source.IsFileInput() ? source.name_or_data : nullptr);
+                              source.IsFileInput() ? source.name_or_data : memory_base);
 }
 
 }  // namespace vellis

@@ -1,23 +1,26 @@
 // Markdown input to one HTML page, and its loading into the engine.
 #pragma once
 
-#include <optional>
 #include <string>
 
-#include "plugin/plugin_interface.h"
+#include "base/failure.h"
+
+#include "base/host_interface.h"
 #include "render/html_engine.h"
 
 namespace vellis {
 
 // The page text: "<html><body>" + discount's fragment + "</body></html>".
 // A UTF-8 byte-order mark at the start of the Markdown text is kept out of
-// discount's input and put in front of the page instead. Empty when the file
-// cannot be opened or discount makes no document.
-std::optional<std::string> ConvertMarkdown(const PictureSource& source);
+// discount's input and put in front of the page instead. Fails when the file
+// cannot be opened (FileUnreadable) or discount makes no document.
+Result<std::string> ConvertMarkdown(const PictureSource& source);
 
 // Converts the input and loads the page text with its terminating zero byte;
-// relative references in a Markdown file resolve against the file's folder.
-// The slot is untouched when the conversion fails.
-bool LoadMarkdownDocument(const PictureSource& source, HtmlDocument& slot);
+// relative references in a Markdown file resolve against the file's folder,
+// those of memory input against `memory_base` (a file's path, or a folder's
+// with its trailing separator) when given. The slot is untouched when the
+// conversion fails.
+Status LoadMarkdownDocument(const PictureSource& source, HtmlDocument& slot, const char* memory_base = nullptr);
 
 }  // namespace vellis

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "base/unique_handle.h"
+
 namespace vellis::platform {
 
 using LocalMemory = void*;
@@ -15,34 +17,12 @@ void UnlockLocalMemory(LocalMemory block);
 void FreeLocalMemory(LocalMemory block);  // null is ignored
 std::size_t LocalMemorySize(LocalMemory block);
 
-// Owner of one block: freed unless handed over with Release().
-class LocalBlock {
-public:
-    LocalBlock() = default;
-    explicit LocalBlock(LocalMemory block) : block_(block) {}
-    ~LocalBlock() { FreeLocalMemory(block_); }
-    LocalBlock(LocalBlock&& other) noexcept : block_(other.Release()) {}
-    LocalBlock& operator=(LocalBlock&& other) noexcept {
-        if (this != &other) {
-            FreeLocalMemory(block_);
-            block_ = other.Release();
-        }
-        return *this;
-    }
-    LocalBlock(const LocalBlock&) = delete;
-    LocalBlock& operator=(const LocalBlock&) = delete;
-
-    LocalMemory get() const { return block_; }
-    explicit operator bool() const { return block_ != nullptr; }
-    LocalMemory Release() {
-        LocalMemory block = block_;
-        block_ = nullptr;
-        return block;
-    }
-
-private:
-    LocalMemory block_ = nullptr;
+struct LocalMemoryCloser {
+    void operator()(LocalMemory block) const { FreeLocalMemory(block); }
 };
+
+// Owner of one block: freed unless handed over with release().
+using LocalBlock = UniqueHandle<LocalMemory, LocalMemoryCloser>;
 
 // Keeps a block locked for its own lifetime.
 class LocalBlockLock {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/failure.h"
+
 namespace vellis::platform {
 
 class TextModeFile {
@@ -15,8 +17,8 @@ public:
 };
 
 // Opens the file and seeks to `offset` bytes from its start; a seek that fails
-// (a negative offset) leaves the reading at the start. Null when the file
-// cannot be opened.
-std::unique_ptr<TextModeFile> OpenTextModeFile(const char* path, intptr_t offset);
+// (a negative offset) leaves the reading at the start. Fails as
+// FileUnreadable, with the system's reason, when the file cannot be opened.
+Result<std::unique_ptr<TextModeFile>> OpenTextModeFile(const char* path, intptr_t offset);
 
 }  // namespace vellis::platform

@@ -1,53 +1,62 @@
 #include "plugin/picture_requests.h"
 
 #include <cstring>
-#include <optional>
 
 #include "markdown/markdown_conversion.h"
 #include "render/document_loading.h"
 #include "render/page_rasteriser.h"
 #include "render/readiness_wait.h"
+#include "plugin/request_options.h"
 #include "settings/document_kind.h"
 
 namespace vellis {
 namespace {
 
-bool LoadDocument(const PictureSource& source, HtmlDocument& slot) {
-    if (DecideDocumentKind(source) == DocumentKind::Markdown) return LoadMarkdownDocument(source, slot);
-    if (source.IsFileInput()) return LoadHtmlFromFile(slot, source.name_or_data);
-    if (source.offset_or_size < 0 || static_cast<uint64_t>(source.offset_or_size) > UINT32_MAX) return false;
-    return LoadHtmlFromMemory(slot, source.name_or_data, static_cast<uint32_t>(source.offset_or_size));
+// Relative references in memory input resolve in the folder an option names;
+// the engine takes the path of a file in it.
+std::string MemoryBase(const RequestSettings& settings) {
+    if (settings.base_folder.empty()) return {};
+    const char last = settings.base_folder.back();
+    return last == '/' || last == '\\' ? settings.base_folder : settings.base_folder + "/";
 }
 
-struct Rendered {
-    RequestStatus status = RequestStatus::Failed;
-    std::optional<DibPicture> picture;
-};
+Status LoadDocument(const PictureSource& source, const RequestSettings& settings, HtmlDocument& slot) {
+    const DocumentKind kind = settings.kind ? *settings.kind : DecideDocumentKind(source);
+    const std::string memory_base = MemoryBase(settings);
+    const char* base = memory_base.empty() ? nullptr : memory_base.c_str();
+    if (kind == DocumentKind::Markdown) return LoadMarkdownDocument(source, slot, base);
+    if (source.IsFileInput()) return LoadHtmlFromFile(slot, source.name_or_data);
+    if (source.offset_or_size < 0 || static_cast<uint64_t>(source.offset_or_size) > UINT32_MAX) {
+        return Status(FailureReason::Internal, "memory input of " + std::to_string(source.offset_or_size) + " bytes");
+    }
+    return LoadHtmlFromMemory(slot, source.name_or_data, static_cast<uint32_t>(source.offset_or_size), base);
+}
 
 // Classify, load, wait, rasterise; the document is released before returning.
-Rendered RenderSource(const PictureSource& source, ProgressCallback progress, intptr_t user_value,
-                      bool abort_on_wait) {
+Result<DibPicture> RenderSource(const PictureSource& source, ProgressCallback progress, intptr_t user_value,
+                                bool abort_on_wait) {
+    const RequestSettings settings = TakeRequestSettings();
     HtmlDocument document;
-    if (!LoadDocument(source, document)) return {};
+    if (Status loaded = LoadDocument(source, settings, document); !loaded.ok()) return loaded.failure();
     const WaitResult wait = WaitForDocumentReady(*document, progress, user_value);
-    if (abort_on_wait && wait == WaitResult::Aborted) return {RequestStatus::Aborted, std::nullopt};
-    std::optional<DibPicture> picture = RasterisePage(*document);
+    if (abort_on_wait && wait == WaitResult::Aborted) return Failure{FailureReason::Cancelled, {}};
+    const PixelSize initial{settings.initial_width, settings.initial_height};
+    Result<DibPicture> picture = RasterisePage(*document, initial);
     document.reset();
-    if (!picture) return {};
-    return {RequestStatus::Ok, std::move(picture)};
+    return picture;
 }
 
 }  // namespace
 
-RequestStatus RequestPictureInfo(const PictureSource& source, PictureInfo& info) {
-    Rendered rendered = RenderSource(source, nullptr, 0, false);
-    if (rendered.status != RequestStatus::Ok) return rendered.status;
+Status RequestPictureInfo(const PictureSource& source, PictureInfo& info) {
+    Result<DibPicture> rendered = RenderSource(source, nullptr, 0, false);
+    if (!rendered.ok()) return rendered.status();
 
-    DibPicture& picture = *rendered.picture;
+    DibPicture& picture = *rendered;
     BitmapInfoHeader header;
     {
         const platform::LocalBlockLock lock(picture.header_block.get());
-        if (!lock.bytes()) return RequestStatus::Failed;
+        if (!lock.bytes()) return Status(FailureReason::Internal, "a picture block cannot be locked");
         std::memcpy(&header, lock.bytes(), sizeof header);
     }
     picture.header_block = platform::LocalBlock();
@@ -63,16 +72,16 @@ RequestStatus RequestPictureInfo(const PictureSource& source, PictureInfo& info)
     filled.colorDepth = static_cast<int16_t>(header.biBitCount);
     filled.hInfo = nullptr;
     info = filled;
-    return RequestStatus::Ok;
+    return {};
 }
 
-RequestStatus RequestPicture(const PictureSource& source, LocalHandle& header_slot, LocalHandle& pixel_slot,
-                             ProgressCallback progress, intptr_t user_value) {
-    Rendered rendered = RenderSource(source, progress, user_value, true);
-    if (rendered.status != RequestStatus::Ok) return rendered.status;
-    header_slot = rendered.picture->header_block.Release();
-    pixel_slot = rendered.picture->pixel_block.Release();
-    return RequestStatus::Ok;
+Status RequestPicture(const PictureSource& source, LocalHandle& header_slot, LocalHandle& pixel_slot,
+                      ProgressCallback progress, intptr_t user_value) {
+    Result<DibPicture> rendered = RenderSource(source, progress, user_value, true);
+    if (!rendered.ok()) return rendered.status();
+    header_slot = rendered->header_block.release();
+    pixel_slot = rendered->pixel_block.release();
+    return {};
 }
 
 }  // namespace vellis

@@ -1,6 +1,7 @@
 #include "plugin/plugin_info.h"
 
-#include "plugin/plugin_info_table.h"
+#include "base/plugin_info_table.h"
+#include "base/text_helpers.h"
 #include "settings/document_kind.h"
 #include "settings/plugin_settings.h"
 
@@ -19,15 +20,7 @@ const char* PluginInfoText(int index) {
 
 int CopyPluginInfo(int index, char* buffer, int buffer_length) {
     if (static_cast<unsigned>(index) >= kPluginInfoCount) return 0;
-    const char* text = PluginInfoText(index);
-    if (buffer_length < 1 || buffer == nullptr) return 0;
-    int copied = 0;
-    while (copied < buffer_length - 1 && text[copied] != '\0') {
-        buffer[copied] = text[copied];
-        ++copied;
-    }
-    buffer[copied] = '\0';
-    return copied;
+    return CopyTerminated(PluginInfoText(index), buffer, buffer_length);
 }
 
 int SupportsFileName(const char* file_name) {

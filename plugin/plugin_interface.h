@@ -1,72 +1,9 @@
-// The host interface of an image-input plug-in (API "00IN"): the six exports,
-// the record and callback types they use, and the description of an input.
+// The host interface of an image-input plug-in (API "00IN"): the six exports
+// over the types of base/host_interface.h, and the exports of our own that
+// hosts which do not know them never need.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
-// VELLIS_CALL, the interface's calling convention (__stdcall on 32-bit Windows,
-// the platform default elsewhere), is defined by the build.
-
-namespace vellis {
-
-// Handles as the host sees them; on Windows these are HLOCAL and HWND.
-using LocalHandle = void*;
-using WindowHandle = void*;
-
-// Host progress function: (step, total, host value); non-zero asks to abort.
-using ProgressCallback = int(VELLIS_CALL*)(int step, int total, intptr_t user_value);
-
-// Result codes of the picture calls.
-enum ResultCode : int {
-    kResultOk = 0,
-    kResultNotImplemented = -1,
-    kResultAborted = 1,
-    kResultUnknownFormat = 2,
-    kResultCorruptData = 3,
-    kResultNoMemory = 4,
-    kResultMemoryError = 5,
-    kResultFileReadError = 6,
-    kResultInternalError = 8,
-};
-
-// The first three arguments of both picture requests.
-struct PictureSource {
-    const char* name_or_data;  // file path (ANSI code page) or first byte in memory
-    intptr_t offset_or_size;   // start offset in the file, or byte count in memory
-    uint32_t flags;            // low three bits zero: file input; otherwise memory input
-
-    bool IsFileInput() const { return (flags & 7u) == 0; }
-};
-
-// The host's picture record. Packed; on 64-bit hosts two padding bytes put
-// hInfo at offset 24, on 32-bit hosts it sits at offset 22.
-template <std::size_t PointerBytes>
-struct PictureInfoLayout;
-
-#pragma pack(push, 1)
-template <>
-struct PictureInfoLayout<4> {
-    int32_t left, top, width, height;
-    uint16_t x_density, y_density;
-    int16_t colorDepth;
-    LocalHandle hInfo;
-};
-template <>
-struct PictureInfoLayout<8> {
-    int32_t left, top, width, height;
-    uint16_t x_density, y_density;
-    int16_t colorDepth;
-    char dummy[2];
-    LocalHandle hInfo;
-};
-#pragma pack(pop)
-
-using PictureInfo = PictureInfoLayout<sizeof(void*)>;
-static_assert(offsetof(PictureInfo, hInfo) == (sizeof(void*) == 8 ? 24 : 22), "hInfo offset");
-static_assert(sizeof(PictureInfo) == (sizeof(void*) == 8 ? 32 : 26), "PictureInfo size");
-
-}  // namespace vellis
+#include "base/host_interface.h"
 
 extern "C" {
 int VELLIS_CALL GetPluginInfo(int index, char* buffer, int buffer_length);
@@ -80,4 +17,21 @@ int VELLIS_CALL GetPreview(const char* name_or_data, intptr_t offset_or_size, ui
                            vellis::LocalHandle* header_slot, vellis::LocalHandle* pixel_slot,
                            vellis::ProgressCallback progress, intptr_t user_value);
 int VELLIS_CALL ConfigurationDlg(vellis::WindowHandle parent, int function_number);
+
+// Why the calling thread's latest picture request failed: the reason's number
+// (a FailureReason, 0 when that request succeeded or there was none) as the
+// result, and its message copied into buffer, cut to buffer_length - 1
+// characters and terminated (nothing is written when buffer is null or
+// buffer_length is below 1).
+int VELLIS_CALL VellisGetLastFailure(char* buffer, int buffer_length);
+
+// Options for the calling thread's next picture request only, one
+// "key=value" per line: initial_width, initial_height (as the settings file
+// has them), as (markdown or html) and base (the folder where relative
+// references of memory input resolve). They never change the settings or
+// their file. Null or "" clears what was set. The result is 0 when every line
+// was taken; otherwise 1, nothing is kept, and what was refused is copied
+// into error ("option as=pdf: markdown or html is needed") as
+// VellisGetLastFailure copies its message.
+int VELLIS_CALL VellisSetNextRequestOptions(const char* options, char* error, int error_length);
 }

@@ -4,12 +4,14 @@
 
 namespace vellis {
 
-std::optional<std::size_t> DibStride(int32_t width) {
-    if (width <= 0) return std::nullopt;
-    const uint64_t stride = (3 * static_cast<uint64_t>(width) + 3) / 4 * 4;
+std::optional<std::size_t> DibRowBytes(int32_t width, int bits_per_pixel) {
+    if (width <= 0 || bits_per_pixel <= 0) return std::nullopt;
+    const uint64_t stride = (static_cast<uint64_t>(width) * static_cast<uint64_t>(bits_per_pixel) + 31) / 32 * 4;
     if (stride > std::numeric_limits<std::size_t>::max()) return std::nullopt;
     return static_cast<std::size_t>(stride);
 }
+
+std::optional<std::size_t> DibStride(int32_t width) { return DibRowBytes(width, 24); }
 
 std::optional<std::size_t> DibPixelBytes(int32_t width, int32_t height) {
     const std::optional<std::size_t> stride = DibStride(width);

@@ -10,8 +10,11 @@
 
 namespace vellis {
 
-// Bytes per row: three per pixel, rounded up to a multiple of four. Empty for
-// widths of 0 or below and for sizes that do not fit in memory arithmetic.
+// Bytes per row of a DIB of any depth: the row's bits rounded up to a
+// multiple of 32. Empty for widths of 0 or below, depths of 0 or below and
+// sizes that do not fit in memory arithmetic.
+std::optional<std::size_t> DibRowBytes(int32_t width, int bits_per_pixel);
+// The plug-in's pictures: three bytes per pixel, rounded up to a multiple of four.
 std::optional<std::size_t> DibStride(int32_t width);
 std::optional<std::size_t> DibPixelBytes(int32_t width, int32_t height);
 

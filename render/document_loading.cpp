@@ -3,22 +3,26 @@
 namespace vellis {
 namespace {
 
-bool CreateInto(HtmlDocument& slot) {
+Status CreateInto(HtmlDocument& slot) {
     slot.reset();
-    slot = CreateEngineDocument();
-    return slot != nullptr;
+    Result<HtmlDocument> created = CreateEngineDocument();
+    if (!created.ok()) return created.status();
+    slot = std::move(*created);
+    if (!slot) return Status(FailureReason::EngineUnavailable);
+    return {};
 }
 
 }  // namespace
 
-bool LoadHtmlFromMemory(HtmlDocument& slot, const void* bytes, uint32_t length, const char* base_path) {
-    if (!CreateInto(slot)) return false;
+Status LoadHtmlFromMemory(HtmlDocument& slot, const void* bytes, uint32_t length, const char* base_path) {
+    if (Status created = CreateInto(slot); !created.ok()) return created;
     if (base_path) slot->SetStreamBase(base_path);
     return slot->LoadFromStream(bytes, length);
 }
 
-bool LoadHtmlFromFile(HtmlDocument& slot, const char* path) {
-    return CreateInto(slot) && slot->LoadFromFile(path);
+Status LoadHtmlFromFile(HtmlDocument& slot, const char* path) {
+    if (Status created = CreateInto(slot); !created.ok()) return created;
+    return slot->LoadFromFile(path);
 }
 
 }  // namespace vellis

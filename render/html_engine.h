@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "base/failure.h"
+
 namespace vellis {
 
 struct PixelSize {
@@ -96,10 +98,12 @@ public:
     // references in them resolve against its folder. Engines whose stream
     // loads have no base location ignore it.
     virtual void SetStreamBase(const char* path) = 0;
-    // The bytes as they are; the engine decides their encoding.
-    virtual bool LoadFromStream(const void* bytes, uint32_t length) = 0;
-    // A path in the ANSI code page; the whole file is read.
-    virtual bool LoadFromFile(const char* path) = 0;
+    // The bytes as they are; the engine decides their encoding. A failure
+    // says why the engine refused them.
+    virtual Status LoadFromStream(const void* bytes, uint32_t length) = 0;
+    // A path in the ANSI code page; the whole file is read. A file that
+    // cannot be read fails as FileUnreadable, with the system's reason.
+    virtual Status LoadFromFile(const char* path) = 0;
 
     // Paths are member names separated by "." with an optional leading ".".
     virtual PropertyRead ReadProperty(const std::wstring& path) = 0;
@@ -117,9 +121,10 @@ public:
 // A request's document slot: one document or empty.
 using HtmlDocument = std::unique_ptr<EngineDocument>;
 
-// The platform engine's factories. Null when the engine or the platform
-// refuses (for instance when COM is not initialised on the thread).
-std::unique_ptr<EngineDocument> CreateEngineDocument();
+// The platform engine's factories. The document factory fails as
+// EngineUnavailable, with the platform's reason, when the engine cannot be
+// started; the canvas factory gives null when the platform refuses one.
+Result<std::unique_ptr<EngineDocument>> CreateEngineDocument();
 std::unique_ptr<Canvas> CreateCanvas();
 
 }  // namespace vellis

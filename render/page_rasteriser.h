@@ -1,7 +1,7 @@
 // Turning a loaded document into a picture of its whole page.
 #pragma once
 
-#include <optional>
+#include <string>
 
 #include "platform/local_memory.h"
 #include "render/html_engine.h"
@@ -15,10 +15,14 @@ struct DibPicture {
     platform::LocalBlock pixel_block;
 };
 
-// Lays the page out and draws it at the initial size of the settings, measures
-// the body's scroll size, draws it again at that size and reads the pixels.
-// Empty when the engine withholds what is needed or the picture cannot be had;
-// everything obtained is released either way.
-std::optional<DibPicture> RasterisePage(EngineDocument& document);
+// Lays the page out and draws it at the initial size, measures the body's
+// scroll size, draws it again at that size and reads the pixels. Fails when
+// the engine withholds what is needed (MalformedDocument) or the picture
+// cannot be had (PageTooLarge, OutOfMemory); everything obtained is released
+// either way.
+Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial);
+
+// "800 x 600 pixels", as failures name a picture's size.
+std::string DescribeSize(PixelSize size);
 
 }  // namespace vellis

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "plugin/plugin_interface.h"
+#include "base/host_interface.h"
 #include "render/html_engine.h"
 
 namespace vellis {

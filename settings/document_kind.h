@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "plugin/plugin_interface.h"
+#include "base/host_interface.h"
 
 namespace vellis {
 

@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "platform/profile.h"
-#include "plugin/plugin_info_table.h"
+#include "base/plugin_info_table.h"
 
 namespace vellis {
 namespace {
 
 constexpr uint32_t kInitialBufferSize = 1024;
+// Beyond the longest path any platform gives a module (32,767 on Windows).
+constexpr uint32_t kLongestModulePath = 1u << 16;
 
 // Reads a text key into buffer, doubling it until the value is known to fit.
 std::string ReadWholeString(const char* key, const char* default_value, std::vector<char>& buffer) {
@@ -32,9 +34,16 @@ PluginSettings& Settings() {
 }
 
 void BuildSettingsPath(platform::ModuleHandle module) {
+    // A path that does not fit comes back cut, with the buffer's size as its
+    // count: ask again with twice the room until it fits.
     std::vector<char> buffer(kInitialBufferSize, '\0');
-    const uint32_t count = platform::ModuleFileName(module, buffer.data(), kInitialBufferSize);
-    if (count + 1 > kInitialBufferSize) buffer.resize(count + 1, '\0');
+    for (;;) {
+        const uint32_t size = static_cast<uint32_t>(buffer.size());
+        const uint32_t count = platform::ModuleFileName(module, buffer.data(), size);
+        if (count < size || size >= kLongestModulePath) break;
+        buffer.assign(std::size_t{size} * 2, '\0');
+    }
+    buffer.back() = '\0';
     Settings().settings_path = std::string(buffer.data()) + ".ini";
 }
 

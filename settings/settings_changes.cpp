@@ -1,6 +1,6 @@
 #include "settings/settings_changes.h"
 
-#include "plugin/plugin_info_table.h"
+#include "base/plugin_info_table.h"
 #include "settings/plugin_settings.h"
 
 namespace vellis {

@@ -1,26 +1,23 @@
 #include "platform/posix/ini_document.h"
 
+#include "base/text_helpers.h"
 #include "platform/text.h"
 
 namespace vellis::platform {
 namespace {
 
-const char* const kBlanks = " \t";
+// The profile functions trim spaces and tabs only.
+constexpr std::string_view kBlanks = " \t";
 
-std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(kBlanks);
-    return text.substr(first, last - first + 1);
-}
+std::string Trim(const std::string& text) { return std::string(Trimmed(text, kBlanks)); }
 
 bool SameName(const std::string& a, const std::string& b) { return EqualsIgnoringCase(a.c_str(), b.c_str()); }
 
 // A value written with blanks at either end, or already enclosed in quotes, is
 // quoted so that reading it back gives it unchanged.
 std::string QuoteIfNeeded(const std::string& value) {
-    const bool edge_blank = !value.empty() && (std::string(kBlanks).find(value.front()) != std::string::npos ||
-                                               std::string(kBlanks).find(value.back()) != std::string::npos);
+    const bool edge_blank = !value.empty() && (kBlanks.find(value.front()) != std::string_view::npos ||
+                                               kBlanks.find(value.back()) != std::string_view::npos);
     const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
     return edge_blank || quoted ? "\"" + value + "\"" : value;
 }

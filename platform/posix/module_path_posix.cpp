@@ -1,5 +1,4 @@
 #include <dlfcn.h>
-#include <limits.h>
 #include <stdlib.h>
 
 #include <cstring>
@@ -14,8 +13,10 @@ uint32_t ModuleFileName(ModuleHandle module, char* buffer, uint32_t size) {
     Dl_info info{};
     std::string path;
     if (dladdr(module, &info) != 0 && info.dli_fname != nullptr) {
-        char resolved[PATH_MAX];
-        path = realpath(info.dli_fname, resolved) ? resolved : info.dli_fname;
+        // Resolved into a block of its own: the path may be longer than PATH_MAX.
+        char* resolved = realpath(info.dli_fname, nullptr);
+        path = resolved ? resolved : info.dli_fname;
+        free(resolved);
     }
     if (path.size() >= size) {
         std::memcpy(buffer, path.data(), size - 1);

@@ -1,29 +1,26 @@
 // The profile functions over IniDocument, for platforms without them.
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <limits>
 
 #include "platform/posix/ini_document.h"
 #include "platform/profile.h"
+#include "platform/whole_file.h"
 
 namespace vellis::platform {
 namespace {
 
-bool ReadWholeFile(const char* file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    text = content.str();
-    return true;
+// The file's text; empty when it is missing or unreadable, as the profile
+// functions treat such a file.
+std::string ProfileText(const char* file) {
+    Result<std::string> text = ReadWholeFile(file, std::numeric_limits<std::size_t>::max());
+    return text.ok() ? std::move(*text) : std::string();
 }
 
 std::optional<std::string> FindValue(const char* section, const char* key, const char* file) {
-    std::string text;
-    if (file == nullptr || !ReadWholeFile(file, text)) return std::nullopt;
-    return IniDocument::Parse(text).Find(section, key);
+    if (file == nullptr) return std::nullopt;
+    return IniDocument::Parse(ProfileText(file)).Find(section, key);
 }
 
 // The integer that a profile value's text gives: leading blanks, an optional
@@ -71,9 +68,7 @@ uint32_t ProfileReadString(const char* section, const char* key, const char* def
 
 void ProfileWriteString(const char* section, const char* key, const char* value, const char* file) {
     if (file == nullptr) return;
-    std::string text;
-    ReadWholeFile(file, text);
-    IniDocument document = IniDocument::Parse(text);
+    IniDocument document = IniDocument::Parse(ProfileText(file));
     document.Set(section, key, value ? value : "");
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << document.Serialise();

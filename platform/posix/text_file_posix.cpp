@@ -1,12 +1,13 @@
 // Text-mode reading where the runtime has none: the bytes from the offset on,
 // each CR LF read as LF, the first 0x1A ending the text, offered as a stream
 // over memory.
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <limits>
 #include <string>
 
 #include "platform/text_file.h"
+#include "platform/whole_file.h"
 
 namespace vellis::platform {
 namespace {
@@ -41,17 +42,13 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TextModeFile> OpenTextModeFile(const char* path, intptr_t offset) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) return nullptr;  // as the Windows runtime refuses it
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    if (offset > 0) in.seekg(static_cast<std::streamoff>(offset), std::ios::beg);
-    std::string raw;
-    if (in) raw.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    auto file = std::make_unique<MemoryTextFile>(ApplyTextModeRules(raw));
-    if (!file->ok()) return nullptr;
-    return file;
+Result<std::unique_ptr<TextModeFile>> OpenTextModeFile(const char* path, intptr_t offset) {
+    Result<std::string> raw = ReadWholeFile(path, std::numeric_limits<std::size_t>::max());
+    if (!raw.ok()) return raw.failure();
+    if (offset > 0) raw->erase(0, std::min(raw->size(), static_cast<std::size_t>(offset)));
+    auto file = std::make_unique<MemoryTextFile>(ApplyTextModeRules(*raw));
+    if (!file->ok()) return Failure{FailureReason::OutOfMemory, "for the text of " + std::string(path)};
+    return Result<std::unique_ptr<TextModeFile>>(std::move(file));
 }
 
 }  // namespace vellis::platform

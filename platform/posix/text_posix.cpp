@@ -1,18 +1,10 @@
 #include "platform/text.h"
 
+#include "base/text_helpers.h"
+
 namespace vellis::platform {
-namespace {
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
-
-bool EqualsIgnoringCase(const char* a, const char* b) {
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (AsciiLower(*a) != AsciiLower(*b)) return false;
-    }
-    return *a == *b;
-}
+bool EqualsIgnoringCase(const char* a, const char* b) { return EqualsIgnoringAsciiCase(a, b); }
 
 void LowerCaseBuffer(char* text, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) text[i] = AsciiLower(text[i]);

@@ -1,6 +1,9 @@
+#include <cerrno>
 #include <cstdio>
 
+#include "base/unique_handle.h"
 #include "platform/text_file.h"
+#include "platform/whole_file.h"
 
 namespace vellis::platform {
 namespace {
@@ -9,20 +12,22 @@ namespace {
 class RuntimeTextFile final : public TextModeFile {
 public:
     explicit RuntimeTextFile(std::FILE* file) : file_(file) {}
-    ~RuntimeTextFile() override { std::fclose(file_); }
-    std::FILE* stream() override { return file_; }
+    std::FILE* stream() override { return file_.get(); }
 
 private:
-    std::FILE* file_;
+    UniqueHandle<std::FILE*, CallOnClose<std::fclose>> file_;
 };
 
 }  // namespace
 
-std::unique_ptr<TextModeFile> OpenTextModeFile(const char* path, intptr_t offset) {
+Result<std::unique_ptr<TextModeFile>> OpenTextModeFile(const char* path, intptr_t offset) {
+    errno = 0;
     std::FILE* file = std::fopen(path, "r");
-    if (!file) return nullptr;
+    if (!file) {
+        return Failure{FailureReason::FileUnreadable, UnreadableFileDetail(path, SystemErrorText(errno ? errno : EIO))};
+    }
     std::fseek(file, static_cast<long>(offset), SEEK_SET);
-    return std::make_unique<RuntimeTextFile>(file);
+    return Result<std::unique_ptr<TextModeFile>>(std::make_unique<RuntimeTextFile>(file));
 }
 
 }  // namespace vellis::platform

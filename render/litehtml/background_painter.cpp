@@ -4,23 +4,23 @@
 #include <cmath>
 
 #include "render/litehtml/cairo_owners.h"
+#include "render/litehtml/drawing_colour.h"
 #include "render/litehtml/rounded_box.h"
 
 namespace vellis::native {
 namespace {
-
-void SetSource(cairo_t* cr, const litehtml::web_color& color) {
-    cairo_set_source_rgba(cr, color.red / 255.0, color.green / 255.0, color.blue / 255.0, color.alpha / 255.0);
-}
 
 // Draws the image scaled to `size` with its top left corner at `origin`,
 // repeated along the axes that `repeat` names, within the current clip.
 void PaintImage(cairo_t* cr, const LoadedImage& image, double origin_x, double origin_y, double width,
                 double height, litehtml::background_repeat repeat, const Box& area) {
     if (width <= 0 || height <= 0) return;
-    CairoPattern pattern(cairo_pattern_create_for_surface(image.surface.get()));
+    const CairoSurface tile = image.TileOfSize(width, height);
+    if (!tile) return;
+    CairoPattern pattern(cairo_pattern_create_for_surface(tile.get()));
     cairo_matrix_t matrix;
-    cairo_matrix_init_scale(&matrix, image.width / width, image.height / height);
+    cairo_matrix_init_scale(&matrix, cairo_image_surface_get_width(tile.get()) / width,
+                            cairo_image_surface_get_height(tile.get()) / height);
     cairo_matrix_translate(&matrix, -origin_x, -origin_y);
     cairo_pattern_set_matrix(pattern.get(), &matrix);
     cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_GOOD);
@@ -60,12 +60,22 @@ void PaintBackground(cairo_t* cr, const litehtml::background_paint& paint, const
     cairo_clip(cr);
 
     if (paint.color.alpha > 0) {
-        SetSource(cr, paint.color);
+        SetSourceColour(cr, DrawingColourOf(paint.color));
         cairo_paint(cr);
     }
     if (image != nullptr) {
-        const double width = paint.image_size.width > 0 ? paint.image_size.width : image->width;
-        const double height = paint.image_size.height > 0 ? paint.image_size.height : image->height;
+        double width = paint.image_size.width > 0 ? paint.image_size.width : image->width;
+        double height = paint.image_size.height > 0 ? paint.image_size.height : image->height;
+        if (image->ratio_only && width == image->width && height == image->height) {
+            // Browsers fit a picture that has only a ratio into the area, as
+            // background-size: contain would.
+            const Box origin = BoxOf(paint.origin_box);
+            const double scale = std::min(origin.width / width, origin.height / height);
+            if (scale > 0) {
+                width *= scale;
+                height *= scale;
+            }
+        }
         PaintImage(cr, *image, paint.position_x, paint.position_y, width, height, paint.repeat, box);
     }
 }
@@ -80,7 +90,7 @@ void PaintListMarker(cairo_t* cr, const litehtml::list_marker& marker, const Loa
                    box);
         return;
     }
-    SetSource(cr, marker.color);
+    SetSourceColour(cr, DrawingColourOf(marker.color));
     const double radius = std::min(box.width, box.height) / 2;
     const double cx = box.x + box.width / 2;
     const double cy = box.y + box.height / 2;

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "base/text_helpers.h"
+
 namespace vellis::native {
 namespace {
 
@@ -25,16 +27,6 @@ constexpr StyleProperty kProperties[] = {
     {"padding", "padding"},
 };
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool IsPlainValue(const std::string& value) {
     for (char c : value) {
         const auto byte = static_cast<unsigned char>(c);
@@ -47,7 +39,7 @@ bool IsPlainValue(const std::string& value) {
 
 const char* BodyStyle::CssPropertyFor(std::string_view name) {
     for (const StyleProperty& property : kProperties) {
-        if (EqualIgnoringCase(name, property.script_name)) return property.css_name;
+        if (EqualsIgnoringAsciiCase(name, property.script_name)) return property.css_name;
     }
     return nullptr;
 }

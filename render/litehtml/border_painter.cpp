@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "render/litehtml/cairo_owners.h"
+#include "render/litehtml/drawing_colour.h"
 #include "render/litehtml/rounded_box.h"
 
 namespace vellis::native {
@@ -16,17 +17,9 @@ struct Point {
     double x, y;
 };
 
-struct Rgba {
-    double red, green, blue, alpha;
-};
-
-Rgba ColorOf(const litehtml::web_color& color) {
-    return {color.red / 255.0, color.green / 255.0, color.blue / 255.0, color.alpha / 255.0};
-}
-
 // The two tones of three-dimensional styles: the colour itself in shadow,
 // blended towards white in the light.
-Rgba Lighter(Rgba c) {
+DrawingColour Lighter(DrawingColour c) {
     constexpr double kTowardsWhite = 0.7;
     return {c.red + (1 - c.red) * kTowardsWhite, c.green + (1 - c.green) * kTowardsWhite,
             c.blue + (1 - c.blue) * kTowardsWhite, c.alpha};
@@ -91,19 +84,19 @@ private:
     double top_, right_, bottom_, left_;
 };
 
-void FillBand(cairo_t* cr, const SideGeometry& geometry, double from, double to, Rgba color) {
-    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+void FillBand(cairo_t* cr, const SideGeometry& geometry, double from, double to, DrawingColour color) {
+    SetSourceColour(cr, color);
     geometry.AddBand(cr, from, to);
     cairo_fill(cr);
 }
 
-void StrokeSide(cairo_t* cr, const SideGeometry& geometry, const litehtml::border& border, Rgba color) {
+void StrokeSide(cairo_t* cr, const SideGeometry& geometry, const litehtml::border& border, DrawingColour color) {
     CairoSavedState saved(cr);
     geometry.AddBand(cr, 0, 1);
     cairo_clip(cr);
     const double width = border.width;
     const auto centre = geometry.CentreLine();
-    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+    SetSourceColour(cr, color);
     cairo_set_line_width(cr, width);
     if (border.style == litehtml::border_style_dotted && width >= 2) {
         const double dash[] = {0, 2 * width};
@@ -125,9 +118,9 @@ void StrokeSide(cairo_t* cr, const SideGeometry& geometry, const litehtml::borde
 // polygon reaches inwards: 1 for square corners, more under a rounded ring
 // clip so that the curved corners are covered too.
 void PaintSide(cairo_t* cr, const SideGeometry& geometry, const litehtml::border& border, Side side, double depth) {
-    const Rgba color = ColorOf(border.color);
-    const Rgba shadow = color;
-    const Rgba light = Lighter(color);
+    const DrawingColour color = DrawingColourOf(border.color);
+    const DrawingColour shadow = color;
+    const DrawingColour light = Lighter(color);
     switch (border.style) {
         case litehtml::border_style_dotted:
         case litehtml::border_style_dashed:
@@ -181,7 +174,7 @@ double DeepestSideReach(const Box& box, const litehtml::borders& borders) {
 bool PaintUniformRoundedBorder(cairo_t* cr, const Box& box, const litehtml::borders& borders) {
     const litehtml::border& border = borders.top;
     const double w = border.width;
-    const Rgba color = ColorOf(border.color);
+    const DrawingColour color = DrawingColourOf(border.color);
     auto inset_box = [&](double by) {
         return Box{box.x + by, box.y + by, box.width - 2 * by, box.height - 2 * by};
     };
@@ -193,7 +186,7 @@ bool PaintUniformRoundedBorder(cairo_t* cr, const Box& box, const litehtml::bord
         return radii;
     };
     auto fill_ring = [&](double outer, double inner) {
-        cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+        SetSourceColour(cr, color);
         AddRoundedBox(cr, inset_box(outer), inset_radii(outer));
         AddRoundedBox(cr, inset_box(inner), inset_radii(inner));
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -217,7 +210,7 @@ bool PaintUniformRoundedBorder(cairo_t* cr, const Box& box, const litehtml::bord
             const bool round_dots = border.style == litehtml::border_style_dotted && w >= 2;
             const double dash[] = {round_dots ? 0 : (border.style == litehtml::border_style_dotted ? w : 3 * w),
                                    border.style == litehtml::border_style_dotted ? 2 * w : 3 * w};
-            cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+            SetSourceColour(cr, color);
             cairo_set_line_width(cr, w);
             cairo_set_line_cap(cr, round_dots ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
             cairo_set_dash(cr, dash, 2, 0);

@@ -3,20 +3,14 @@
 
 #include <cairo.h>
 
-#include <memory>
+#include "base/unique_handle.h"
 
 namespace vellis::native {
 
-template <typename T, void (*Release)(T*)>
-struct HandleReleaser {
-    void operator()(T* handle) const noexcept { Release(handle); }
-};
-
-using CairoContext = std::unique_ptr<cairo_t, HandleReleaser<cairo_t, cairo_destroy>>;
-using CairoSurface = std::unique_ptr<cairo_surface_t, HandleReleaser<cairo_surface_t, cairo_surface_destroy>>;
-using CairoPattern = std::unique_ptr<cairo_pattern_t, HandleReleaser<cairo_pattern_t, cairo_pattern_destroy>>;
-using CairoFontOptions =
-    std::unique_ptr<cairo_font_options_t, HandleReleaser<cairo_font_options_t, cairo_font_options_destroy>>;
+using CairoContext = UniqueHandle<cairo_t*, CallOnClose<cairo_destroy>>;
+using CairoSurface = UniqueHandle<cairo_surface_t*, CallOnClose<cairo_surface_destroy>>;
+using CairoPattern = UniqueHandle<cairo_pattern_t*, CallOnClose<cairo_pattern_destroy>>;
+using CairoFontOptions = UniqueHandle<cairo_font_options_t*, CallOnClose<cairo_font_options_destroy>>;
 
 // Restores the context's state (clip, source, transformation) on leaving a scope.
 class CairoSavedState {

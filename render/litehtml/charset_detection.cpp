@@ -7,6 +7,8 @@
 #include <cctype>
 #include <memory>
 
+#include "base/text_helpers.h"
+#include "base/unique_handle.h"
 #include "render/litehtml/charset_conversion.h"
 
 namespace vellis::native {
@@ -15,34 +17,8 @@ namespace {
 constexpr std::size_t kDeclarationScanLength = 1024;
 constexpr const char* kFallbackCharset = "WINDOWS-1252";
 
-struct UchardetDelete {
-    void operator()(uchardet_t detector) const noexcept { uchardet_delete(detector); }
-};
-using UchardetOwner = std::unique_ptr<std::remove_pointer_t<uchardet_t>, UchardetDelete>;
+using UchardetOwner = UniqueHandle<uchardet_t, CallOnClose<uchardet_delete>>;
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Lowered(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), AsciiLower);
-    return out;
-}
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-bool StartsWithIgnoringCase(std::string_view text, std::size_t at, std::string_view prefix) {
-    if (text.size() - at < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (AsciiLower(text[at + i]) != prefix[i]) return false;
-    }
-    return true;
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 struct Attribute {
     std::string name;  // lower case
@@ -51,16 +27,16 @@ struct Attribute {
 
 // Reads one attribute of a tag at `pos`; false at the tag's end.
 bool ReadAttribute(std::string_view text, std::size_t& pos, Attribute& attribute) {
-    while (pos < text.size() && (IsSpace(text[pos]) || text[pos] == '/')) ++pos;
+    while (pos < text.size() && (IsAsciiSpace(text[pos]) || text[pos] == '/')) ++pos;
     if (pos >= text.size() || text[pos] == '>') return false;
     attribute = {};
-    while (pos < text.size() && !IsSpace(text[pos]) && text[pos] != '=' && text[pos] != '>' && text[pos] != '/') {
+    while (pos < text.size() && !IsAsciiSpace(text[pos]) && text[pos] != '=' && text[pos] != '>' && text[pos] != '/') {
         attribute.name += AsciiLower(text[pos++]);
     }
-    while (pos < text.size() && IsSpace(text[pos])) ++pos;
+    while (pos < text.size() && IsAsciiSpace(text[pos])) ++pos;
     if (pos >= text.size() || text[pos] != '=') return true;
     ++pos;
-    while (pos < text.size() && IsSpace(text[pos])) ++pos;
+    while (pos < text.size() && IsAsciiSpace(text[pos])) ++pos;
     if (pos >= text.size()) return true;
     if (text[pos] == '"' || text[pos] == '\'') {
         const char quote = text[pos++];
@@ -69,24 +45,24 @@ bool ReadAttribute(std::string_view text, std::size_t& pos, Attribute& attribute
         attribute.value = std::string(text.substr(pos, stop - pos));
         pos = end == std::string_view::npos ? text.size() : end + 1;
     } else {
-        while (pos < text.size() && !IsSpace(text[pos]) && text[pos] != '>') attribute.value += text[pos++];
+        while (pos < text.size() && !IsAsciiSpace(text[pos]) && text[pos] != '>') attribute.value += text[pos++];
     }
     return true;
 }
 
 // The charset parameter of a Content-Type value ("text/html; charset=x").
 std::optional<std::string> CharsetParameter(std::string_view content) {
-    const std::string lowered = Lowered(content);
+    const std::string lowered = AsciiLowered(content);
     std::size_t at = 0;
     while ((at = lowered.find("charset", at)) != std::string::npos) {
         std::size_t pos = at + 7;
-        while (pos < content.size() && IsSpace(content[pos])) ++pos;
+        while (pos < content.size() && IsAsciiSpace(content[pos])) ++pos;
         if (pos >= content.size() || content[pos] != '=') {
             at = pos;
             continue;
         }
         ++pos;
-        while (pos < content.size() && IsSpace(content[pos])) ++pos;
+        while (pos < content.size() && IsAsciiSpace(content[pos])) ++pos;
         if (pos >= content.size()) return std::nullopt;
         if (content[pos] == '"' || content[pos] == '\'') {
             const char quote = content[pos++];
@@ -95,7 +71,7 @@ std::optional<std::string> CharsetParameter(std::string_view content) {
             return std::string(content.substr(pos, end - pos));
         }
         std::size_t end = pos;
-        while (end < content.size() && !IsSpace(content[end]) && content[end] != ';') ++end;
+        while (end < content.size() && !IsAsciiSpace(content[end]) && content[end] != ';') ++end;
         return std::string(content.substr(pos, end - pos));
     }
     return std::nullopt;
@@ -113,7 +89,7 @@ std::optional<std::string> MetaDeclaration(std::string_view text, std::size_t& p
         } else if (attribute.name == "content" && !content) {
             content = attribute.value;
         } else if (attribute.name == "http-equiv") {
-            content_type = Lowered(Trimmed(attribute.value)) == "content-type";
+            content_type = AsciiLowered(Trimmed(attribute.value)) == "content-type";
         }
     }
     if (charset) return charset;
@@ -138,8 +114,8 @@ std::optional<std::string> DeclaredCharsetLabel(std::string_view bytes) {
             const std::size_t end = text.find("-->", pos + 4);
             if (end == std::string_view::npos) break;
             pos = end + 3;
-        } else if (StartsWithIgnoringCase(text, pos, "<meta") && pos + 5 < text.size() &&
-                   (IsSpace(text[pos + 5]) || text[pos + 5] == '/')) {
+        } else if (StartsWithIgnoringAsciiCase(text.substr(pos), "<meta") && pos + 5 < text.size() &&
+                   (IsAsciiSpace(text[pos + 5]) || text[pos + 5] == '/')) {
             pos += 5;
             if (auto label = MetaDeclaration(text, pos); label && !label->empty()) return label;
         } else if (text[pos] == '<' && pos + 1 < text.size() &&
@@ -180,7 +156,7 @@ std::string CharsetForLabel(std::string_view label) {
         {"x-cp1252", "WINDOWS-1252"}, {"gb2312", "GBK"},
         {"euc-kr", "CP949"},          {"ks_c_5601-1987", "CP949"},
     }};
-    const std::string lowered = Lowered(Trimmed(label));
+    const std::string lowered = AsciiLowered(Trimmed(label));
     if (lowered.empty()) return {};
     for (const Alias& alias : kAliases) {
         if (lowered == alias.label) return alias.charset;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/text_helpers.h"
+
 namespace vellis::native {
 namespace {
 
@@ -46,16 +48,9 @@ std::optional<std::string> Base64Decoded(std::string_view text) {
     return out;
 }
 
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) {
-        return p == std::tolower(static_cast<unsigned char>(t));
-    });
-}
-
 }  // namespace
 
-bool IsDataUri(std::string_view uri) { return StartsWithIgnoringCase(uri, "data:"); }
+bool IsDataUri(std::string_view uri) { return StartsWithIgnoringAsciiCase(uri, "data:"); }
 
 std::string PercentDecoded(std::string_view text) {
     std::string out;
@@ -79,11 +74,9 @@ std::optional<std::string> DecodeDataUri(std::string_view uri) {
     if (!IsDataUri(uri)) return std::nullopt;
     const std::size_t comma = uri.find(',');
     if (comma == std::string_view::npos) return std::nullopt;
-    std::string header(uri.substr(5, comma - 5));
-    std::transform(header.begin(), header.end(), header.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string_view header = uri.substr(5, comma - 5);
     const std::string_view payload = uri.substr(comma + 1);
-    const bool base64 = header.size() >= 7 && header.compare(header.size() - 7, 7, ";base64") == 0;
+    const bool base64 = EndsWithIgnoringAsciiCase(header, ";base64");
     if (base64) return Base64Decoded(PercentDecoded(payload));
     return PercentDecoded(payload);
 }

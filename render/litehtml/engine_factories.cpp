@@ -5,11 +5,13 @@
 
 namespace vellis {
 
-std::unique_ptr<EngineDocument> CreateEngineDocument() {
+Result<std::unique_ptr<EngineDocument>> CreateEngineDocument() {
     try {
-        return std::make_unique<native::LitehtmlDocument>();
+        return std::unique_ptr<EngineDocument>(std::make_unique<native::LitehtmlDocument>());
+    } catch (const std::bad_alloc&) {
+        return Failure{FailureReason::OutOfMemory, "for a new document"};
     } catch (...) {
-        return nullptr;
+        return Failure{FailureReason::EngineUnavailable, "litehtml refused a new document"};
     }
 }
 

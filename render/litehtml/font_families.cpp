@@ -4,23 +4,10 @@
 #include <array>
 #include <cctype>
 
+#include "base/text_helpers.h"
+
 namespace vellis::native {
 namespace {
-
-std::string Lowered(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 // Faces that stand for each generic family, best first; the CJK faces give
 // Japanese text the matching style, with full-width kana and punctuation
@@ -98,7 +85,7 @@ std::vector<std::string> SplitFamilyList(std::string_view css_families) {
             // Unquoted names are identifiers: runs of white space count as one.
             std::string collapsed;
             for (char c : name) {
-                if (IsSpace(c)) {
+                if (IsAsciiSpace(c)) {
                     if (!collapsed.empty() && collapsed.back() != ' ') collapsed.push_back(' ');
                 } else {
                     collapsed.push_back(c);
@@ -135,11 +122,11 @@ FontFamilyResolver::FontFamilyResolver(const std::vector<std::string>& installed
     : installed_(installed), monospace_(std::move(monospace)) {}
 
 std::string FontFamilyResolver::Installed(std::string_view name) const {
-    const std::string lowered = Lowered(name);
+    const std::string lowered = AsciiLowered(name);
     // Named as such, fontconfig would rank it below the faces listed after.
     if (lowered == "monospace") return monospace_.empty() ? "monospace" : monospace_;
     for (const std::string& family : installed_) {
-        if (Lowered(family) == lowered) return family;
+        if (AsciiLowered(family) == lowered) return family;
     }
     return {};
 }
@@ -156,7 +143,7 @@ std::string FontFamilyResolver::Resolve(std::string_view css_families) const {
     std::vector<std::string> families;
     const Generic* generic = nullptr;
     for (const std::string& name : SplitFamilyList(css_families)) {
-        const std::string lowered = Lowered(name);
+        const std::string lowered = AsciiLowered(name);
         generic = FindGeneric(lowered);
         if (generic != nullptr) break;  // a generic family matches every text: later names never apply
         std::string installed = Installed(name);

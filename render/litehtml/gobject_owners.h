@@ -1,33 +1,21 @@
-// Owners for GLib-object handles (pango, gdk-pixbuf) and pango font descriptions.
+// Owners for GLib-object handles (pango, gdk-pixbuf) and the other GLib and
+// pango values the engine holds.
 #pragma once
 
 #include <glib-object.h>
 #include <pango/pango.h>
 
-#include <memory>
+#include "base/unique_handle.h"
 
 namespace vellis::native {
 
-struct GObjectUnref {
-    void operator()(gpointer object) const noexcept { g_object_unref(object); }
-};
-
 template <typename T>
-using GObjectOwner = std::unique_ptr<T, GObjectUnref>;
+using GObjectOwner = UniqueHandle<T*, CallOnClose<g_object_unref>>;
 
-struct PangoFontDescriptionFree {
-    void operator()(PangoFontDescription* description) const noexcept { pango_font_description_free(description); }
-};
-using FontDescriptionOwner = std::unique_ptr<PangoFontDescription, PangoFontDescriptionFree>;
-
-struct PangoFontMetricsUnref {
-    void operator()(PangoFontMetrics* metrics) const noexcept { pango_font_metrics_unref(metrics); }
-};
-using FontMetricsOwner = std::unique_ptr<PangoFontMetrics, PangoFontMetricsUnref>;
-
-struct GErrorFree {
-    void operator()(GError* error) const noexcept { g_error_free(error); }
-};
-using ErrorOwner = std::unique_ptr<GError, GErrorFree>;
+using FontDescriptionOwner = UniqueHandle<PangoFontDescription*, CallOnClose<pango_font_description_free>>;
+using FontMetricsOwner = UniqueHandle<PangoFontMetrics*, CallOnClose<pango_font_metrics_unref>>;
+using ErrorOwner = UniqueHandle<GError*, CallOnClose<g_error_free>>;
+// Memory that GLib allocated for us.
+using GlibMemory = UniqueHandle<gpointer, CallOnClose<g_free>>;
 
 }  // namespace vellis::native

@@ -7,17 +7,20 @@
 #include <utility>
 #include <vector>
 
+#include "base/unique_handle.h"
+
 namespace vellis::native {
 namespace {
 
 struct GumboOutputDestroy {
     void operator()(GumboOutput* output) const noexcept { gumbo_destroy_output(&kGumboDefaultOptions, output); }
 };
+using GumboOutputOwner = UniqueHandle<GumboOutput*, GumboOutputDestroy>;
 
 }  // namespace
 
 std::size_t ElementNestingDepth(const std::string& utf8) {
-    std::unique_ptr<GumboOutput, GumboOutputDestroy> output(gumbo_parse(utf8.c_str()));
+    const GumboOutputOwner output(gumbo_parse(utf8.c_str()));
     if (!output || output->root == nullptr) return 0;
     std::size_t deepest = 0;
     // An explicit stack: the point is not to recurse as deep as the page.

@@ -29,7 +29,7 @@ PixelCanvas::PixelCanvas(int32_t band_extent)
 bool PixelCanvas::SelectNewBitmap(PixelSize size) {
     const auto bytes = PixelBufferBytes(size, kMaxBufferBytes);
     if (!bytes) return false;
-    std::unique_ptr<std::uint32_t, FreeMemory> pixels(
+    PixelMemory pixels(
         static_cast<std::uint32_t*>(std::calloc(*bytes / kBytesPerPixel, kBytesPerPixel)));
     if (!pixels) return false;
     pixels_ = std::move(pixels);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/unique_handle.h"
 #include "render/html_engine.h"
 
 namespace vellis::native {
@@ -56,13 +57,11 @@ public:
     bool PaintInBands(const BandPainter& paint);
 
 private:
-    struct FreeMemory {
-        void operator()(std::uint32_t* pixels) const noexcept { std::free(pixels); }
-    };
+    using PixelMemory = UniqueHandle<std::uint32_t*, CallOnClose<std::free>>;
 
     int32_t band_extent_;
     PixelSize size_{0, 0};
-    std::unique_ptr<std::uint32_t, FreeMemory> pixels_;
+    PixelMemory pixels_;
 };
 
 }  // namespace vellis::native

@@ -2,17 +2,15 @@
 
 #include <cctype>
 
+#include "base/text_helpers.h"
+
 namespace vellis::native {
 namespace {
 
 constexpr std::size_t kLongestEntity = 32;
 
 bool StartsWithIgnoringCase(std::string_view text, std::size_t at, std::string_view prefix) {
-    if (text.size() - at < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[at + i])) != prefix[i]) return false;
-    }
-    return true;
+    return at <= text.size() && StartsWithIgnoringAsciiCase(text.substr(at), prefix);
 }
 
 // True when the tag at `at` is `<name` or `</name` followed by the end of the name.

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "base/text_helpers.h"
+
 namespace vellis::native {
 
 std::optional<std::vector<std::string>> SplitPropertyPath(const std::wstring& path) {
@@ -24,14 +26,6 @@ std::optional<std::vector<std::string>> SplitPropertyPath(const std::wstring& pa
     return names;
 }
 
-bool SameMemberName(const std::string& a, const char* b) {
-    if (a.size() != std::strlen(b)) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
+bool SameMemberName(const std::string& a, const char* b) { return EqualsIgnoringAsciiCase(a, b); }
 
 }  // namespace vellis::native

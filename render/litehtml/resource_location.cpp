@@ -4,18 +4,11 @@
 #include <cctype>
 #include <filesystem>
 
+#include "base/text_helpers.h"
 #include "render/litehtml/data_uri.h"
 
 namespace vellis::native {
 namespace {
-
-bool IsUrlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsUrlSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsUrlSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 // The URL's scheme in lower case ("http"), or empty when it has none.
 std::string SchemeOf(std::string_view url) {
@@ -25,10 +18,7 @@ std::string SchemeOf(std::string_view url) {
         ++i;
     }
     if (i == 0 || i >= url.size() || url[i] != ':' || !std::isalpha(static_cast<unsigned char>(url[0]))) return {};
-    std::string scheme(url.substr(0, i));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return scheme;
+    return AsciiLowered(url.substr(0, i));
 }
 
 // The path part of a reference: no query, no fragment, "/" separators, decoded.

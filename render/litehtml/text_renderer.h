@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "render/litehtml/drawing_colour.h"
 #include "render/litehtml/font_families.h"
 #include "render/litehtml/gobject_owners.h"
 
@@ -33,10 +34,6 @@ struct FontMetrics {
     int descent = 0;  // from the baseline to the bottom of the line box
     int height = 0;   // ascent + descent: the font's line height
     int x_height = 0;
-};
-
-struct TextColor {
-    double red = 0, green = 0, blue = 0, alpha = 1;
 };
 
 class TextRenderer {
@@ -61,9 +58,17 @@ public:
 
     // Draws the text with its left end at x and its baseline at `baseline`,
     // with the font's decorations across its width.
-    void DrawText(cairo_t* cr, const std::string& text, FontHandle font, TextColor color, int x, int baseline);
+    void DrawText(cairo_t* cr, const std::string& text, FontHandle font, const DrawingColour& color, int x, int baseline);
+
+    // Adds the outlines of the text's glyphs, placed as DrawText places them,
+    // to the context's path (for shadows).
+    void AddTextPath(cairo_t* cr, const std::string& text, FontHandle font, int x, int baseline);
 
     const FontFamilyResolver& families() const { return *families_; }
+
+    // How many glyphs of the texts shaped for drawing so far no installed
+    // font had (each distinct text of a font counted once).
+    std::size_t missing_glyphs() const { return missing_glyphs_; }
 
 private:
     struct Font;
@@ -77,6 +82,7 @@ private:
     std::unique_ptr<FontFamilyResolver> families_;
     std::map<FontHandle, std::unique_ptr<Font>> fonts_;
     FontHandle next_handle_ = 1;
+    std::size_t missing_glyphs_ = 0;
 };
 
 }  // namespace vellis::native

@@ -4,7 +4,7 @@
 
 namespace vellis::mshtml {
 
-HtmlBodyMetrics::HtmlBodyMetrics(ApartmentHold apartment, Microsoft::WRL::ComPtr<IHTMLElement2> element)
+HtmlBodyMetrics::HtmlBodyMetrics(ApartmentHold apartment, ComRef<IHTMLElement2> element)
     : apartment_(std::move(apartment)), element_(std::move(element)) {}
 
 bool HtmlBodyMetrics::ScrollWidth(int32_t& width) {
@@ -21,13 +21,13 @@ bool HtmlBodyMetrics::ScrollHeight(int32_t& height) {
     return true;
 }
 
-HtmlBodyElement::HtmlBodyElement(ApartmentHold apartment, Microsoft::WRL::ComPtr<IHTMLElement> element)
+HtmlBodyElement::HtmlBodyElement(ApartmentHold apartment, ComRef<IHTMLElement> element)
     : apartment_(std::move(apartment)), element_(std::move(element)) {}
 
 std::unique_ptr<BodyMetrics> HtmlBodyElement::GetMetrics() {
     try {
-        Microsoft::WRL::ComPtr<IHTMLElement2> metrics;
-        if (FAILED(element_.As(&metrics)) || !metrics) return nullptr;
+        ComRef<IHTMLElement2> metrics;
+        if (FAILED(QueryInto(element_.get(), metrics)) || !metrics) return nullptr;
         return std::make_unique<HtmlBodyMetrics>(apartment_, std::move(metrics));
     } catch (...) {
         return nullptr;

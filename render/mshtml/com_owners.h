@@ -1,23 +1,46 @@
-// Owners for the OLE values the engine handles: strings, variants, the
-// exception record of IDispatch::Invoke and movable global memory.
+// Owners for the COM and OLE values the engine handles: counted references,
+// strings, movable global memory, and the two records that are cleared
+// rather than closed (a VARIANT, the exception record of IDispatch::Invoke).
 #pragma once
 
 #include <windows.h>
 #include <oleauto.h>
+#include <unknwn.h>
 
-#include "render/mshtml/unique_handle.h"
+#include "base/unique_handle.h"
 
 namespace vellis::mshtml {
 
-struct BstrCloser {
-    void operator()(BSTR text) const { SysFreeString(text); }
+struct ComReleaser {
+    template <typename Interface>
+    void operator()(Interface* object) const {
+        object->Release();
+    }
 };
-using UniqueBstr = UniqueHandle<BSTR, BstrCloser>;
 
-struct GlobalCloser {
-    void operator()(HGLOBAL block) const { GlobalFree(block); }
-};
-using UniqueGlobal = UniqueHandle<HGLOBAL, GlobalCloser>;
+// One counted reference, released when it goes.
+template <typename Interface>
+using ComRef = UniqueHandle<Interface*, ComReleaser>;
+
+// A second reference to an object the caller holds.
+template <typename Interface>
+ComRef<Interface> AddReference(Interface* object) {
+    if (object) object->AddRef();
+    return ComRef<Interface>(object);
+}
+
+// The object's `To` interface into `to`, which is released first.
+template <typename To, typename From>
+HRESULT QueryInto(From* from, ComRef<To>& to) {
+    if (from == nullptr) {
+        to.reset();
+        return E_POINTER;
+    }
+    return from->QueryInterface(__uuidof(To), reinterpret_cast<void**>(to.put()));
+}
+
+using UniqueBstr = UniqueHandle<BSTR, CallOnClose<SysFreeString>>;
+using UniqueGlobal = UniqueHandle<HGLOBAL, CallOnClose<GlobalFree>>;
 
 // A VARIANT that is cleared (releasing what it holds) when it goes away.
 class UniqueVariant {

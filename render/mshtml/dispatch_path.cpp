@@ -2,7 +2,6 @@
 
 #include <windows.h>
 #include <oleauto.h>
-#include <wrl/client.h>
 
 #include <vector>
 
@@ -10,8 +9,6 @@
 
 namespace vellis::mshtml {
 namespace {
-
-using Microsoft::WRL::ComPtr;
 
 // The member names of a path; empty when the path names no member or has an
 // empty name in it.
@@ -45,16 +42,16 @@ bool GetMember(IDispatch* object, const std::wstring& name, UniqueVariant& resul
 }
 
 // The object that owns the last name of the path.
-ComPtr<IDispatch> WalkToOwner(IDispatch* root, const std::vector<std::wstring>& names) {
-    ComPtr<IDispatch> object = root;
+ComRef<IDispatch> WalkToOwner(IDispatch* root, const std::vector<std::wstring>& names) {
+    ComRef<IDispatch> object = AddReference(root);
     for (size_t i = 0; i + 1 < names.size(); ++i) {
         UniqueVariant member;
-        if (!GetMember(object.Get(), names[i], member)) return nullptr;
+        if (!GetMember(object.get(), names[i], member)) return {};
         // An object handed over as IUnknown becomes IDispatch by QueryInterface.
         if (FAILED(VariantChangeType(member.get(), member.get(), 0, VT_DISPATCH)) || member->pdispVal == nullptr) {
-            return nullptr;
+            return {};
         }
-        object = member->pdispVal;
+        object = AddReference(member->pdispVal);
     }
     return object;
 }
@@ -65,11 +62,11 @@ PropertyRead ReadPropertyByPath(IDispatch* root, const std::wstring& path) {
     PropertyRead read;
     const std::vector<std::wstring> names = SplitPath(path);
     if (root == nullptr || names.empty()) return read;
-    ComPtr<IDispatch> owner = WalkToOwner(root, names);
+    ComRef<IDispatch> owner = WalkToOwner(root, names);
     if (!owner) return read;
 
     UniqueVariant value;
-    if (!GetMember(owner.Get(), names.back(), value)) return read;
+    if (!GetMember(owner.get(), names.back(), value)) return read;
     if (value->vt == VT_EMPTY || value->vt == VT_NULL) {
         read.status = PropertyRead::Status::NoValue;
         return read;
@@ -87,11 +84,11 @@ PropertyRead ReadPropertyByPath(IDispatch* root, const std::wstring& path) {
 bool PutPropertyByPath(IDispatch* root, const std::wstring& path, const std::wstring& value) {
     const std::vector<std::wstring> names = SplitPath(path);
     if (root == nullptr || names.empty()) return false;
-    ComPtr<IDispatch> owner = WalkToOwner(root, names);
+    ComRef<IDispatch> owner = WalkToOwner(root, names);
     if (!owner) return false;
 
     DISPID id = DISPID_UNKNOWN;
-    if (!FindMember(owner.Get(), names.back(), id)) return false;
+    if (!FindMember(owner.get(), names.back(), id)) return false;
     UniqueVariant argument;
     argument.get()->bstrVal = SysAllocStringLen(value.data(), static_cast<UINT>(value.size()));
     if (argument->bstrVal == nullptr) return false;

@@ -9,22 +9,22 @@
 
 namespace vellis::mshtml {
 
-Microsoft::WRL::ComPtr<IStream> StreamOverCopy(const void* bytes, uint32_t length) {
+ComRef<IStream> StreamOverCopy(const void* bytes, uint32_t length) {
     UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE, length));
-    if (!block) return nullptr;
+    if (!block) return {};
     if (length > 0) {
         void* copy = GlobalLock(block.get());
-        if (copy == nullptr) return nullptr;
+        if (copy == nullptr) return {};
         std::memcpy(copy, bytes, length);
         GlobalUnlock(block.get());
     }
-    Microsoft::WRL::ComPtr<IStream> stream;
-    if (FAILED(CreateStreamOnHGlobal(block.get(), TRUE, &stream))) return nullptr;
+    ComRef<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(block.get(), TRUE, stream.put()))) return {};
     block.release();  // the stream owns it now
     // The stream starts at the block's size, which the heap may round up.
     ULARGE_INTEGER size;
     size.QuadPart = length;
-    if (FAILED(stream->SetSize(size))) return nullptr;
+    if (FAILED(stream->SetSize(size))) return {};
     return stream;
 }
 

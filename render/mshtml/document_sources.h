@@ -3,17 +3,18 @@
 #pragma once
 
 #include <objidl.h>
-#include <wrl/client.h>
 
 #include <cstdint>
 #include <vector>
+
+#include "render/mshtml/com_owners.h"
 
 namespace vellis::mshtml {
 
 // A stream over a movable global block holding exactly `length` bytes copied
 // from `bytes`; the stream frees the block with its last reference. Null when
 // the block or the stream cannot be made.
-Microsoft::WRL::ComPtr<IStream> StreamOverCopy(const void* bytes, uint32_t length);
+ComRef<IStream> StreamOverCopy(const void* bytes, uint32_t length);
 
 // The path converted from the ANSI code page, terminator included, in a
 // zero-filled buffer of exactly the converted length. Empty on failure.

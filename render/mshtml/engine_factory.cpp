@@ -5,7 +5,7 @@
 
 namespace vellis {
 
-std::unique_ptr<EngineDocument> CreateEngineDocument() { return mshtml::MshtmlDocument::Create(); }
+Result<std::unique_ptr<EngineDocument>> CreateEngineDocument() { return mshtml::MshtmlDocument::Create(); }
 
 std::unique_ptr<Canvas> CreateCanvas() {
     try {

@@ -8,9 +8,9 @@ namespace vellis::mshtml {
 static_assert(sizeof(BITMAPINFOHEADER) == sizeof(BitmapInfoHeader), "the two headers have one layout");
 
 std::unique_ptr<GdiCanvas> GdiCanvas::Create() {
-    WindowDc screen(nullptr);
+    WindowDc screen = GetWindowDc(nullptr);
     if (!screen) return nullptr;
-    UniqueMemoryDc memory(CreateCompatibleDC(screen.get()));
+    UniqueMemoryDc memory(CreateCompatibleDC(screen.get().context));
     if (!memory) return nullptr;
     return std::unique_ptr<GdiCanvas>(new GdiCanvas(std::move(screen), std::move(memory)));
 }
@@ -22,11 +22,11 @@ bool GdiCanvas::SelectNewBitmap(PixelSize size) {
     if (size.width <= 0 || size.height <= 0) return false;
     // Compatible with the screen: a bitmap compatible with the memory context
     // would be monochrome.
-    UniqueBitmap bitmap(CreateCompatibleBitmap(screen_.get(), size.width, size.height));
+    UniqueBitmap bitmap(CreateCompatibleBitmap(screen_.get().context, size.width, size.height));
     if (!bitmap) return false;
     HGDIOBJ replaced = SelectObject(memory_.get(), bitmap.get());
     if (replaced == nullptr || replaced == HGDI_ERROR) return false;
-    if (!previous_) previous_ = SelectedBefore(memory_.get(), replaced);
+    if (!previous_) previous_ = SelectedBefore(Selection{memory_.get(), replaced});
     bitmap_ = std::move(bitmap);  // deletes our earlier bitmap, no longer selected
     return true;
 }

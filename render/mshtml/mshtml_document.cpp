@@ -5,7 +5,9 @@
 
 #include <utility>
 
+#include "platform/whole_file.h"
 #include "render/mshtml/body_element.h"
+#include "render/mshtml/com_errors.h"
 #include "render/mshtml/dispatch_path.h"
 #include "render/mshtml/document_sources.h"
 #include "render/mshtml/gdi_canvas.h"
@@ -14,84 +16,105 @@
 
 namespace vellis::mshtml {
 
-using Microsoft::WRL::ComPtr;
-
 namespace {
 
-HRESULT CreateHtmlDocument(ComPtr<IHTMLDocument2>& document) {
+HRESULT CreateHtmlDocument(ComRef<IHTMLDocument2>& document) {
     return CoCreateInstance(__uuidof(::HTMLDocument), nullptr, CLSCTX_INPROC_SERVER, __uuidof(IHTMLDocument2),
-                            reinterpret_cast<void**>(document.ReleaseAndGetAddressOf()));
+                            reinterpret_cast<void**>(document.put()));
 }
 
 }  // namespace
 
-std::unique_ptr<MshtmlDocument> MshtmlDocument::Create() {
+Result<std::unique_ptr<EngineDocument>> MshtmlDocument::Create() {
     try {
         ApartmentHold apartment;
-        ComPtr<IHTMLDocument2> document;
+        ComRef<IHTMLDocument2> document;
         HRESULT result = CreateHtmlDocument(document);
         if (result == CO_E_NOTINITIALIZED) {
             apartment = std::make_shared<const ScopedComApartment>();
             if (!apartment->entered()) apartment.reset();
             result = CreateHtmlDocument(document);
         }
-        if (FAILED(result) || !document) return nullptr;
+        if (FAILED(result) || !document) {
+            return Failure{FailureReason::EngineUnavailable,
+                           "no HTML document object: " + DescribeHresult(FAILED(result) ? result : E_NOINTERFACE)};
+        }
         std::unique_ptr<MshtmlDocument> created(new MshtmlDocument(std::move(apartment), std::move(document)));
         created->AttachSafeSite();
-        return created;
+        return std::unique_ptr<EngineDocument>(std::move(created));
+    } catch (const std::bad_alloc&) {
+        return Failure{FailureReason::OutOfMemory, "for a new document"};
     } catch (...) {
-        return nullptr;
+        return Failure{FailureReason::EngineUnavailable, "the HTML document object failed"};
     }
 }
 
-MshtmlDocument::MshtmlDocument(ApartmentHold apartment, ComPtr<IHTMLDocument2> document)
+MshtmlDocument::MshtmlDocument(ApartmentHold apartment, ComRef<IHTMLDocument2> document)
     : apartment_(std::move(apartment)), document_(std::move(document)) {}
 
 MshtmlDocument::~MshtmlDocument() {
     if (!site_attached_) return;
-    ComPtr<IOleObject> object;
-    if (SUCCEEDED(document_.As(&object))) object->SetClientSite(nullptr);
+    ComRef<IOleObject> object;
+    if (SUCCEEDED(QueryInto(document_.get(), object))) object->SetClientSite(nullptr);
 }
 
 // Set before anything is loaded: the engine asks the site for the download
 // control when it loads. A document without IOleObject still loads.
 void MshtmlDocument::AttachSafeSite() {
-    ComPtr<IOleObject> object;
-    if (FAILED(document_.As(&object))) return;
-    ComPtr<IOleClientSite> site = CreateSafeClientSite();
+    ComRef<IOleObject> object;
+    if (FAILED(QueryInto(document_.get(), object))) return;
+    ComRef<IOleClientSite> site = CreateSafeClientSite();
     if (!site) return;
-    site_attached_ = SUCCEEDED(object->SetClientSite(site.Get()));
+    site_attached_ = SUCCEEDED(object->SetClientSite(site.get()));
 }
 
-bool MshtmlDocument::LoadFromStream(const void* bytes, uint32_t length) {
+Status MshtmlDocument::LoadFromStream(const void* bytes, uint32_t length) {
     try {
-        if (bytes == nullptr && length > 0) return false;
-        ComPtr<IStream> stream = StreamOverCopy(bytes, length);
-        if (!stream) return false;
-        ComPtr<IPersistStreamInit> persist;
-        if (FAILED(document_.As(&persist))) return false;
+        if (bytes == nullptr && length > 0) return Status(FailureReason::Internal, "no bytes to load");
+        ComRef<IStream> stream = StreamOverCopy(bytes, length);
+        if (!stream) return Status(FailureReason::OutOfMemory, "for a copy of the document");
+        ComRef<IPersistStreamInit> persist;
+        if (const HRESULT result = QueryInto(document_.get(), persist); FAILED(result)) {
+            return Status(FailureReason::EngineUnavailable, "the document loads no streams: " + DescribeHresult(result));
+        }
         persist->InitNew();  // its result decides nothing
-        return SUCCEEDED(persist->Load(stream.Get()));
+        if (const HRESULT result = persist->Load(stream.get()); FAILED(result)) {
+            return Status(FailureReason::MalformedDocument, "the engine refused it: " + DescribeHresult(result));
+        }
+        return {};
     } catch (...) {
-        return false;
+        return Status(FailureReason::Internal, "loading the document");
     }
 }
 
-bool MshtmlDocument::LoadFromFile(const char* path) {
+Status MshtmlDocument::LoadFromFile(const char* path) {
     try {
         const std::vector<wchar_t> wide_path = WidePathFromAnsi(path);
-        if (wide_path.empty()) return false;
-        ComPtr<IPersistFile> persist;
-        if (FAILED(document_.As(&persist))) return false;
-        return SUCCEEDED(persist->Load(wide_path.data(), 0));
+        if (wide_path.empty()) {
+            return Status(FailureReason::FileUnreadable,
+                          platform::UnreadableFileDetail(path, "the name does not convert to a path"));
+        }
+        ComRef<IPersistFile> persist;
+        if (const HRESULT result = QueryInto(document_.get(), persist); FAILED(result)) {
+            return Status(FailureReason::EngineUnavailable, "the document loads no files: " + DescribeHresult(result));
+        }
+        const HRESULT result = persist->Load(wide_path.data(), 0);
+        if (SUCCEEDED(result)) return {};
+        // Errors of the file system come as WIN32 results; others are the engine's.
+        if (HRESULT_FACILITY(result) == FACILITY_WIN32) {
+            const std::string message = SystemMessage(result);
+            return Status(FailureReason::FileUnreadable,
+                          platform::UnreadableFileDetail(path, message.empty() ? DescribeHresult(result) : message));
+        }
+        return Status(FailureReason::MalformedDocument, "the engine refused it: " + DescribeHresult(result));
     } catch (...) {
-        return false;
+        return Status(FailureReason::Internal, "loading the document");
     }
 }
 
 PropertyRead MshtmlDocument::ReadProperty(const std::wstring& path) {
     try {
-        return ReadPropertyByPath(document_.Get(), path);
+        return ReadPropertyByPath(document_.get(), path);
     } catch (...) {
         return PropertyRead{};
     }
@@ -99,15 +122,15 @@ PropertyRead MshtmlDocument::ReadProperty(const std::wstring& path) {
 
 void MshtmlDocument::PutProperty(const std::wstring& path, const std::wstring& value) {
     try {
-        PutPropertyByPath(document_.Get(), path, value);
+        PutPropertyByPath(document_.get(), path, value);
     } catch (...) {
     }
 }
 
 std::unique_ptr<PageView> MshtmlDocument::GetView() {
     try {
-        ComPtr<IOleObject> object;
-        if (FAILED(document_.As(&object)) || !object) return nullptr;
+        ComRef<IOleObject> object;
+        if (FAILED(QueryInto(document_.get(), object)) || !object) return nullptr;
         return std::make_unique<OlePageView>(apartment_, std::move(object));
     } catch (...) {
         return nullptr;
@@ -116,8 +139,8 @@ std::unique_ptr<PageView> MshtmlDocument::GetView() {
 
 std::unique_ptr<BodyElement> MshtmlDocument::GetBody() {
     try {
-        ComPtr<IHTMLElement> body;
-        if (FAILED(document_->get_body(&body)) || !body) return nullptr;
+        ComRef<IHTMLElement> body;
+        if (FAILED(document_->get_body(body.put())) || !body) return nullptr;
         return std::make_unique<HtmlBodyElement>(apartment_, std::move(body));
     } catch (...) {
         return nullptr;
@@ -128,7 +151,7 @@ void MshtmlDocument::Draw(Canvas& canvas, PixelSize size) {
     auto* target = dynamic_cast<GdiCanvas*>(&canvas);
     if (target == nullptr) return;
     RECT bounds = {0, 0, size.width, size.height};
-    OleDraw(document_.Get(), DVASPECT_CONTENT, target->context(), &bounds);
+    OleDraw(document_.get(), DVASPECT_CONTENT, target->context(), &bounds);
 }
 
 }  // namespace vellis::mshtml

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <mshtml.h>
-#include <wrl/client.h>
 
 #include <memory>
 
 #include "render/html_engine.h"
 #include "render/mshtml/com_apartment.h"
+#include "render/mshtml/com_owners.h"
 
 namespace vellis::mshtml {
 
@@ -17,8 +17,9 @@ public:
     // A new empty document with the safe client site attached. When the
     // thread has no COM apartment (hosts call from threads that never
     // initialised COM), enters one that the document and its parts keep
-    // until the last of them is gone. Null when the engine refuses.
-    static std::unique_ptr<MshtmlDocument> Create();
+    // until the last of them is gone. Fails as EngineUnavailable, with COM's
+    // reason, when the engine refuses.
+    static Result<std::unique_ptr<EngineDocument>> Create();
 
     // Detaches the client site, then releases the document.
     ~MshtmlDocument() override;
@@ -26,8 +27,8 @@ public:
     // A document loaded from a stream has no base URL: relative references
     // in it do not resolve, whatever file its bytes came from.
     void SetStreamBase(const char* /*path*/) override {}
-    bool LoadFromStream(const void* bytes, uint32_t length) override;
-    bool LoadFromFile(const char* path) override;
+    Status LoadFromStream(const void* bytes, uint32_t length) override;
+    Status LoadFromFile(const char* path) override;
     PropertyRead ReadProperty(const std::wstring& path) override;
     void PutProperty(const std::wstring& path, const std::wstring& value) override;
     std::unique_ptr<PageView> GetView() override;
@@ -35,11 +36,11 @@ public:
     void Draw(Canvas& canvas, PixelSize size) override;
 
 private:
-    MshtmlDocument(ApartmentHold apartment, Microsoft::WRL::ComPtr<IHTMLDocument2> document);
+    MshtmlDocument(ApartmentHold apartment, ComRef<IHTMLDocument2> document);
     void AttachSafeSite();
 
     ApartmentHold apartment_;  // declared first: left after the document is released
-    Microsoft::WRL::ComPtr<IHTMLDocument2> document_;
+    ComRef<IHTMLDocument2> document_;
     bool site_attached_ = false;
 };
 

@@ -4,7 +4,7 @@
 
 namespace vellis::mshtml {
 
-OlePageView::OlePageView(ApartmentHold apartment, Microsoft::WRL::ComPtr<IOleObject> object)
+OlePageView::OlePageView(ApartmentHold apartment, ComRef<IOleObject> object)
     : apartment_(std::move(apartment)), object_(std::move(object)) {}
 
 void OlePageView::SetExtent(HimetricSize extent) {

@@ -95,11 +95,9 @@ DWORD SafeDownloadControl() {
            DLCTL_SILENT;
 }
 
-Microsoft::WRL::ComPtr<IOleClientSite> CreateSafeClientSite() {
-    Microsoft::WRL::ComPtr<IOleClientSite> site;
-    // The new object starts with one reference, which the holder takes over.
-    site.Attach(new (std::nothrow) SafeClientSite());
-    return site;
+ComRef<IOleClientSite> CreateSafeClientSite() {
+    // The new object starts with one reference, which the owner takes over.
+    return ComRef<IOleClientSite>(new (std::nothrow) SafeClientSite());
 }
 
 }  // namespace vellis::mshtml

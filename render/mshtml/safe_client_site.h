@@ -5,7 +5,8 @@
 #pragma once
 
 #include <ole2.h>
-#include <wrl/client.h>
+
+#include "render/mshtml/com_owners.h"
 
 namespace vellis::mshtml {
 
@@ -13,6 +14,6 @@ namespace vellis::mshtml {
 DWORD SafeDownloadControl();
 
 // A new site, or null when it cannot be made.
-Microsoft::WRL::ComPtr<IOleClientSite> CreateSafeClientSite();
+ComRef<IOleClientSite> CreateSafeClientSite();
 
 }  // namespace vellis::mshtml

@@ -8,6 +8,7 @@
 
 #include "platform/local_memory.h"
 #include "plugin/plugin_interface.h"
+#include "render/dib_layout.h"
 #include "render/html_engine.h"
 #include "tests/support/plugin_location.h"
 #include "tests/support/temp_folder.h"
@@ -85,7 +86,7 @@ TEST_F(PictureExports, MarkdownFileGivesAWholePicture) {
     EXPECT_EQ(header.biPlanes, 1);
     EXPECT_EQ(header.biBitCount, 24);
     EXPECT_EQ(header.biCompression, 0u);
-    const std::size_t stride = (3u * header.biWidth + 3) / 4 * 4;
+    const std::size_t stride = *DibStride(header.biWidth);
     EXPECT_GE(platform::LocalMemorySize(pixels_), stride * header.biHeight);
 }
 
@@ -171,6 +172,20 @@ TEST_F(PictureExports, ModuleLoadedAgainForEveryPicture) {
         header_ = pixels_ = nullptr;
         module_.reset();
     }
+}
+
+TEST_F(PictureExports, RefusedRunOptionsSayWhyAndKeepNothing) {
+    using SetOptionsFn = int(VELLIS_CALL*)(const char*, char*, int);
+    const auto set_options = module_->Get<SetOptionsFn>("VellisSetNextRequestOptions");
+    ASSERT_NE(set_options, nullptr);
+    char error[256];
+    EXPECT_EQ(set_options("initial_width=700\nzoom=2", error, sizeof error), 1);
+    EXPECT_STREQ(error, "unknown option 'zoom=2'");
+    EXPECT_EQ(set_options("initial_width=700", error, sizeof error), 0);
+    EXPECT_STREQ(error, "");
+    EXPECT_EQ(set_options(nullptr, nullptr, 0), 0);
+    EXPECT_EQ(set_options("as=pdf", nullptr, 0), 1);
+    ASSERT_EQ(PictureOfMemory("# Plain\n"), 0);
 }
 
 TEST_F(PictureExports, TheHostsBlockIsNotModified) {

@@ -122,5 +122,28 @@ TEST(PluginModule, SettingsFollowTheModuleFileName) {
     EXPECT_STREQ(buffer, "*.renamed");
 }
 
+// A module deep in folders: its whole path, however long, names the settings
+// file (a path cut at some buffer's size would name another file).
+TEST(PluginModule, SettingsBesideAModuleWithALongPath) {
+    TempFolder folder;
+    std::filesystem::path deep = folder.path();
+    for (char name = 'a'; deep.string().size() < 1500; ++name) deep /= std::string(120, name);
+    std::error_code error;
+    std::filesystem::create_directories(deep, error);
+    if (error) GTEST_SKIP() << "no folder of " << deep.string().size() << " characters here: " << error.message();
+    const auto module_path = deep / testing::PluginModuleFileName();
+    std::filesystem::copy_file(testing::BuiltPluginModulePath(), module_path);
+    testing::WriteFile(module_path.string() + ".ini", "[vellis]\nextension=*.deep\n");
+    // What a cut path would find instead: a file named after the first 1,024 characters.
+    testing::WriteFile(module_path.string().substr(0, 1023) + ".ini", "[vellis]\nextension=*.cut\n");
+
+    LoadedModule module(module_path.string());
+    if (!module.loaded()) GTEST_SKIP() << "the platform loads no module from this path: " << module.error();
+    ASSERT_GT(module.FilePath().size(), 1024u);
+    char buffer[64] = {};
+    module.Get<GetPluginInfoFn>("GetPluginInfo")(2, buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "*.deep");
+}
+
 }  // namespace
 }  // namespace vellis

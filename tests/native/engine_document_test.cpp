@@ -10,6 +10,7 @@
 #include "render/html_engine.h"
 #include "tests/native/page_rendering.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/created_document.h"
 
 namespace vellis {
 namespace {
@@ -23,7 +24,7 @@ std::wstring ReadyState(EngineDocument& document) {
     return read.status == PropertyRead::Status::Value ? read.value : L"(failed)";
 }
 
-bool LoadFromMemory(HtmlDocument& slot, const std::string& html) {
+Status LoadFromMemory(HtmlDocument& slot, const std::string& html) {
     return LoadHtmlFromMemory(slot, html.data(), static_cast<uint32_t>(html.size()));
 }
 
@@ -50,7 +51,10 @@ TEST(EngineSlot, AFailedFileLoadKeepsTheNewDocument) {
     TempFolder folder;
     HtmlDocument slot;
     ASSERT_TRUE(LoadFromMemory(slot, "<p>earlier</p>"));
-    EXPECT_FALSE(LoadHtmlFromFile(slot, (folder / "missing.html").c_str()));
+    const std::string missing = (folder / "missing.html").string();
+    const Status loaded = LoadHtmlFromFile(slot, missing.c_str());
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(Describe(loaded.failure()), "cannot read '" + missing + "': No such file or directory");
     ASSERT_NE(slot, nullptr);
     // A fresh document, not the earlier complete one.
     EXPECT_EQ(ReadyState(*slot), L"uninitialized");
@@ -60,7 +64,9 @@ TEST(EngineSlot, AFailedFileLoadKeepsTheNewDocument) {
 TEST(EngineSlot, AFolderIsNoFileToLoad) {
     TempFolder folder;
     HtmlDocument slot;
-    EXPECT_FALSE(LoadHtmlFromFile(slot, folder.path().c_str()));
+    const Status loaded = LoadHtmlFromFile(slot, folder.path().c_str());
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(Describe(loaded.failure()), "cannot read '" + folder.path().string() + "': Is a directory");
     EXPECT_NE(slot, nullptr);
 }
 
@@ -91,7 +97,7 @@ TEST(EngineSlot, DeeplyNestedPagesAreRefusedInsteadOfExhaustingTheStack) {
 }
 
 TEST(EngineProperties, ReadyStateBeforeAndAfterLoading) {
-    std::unique_ptr<EngineDocument> document = CreateEngineDocument();
+    std::unique_ptr<EngineDocument> document = testing::CreatedDocumentOrNull();
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(ReadyState(*document), L"uninitialized");
     ASSERT_TRUE(document->LoadFromStream("<p>x</p>", 8));
@@ -113,7 +119,7 @@ void PrintTo(const UnknownPath& row, std::ostream* out) { *out << row.name; }
 class UnknownPaths : public ::testing::TestWithParam<UnknownPath> {};
 
 TEST_P(UnknownPaths, FailToRead) {
-    std::unique_ptr<EngineDocument> document = CreateEngineDocument();
+    std::unique_ptr<EngineDocument> document = testing::CreatedDocumentOrNull();
     ASSERT_TRUE(document->LoadFromStream("<p>x</p>", 8));
     EXPECT_EQ(document->ReadProperty(GetParam().path).status, PropertyRead::Status::Failed);
 }
@@ -128,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<UnknownPath>& info) { return info.param.name; });
 
 TEST(EngineProperties, BodyStyleReadsBackWhatWasPut) {
-    std::unique_ptr<EngineDocument> document = CreateEngineDocument();
+    std::unique_ptr<EngineDocument> document = testing::CreatedDocumentOrNull();
     ASSERT_TRUE(document->LoadFromStream("<p>x</p>", 8));
     const PropertyRead unset = document->ReadProperty(L".body.style.borderWidth");
     EXPECT_EQ(unset.status, PropertyRead::Status::Value);

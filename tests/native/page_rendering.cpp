@@ -7,30 +7,8 @@
 #include "render/document_loading.h"
 #include "render/page_rasteriser.h"
 #include "render/readiness_wait.h"
-#include "settings/plugin_settings.h"
 
 namespace vellis::testing {
-namespace {
-
-// The settings' initial size for one rasterisation.
-class InitialSizeScope {
-public:
-    explicit InitialSizeScope(PixelSize size) : saved_{Settings().initial_width, Settings().initial_height} {
-        Settings().initial_width = size.width;
-        Settings().initial_height = size.height;
-    }
-    ~InitialSizeScope() {
-        Settings().initial_width = saved_.width;
-        Settings().initial_height = saved_.height;
-    }
-    InitialSizeScope(const InitialSizeScope&) = delete;
-    InitialSizeScope& operator=(const InitialSizeScope&) = delete;
-
-private:
-    PixelSize saved_;
-};
-
-}  // namespace
 
 Rgb RenderedPage::At(int32_t x, int32_t y) const {
     if (x < 0 || y < 0 || x >= width() || y >= height()) return {};
@@ -53,8 +31,7 @@ int32_t HimetricFromPixels(int32_t pixels) { return PixelsToHimetric(pixels); }
 
 std::optional<RenderedPage> RasteriseDocument(EngineDocument& document, PixelSize initial) {
     if (WaitForDocumentReady(document, nullptr, 0) != WaitResult::Ready) return std::nullopt;
-    const InitialSizeScope initial_size(initial);
-    const std::optional<DibPicture> picture = RasterisePage(document);
+    const Result<DibPicture> picture = RasterisePage(document, initial);
     if (!picture) return std::nullopt;
 
     RenderedPage page;

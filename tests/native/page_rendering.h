@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "render/dib_layout.h"
 #include "render/html_engine.h"
 
 namespace vellis::testing {
@@ -25,7 +26,7 @@ struct RenderedPage {
 
     int32_t width() const { return header.biWidth; }
     int32_t height() const { return header.biHeight; }
-    std::size_t stride() const { return ((3 * static_cast<std::size_t>(width()) + 3) / 4) * 4; }
+    std::size_t stride() const { return *DibStride(width()); }
     // (0, 0) is the page's top left corner.
     Rgb At(int32_t x, int32_t y) const;
     bool IsBlank(int32_t x, int32_t y) const { return At(x, y) == Rgb{255, 255, 255}; }

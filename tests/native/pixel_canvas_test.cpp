@@ -1,5 +1,3 @@
-#include "render/litehtml/pixel_canvas.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,13 +5,14 @@
 #include <vector>
 
 #include "render/dib_layout.h"
+#include "render/litehtml/pixel_canvas.h"
 
 namespace vellis::native {
 namespace {
 
 BitmapInfoHeader HeaderFor(int32_t width, int32_t height) { return MakeDibHeader(width, height); }
 
-std::size_t StrideOf(int32_t width) { return ((3 * static_cast<std::size_t>(width) + 3) / 4) * 4; }
+std::size_t StrideOf(int32_t width) { return *DibStride(width); }
 
 std::vector<std::uint8_t> ReadAll(PixelCanvas& canvas) {
     const PixelSize size = canvas.size();

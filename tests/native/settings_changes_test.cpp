@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "plugin/plugin_info_table.h"
+#include "base/plugin_info_table.h"
 #include "settings/plugin_settings.h"
 #include "tests/support/temp_folder.h"
 

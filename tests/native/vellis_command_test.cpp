@@ -1,38 +1,27 @@
 // The `vellis` program as a user runs it: exit codes, messages and the image
 // files it writes, read back with libpng and by hand for BMP.
 #include <png.h>
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "render/dib_layout.h"
+#include "tests/support/plugin_location.h"
+#include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 #include "tools/host/loaded_module.h"
 
 namespace vellis {
 namespace {
 
-struct CommandRun {
-    int exit_code;
-    std::string output;  // standard output and error together
-};
+using CommandRun = testing::ProgramRun;
 
+// `arguments` as typed after `vellis` in a shell; output and error together.
 CommandRun Vellis(const std::string& arguments) {
-    const std::string command = host::ProgramFolder() + "vellis " + arguments + " 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    CommandRun run{-1, {}};
-    if (!pipe) return run;
-    std::array<char, 4096> buffer;
-    std::size_t count;
-    while ((count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), count);
-    const int status = pclose(pipe);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return testing::RunShellCommand(testing::BuiltCommandPath() + " " + arguments + " 2>&1");
 }
 
 struct PngSize {
@@ -88,7 +77,7 @@ TEST_F(VellisCommand, WritesBmpFiles) {
     EXPECT_EQ(width, 800);
     EXPECT_GT(height, 0);
     EXPECT_EQ(bits, 24);
-    EXPECT_EQ(bmp.size(), 54u + (3u * width + 3) / 4 * 4 * height);
+    EXPECT_EQ(bmp.size(), 54u + *DibStride(width) * height);
 }
 
 TEST_F(VellisCommand, StandardInputAndMemoryInput) {
@@ -103,6 +92,23 @@ TEST_F(VellisCommand, StandardInputAndMemoryInput) {
     EXPECT_GT(ReadPngSize(piped).height, 0u);
 }
 
+TEST_F(VellisCommand, RunOptionsLeaveTheSettingsFileAlone) {
+    const std::string module = (folder_ / "vellis.so").string();
+    std::filesystem::copy_file(host::ProgramFolder() + "vellis.so", module);
+    const std::string settings = "[vellis]\ninitial_width=640\n";
+    testing::WriteFile(module + ".ini", settings);
+    const std::string input = File("doc.md", "# Title\n");
+    const std::string output = (folder_ / "wide.png").string();
+    const CommandRun run = Vellis("--plugin " + module + " render " + input + " --width 1200 -o " + output);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(ReadPngSize(output).width, 1200u);
+    EXPECT_EQ(testing::ReadFile(module + ".ini"), settings);
+
+    const CommandRun refused = Vellis("--plugin " + module + " render " + input + " --width 0 -o " + output);
+    EXPECT_EQ(refused.exit_code, 2) << refused.output;
+    EXPECT_NE(refused.output.find("initial_width=0: a size from 1 to"), std::string::npos) << refused.output;
+}
+
 TEST_F(VellisCommand, ClearFailures) {
     const struct {
         const char* name;
@@ -110,13 +116,13 @@ TEST_F(VellisCommand, ClearFailures) {
         int exit_code;
         const char* message;
     } cases[] = {
-        {"missing input", "render " + (folder_ / "absent.md").string(), 4, "no such file"},
+        {"missing input", "render " + (folder_ / "absent.md").string(), 4, "No such file or directory"},
         {"unusable plug-in", "--plugin " + File("fake.so", "not a module") + " plugin", 3, "cannot load plug-in"},
         {"unknown command", "frobnicate", 2, "unknown command"},
         {"no command", "", 2, "no command given"},
         {"bad offset", "render x.md --offset ten", 2, "--offset needs a whole number"},
         {"unwritable output", "render " + File("a.md", "x") + " -o " + (folder_ / "no" / "such" / "x.png").string(),
-         6, "cannot create"},
+         9, "cannot create"},
         {"not supported", "supports notes.txt", 1, "not supported"},
     };
     for (const auto& c : cases) {

@@ -124,15 +124,15 @@ public:
         Log(std::string("stream base ") + path);
         State().stream_base = path;
     }
-    bool LoadFromStream(const void* bytes, uint32_t length) override {
+    Status LoadFromStream(const void* bytes, uint32_t length) override {
         Log("load stream " + std::to_string(length));
         State().loaded_bytes.assign(static_cast<const char*>(bytes), length);
-        return !State().script.load_fails;
+        return LoadResult();
     }
-    bool LoadFromFile(const char* path) override {
+    Status LoadFromFile(const char* path) override {
         Log(std::string("load file ") + path);
         State().loaded_path = path;
-        return !State().script.load_fails;
+        return LoadResult();
     }
     PropertyRead ReadProperty(const std::wstring& path) override {
         const testing::FakeScript& script = State().script;
@@ -163,16 +163,21 @@ public:
     }
 
 private:
+    static Status LoadResult() {
+        if (!State().script.load_fails) return {};
+        return Status(FailureReason::MalformedDocument, "the fake engine refused it");
+    }
+
     int32_t layout_width_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<EngineDocument> CreateEngineDocument() {
+Result<std::unique_ptr<EngineDocument>> CreateEngineDocument() {
     Log("create");
     ++State().documents_created;
-    if (State().script.create_fails) return nullptr;
-    return std::make_unique<FakeDocument>();
+    if (State().script.create_fails) return Failure{FailureReason::EngineUnavailable, "the fake engine is off"};
+    return std::unique_ptr<EngineDocument>(std::make_unique<FakeDocument>());
 }
 
 std::unique_ptr<Canvas> CreateCanvas() {

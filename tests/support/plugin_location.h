@@ -1,4 +1,4 @@
-// Where the build put the plug-in module that the tests load.
+// Where the build put the plug-in module that the tests load, and the command.
 #pragma once
 
 #include <string>
@@ -7,5 +7,7 @@ namespace vellis::testing {
 
 std::string PluginModuleFileName();
 std::string BuiltPluginModulePath();
+// The `vellis` command built beside the tests.
+std::string BuiltCommandPath();
 
 }  // namespace vellis::testing

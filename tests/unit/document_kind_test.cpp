@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "plugin/plugin_info_table.h"
+#include "base/plugin_info_table.h"
 #include "settings/plugin_settings.h"
 
 namespace vellis {

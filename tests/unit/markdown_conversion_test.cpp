@@ -6,6 +6,7 @@
 
 #include "tests/support/fake_engine.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/created_document.h"
 
 namespace vellis {
 namespace {
@@ -15,15 +16,22 @@ using testing::WriteFile;
 
 std::string Page(const std::string& fragment) { return "<html><body>" + fragment + "</body></html>"; }
 
+// The page text, or nothing when the conversion failed.
+std::optional<std::string> Converted(const PictureSource& source) {
+    const Result<std::string> page = ConvertMarkdown(source);
+    if (!page.ok()) return std::nullopt;
+    return *page;
+}
+
 std::optional<std::string> FromMemory(const std::string& markdown) {
-    return ConvertMarkdown(PictureSource{markdown.data(), static_cast<intptr_t>(markdown.size()), 1});
+    return Converted(PictureSource{markdown.data(), static_cast<intptr_t>(markdown.size()), 1});
 }
 
 class MarkdownFile : public ::testing::Test {
 protected:
     std::optional<std::string> FromFile(const std::string& bytes, intptr_t offset, uint32_t flags = 0) {
         WriteFile(path_, bytes);
-        return ConvertMarkdown(PictureSource{path_.c_str(), offset, flags});
+        return Converted(PictureSource{path_.c_str(), offset, flags});
     }
     TempFolder folder_;
     std::string path_ = (folder_ / "doc.md").string();
@@ -41,9 +49,9 @@ TEST(MarkdownConversion, EmptyInputGivesTheBareFrame) {
 TEST(MarkdownConversion, MemoryInputReadsExactlyTheCount) {
     // A Ctrl+Z byte does not end memory input (discount itself drops the byte).
     const std::string block = "abc\x1A" "def# not this";
-    EXPECT_EQ(ConvertMarkdown(PictureSource{block.data(), 7, 1}), Page("<p>abcdef</p>"));
+    EXPECT_EQ(Converted(PictureSource{block.data(), 7, 1}), Page("<p>abcdef</p>"));
     // Any of the three low flag bits makes memory input.
-    EXPECT_EQ(ConvertMarkdown(PictureSource{block.data(), 3, 4}), Page("<p>abc</p>"));
+    EXPECT_EQ(Converted(PictureSource{block.data(), 3, 4}), Page("<p>abc</p>"));
 }
 
 TEST(MarkdownConversion, BytesAreNotReencoded) {
@@ -59,7 +67,7 @@ TEST(MarkdownConversion, Utf8MarkMovesInFrontOfThePage) {
 }
 
 TEST(MarkdownConversion, NegativeMemorySizeFails) {
-    EXPECT_EQ(ConvertMarkdown(PictureSource{"x", -1, 1}), std::nullopt);
+    EXPECT_EQ(Converted(PictureSource{"x", -1, 1}), std::nullopt);
 }
 
 // Discount's default feature set, as the pages rely on it (flags 0).
@@ -134,7 +142,7 @@ TEST_F(MarkdownFile, Utf8MarkAtTheOffsetMovesInFront) {
 }
 
 TEST_F(MarkdownFile, MissingFileFails) {
-    EXPECT_EQ(ConvertMarkdown(PictureSource{(folder_ / "none.md").string().c_str(), 0, 0}), std::nullopt);
+    EXPECT_EQ(Converted(PictureSource{(folder_ / "none.md").string().c_str(), 0, 0}), std::nullopt);
 }
 
 class MarkdownLoad : public ::testing::Test {
@@ -169,7 +177,7 @@ TEST_F(MarkdownLoad, FileInputGivesTheFileAsBaseOfTheStream) {
 
 TEST_F(MarkdownLoad, FailedConversionLeavesTheSlotAndEngineAlone) {
     TempFolder folder;
-    HtmlDocument slot = CreateEngineDocument();
+    HtmlDocument slot = testing::CreatedDocumentOrNull();
     EngineDocument* before = slot.get();
     testing::FakeEngine().log.clear();
     const std::string missing = (folder / "none.md").string();

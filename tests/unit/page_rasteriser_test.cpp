@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "render/dib_layout.h"
-#include "settings/plugin_settings.h"
 #include "tests/support/fake_engine.h"
+#include "tests/support/created_document.h"
 
 namespace vellis {
 namespace {
@@ -52,9 +52,7 @@ class Rasterise : public ::testing::Test {
 protected:
     void SetUp() override {
         testing::ResetFakeEngine();
-        Settings().initial_width = 800;
-        Settings().initial_height = 600;
-        document_ = CreateEngineDocument();
+        document_ = testing::CreatedDocumentOrNull();
         FakeEngine().log.clear();
     }
     testing::FakeScript& script() { return FakeEngine().script; }
@@ -76,16 +74,25 @@ protected:
     }
 
     HtmlDocument document_;
+    PixelSize initial_{800, 600};
 };
 
 TEST_F(Rasterise, StepsInOrderWithTheirSizes) {
     script().content = {300, 2000};
-    ASSERT_TRUE(RasterisePage(*document_));
+    ASSERT_TRUE(RasterisePage(*document_, initial_).ok());
     EXPECT_EQ(FakeEngine().log, (Log{"put .body.style.borderWidth=0", "put .body.style.overflow=hidden", "canvas",
                                      "bitmap 800x600", "view", "extent 21167x15875", "draw 800x600", "body",
                                      "metrics", "scrollWidth", "scrollHeight", "bitmap 800x2000",
                                      "extent 21167x52917", "draw 800x2000", "read 2000", "release canvas",
                                      "release metrics", "release body", "release view"}));
+}
+
+TEST_F(Rasterise, ARefusedPictureNamesItsSize) {
+    script().content = {40000, 900000};
+    script().bitmap_fails_at = 2;
+    const Result<DibPicture> picture = RasterisePage(*document_, initial_);
+    ASSERT_FALSE(picture.ok());
+    EXPECT_EQ(Describe(picture.failure()), "page too large: 40000 x 900000 pixels");
 }
 
 TEST_F(Rasterise, PictureTakesTheFullContentSize) {
@@ -96,8 +103,8 @@ TEST_F(Rasterise, PictureTakesTheFullContentSize) {
     };
     for (const auto& c : cases) {
         script().content = c.content;
-        const std::optional<DibPicture> picture = RasterisePage(*document_);
-        ASSERT_TRUE(picture) << c.name;
+        const Result<DibPicture> picture = RasterisePage(*document_, initial_);
+        ASSERT_TRUE(picture.ok()) << c.name;
         const Copied copied = CopyOut(*picture);
         EXPECT_EQ(copied.header.biWidth, c.picture.width) << c.name;
         EXPECT_EQ(copied.header.biHeight, c.picture.height) << c.name;
@@ -105,11 +112,9 @@ TEST_F(Rasterise, PictureTakesTheFullContentSize) {
     }
 }
 
-TEST_F(Rasterise, InitialSizeIsReadFromTheSettingsEachTime) {
-    Settings().initial_width = 1024;
-    Settings().initial_height = 10;
+TEST_F(Rasterise, LaysOutAtTheInitialSizeItIsGiven) {
     script().content = {10, 10};
-    ASSERT_TRUE(RasterisePage(*document_));
+    ASSERT_TRUE(RasterisePage(*document_, {1024, 10}).ok());
     EXPECT_EQ(FakeEngine().log[3], "bitmap 1024x10");
     EXPECT_EQ(FakeEngine().log[5], "extent 27093x265");
 }
@@ -120,11 +125,9 @@ TEST_F(Rasterise, TinyPicturesAreBottomUpBlueGreenRed) {
         return testing::Rgb{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 200};
     };
     for (int32_t width : {1, 3, 4, 5}) {
-        Settings().initial_width = width;
-        Settings().initial_height = 2;
         script().content = {width, 2};
-        const std::optional<DibPicture> picture = RasterisePage(*document_);
-        ASSERT_TRUE(picture) << width;
+        const Result<DibPicture> picture = RasterisePage(*document_, {width, 2});
+        ASSERT_TRUE(picture.ok()) << width;
         const Copied copied = CopyOut(*picture);
         const std::size_t stride = *DibStride(width);
         ASSERT_EQ(copied.pixels.size(), stride * 2) << width;
@@ -143,6 +146,7 @@ TEST_F(Rasterise, TinyPicturesAreBottomUpBlueGreenRed) {
 struct FailureCase {
     const char* name;
     std::function<void(testing::FakeScript&)> arrange;
+    FailureReason reason;
     Log log_tail;  // what the log ends with
 };
 
@@ -151,7 +155,9 @@ class RasteriseFailure : public Rasterise, public ::testing::WithParamInterface<
 TEST_P(RasteriseFailure, ReleasesEverythingAndAllocatesNothing) {
     GetParam().arrange(script());
     const int live_before = FakeEngine().live_objects;
-    EXPECT_FALSE(RasterisePage(*document_));
+    const Result<DibPicture> picture = RasterisePage(*document_, initial_);
+    ASSERT_FALSE(picture.ok());
+    EXPECT_EQ(picture.failure().reason, GetParam().reason);
     EXPECT_EQ(FakeEngine().live_objects, live_before);
     const Log& log = FakeEngine().log;
     const Log& tail = GetParam().log_tail;
@@ -163,29 +169,30 @@ TEST_P(RasteriseFailure, ReleasesEverythingAndAllocatesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RasteriseFailure,
     ::testing::Values(
-        FailureCase{"NoCanvas", [](testing::FakeScript& s) { s.canvas_fails = true; }, {"canvas"}},
-        FailureCase{"FirstBitmapRefused", [](testing::FakeScript& s) { s.bitmap_fails_at = 1; },
+        FailureCase{"NoCanvas", [](testing::FakeScript& s) { s.canvas_fails = true; }, FailureReason::Internal, {"canvas"}},
+        FailureCase{"FirstBitmapRefused", [](testing::FakeScript& s) { s.bitmap_fails_at = 1; }, FailureReason::PageTooLarge,
                     {"bitmap 800x600", "release canvas"}},
-        FailureCase{"NoView", [](testing::FakeScript& s) { s.no_view = true; }, {"view", "release canvas"}},
-        FailureCase{"NoBody", [](testing::FakeScript& s) { s.no_body = true; },
+        FailureCase{"NoView", [](testing::FakeScript& s) { s.no_view = true; }, FailureReason::MalformedDocument, {"view", "release canvas"}},
+        FailureCase{"NoBody", [](testing::FakeScript& s) { s.no_body = true; }, FailureReason::MalformedDocument,
                     {"body", "release canvas", "release view"}},
-        FailureCase{"NoBodyMetrics", [](testing::FakeScript& s) { s.no_metrics = true; },
+        FailureCase{"NoBodyMetrics", [](testing::FakeScript& s) { s.no_metrics = true; }, FailureReason::MalformedDocument,
                     {"metrics", "release canvas", "release body", "release view"}},
-        FailureCase{"NoScrollWidth", [](testing::FakeScript& s) { s.scroll_width_fails = true; },
+        FailureCase{"NoScrollWidth", [](testing::FakeScript& s) { s.scroll_width_fails = true; }, FailureReason::MalformedDocument,
                     {"scrollWidth", "release canvas", "release metrics", "release body", "release view"}},
-        FailureCase{"NoScrollHeight", [](testing::FakeScript& s) { s.scroll_height_fails = true; },
+        FailureCase{"NoScrollHeight", [](testing::FakeScript& s) { s.scroll_height_fails = true; }, FailureReason::MalformedDocument,
                     {"scrollHeight", "release canvas", "release metrics", "release body", "release view"}},
-        FailureCase{"SecondBitmapRefused", [](testing::FakeScript& s) { s.bitmap_fails_at = 2; },
+        FailureCase{"SecondBitmapRefused", [](testing::FakeScript& s) { s.bitmap_fails_at = 2; }, FailureReason::PageTooLarge,
                     {"bitmap 800x200", "release canvas", "release metrics", "release body", "release view"}},
-        FailureCase{"EmptyMeasuredPage", [](testing::FakeScript& s) { s.content = {300, 0}; },
+        FailureCase{"EmptyMeasuredPage", [](testing::FakeScript& s) { s.content = {300, 0}; }, FailureReason::MalformedDocument,
                     {"scrollHeight", "release canvas", "release metrics", "release body", "release view"}}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Rasterise, InitialSizeOfZeroOrBelowFails) {
     for (PixelSize initial : {PixelSize{0, 600}, PixelSize{800, 0}, PixelSize{-300, 600}}) {
-        Settings().initial_width = initial.width;
-        Settings().initial_height = initial.height;
-        EXPECT_FALSE(RasterisePage(*document_)) << initial.width << "x" << initial.height;
+        const Result<DibPicture> picture = RasterisePage(*document_, initial);
+        ASSERT_FALSE(picture.ok()) << initial.width << "x" << initial.height;
+        EXPECT_EQ(Describe(picture.failure()),
+                  "internal error: the initial size is " + DescribeSize(initial));
         EXPECT_EQ(FakeEngine().live_objects, 1);  // only the document
     }
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/local_memory.h"
-#include "plugin/plugin_info_table.h"
+#include "base/plugin_info_table.h"
 #include "settings/plugin_settings.h"
 #include "tests/support/fake_engine.h"
 #include "tests/support/temp_folder.h"
@@ -42,8 +42,9 @@ protected:
         testing::WriteFile(path, bytes);
         return path;
     }
-    RequestStatus Picture(const PictureSource& source, ProgressCallback progress = nullptr, intptr_t data = 0) {
-        return RequestPicture(source, header_, pixels_, progress, data);
+    // The request's reason for failing, None when it succeeded.
+    FailureReason Picture(const PictureSource& source, ProgressCallback progress = nullptr, intptr_t data = 0) {
+        return RequestPicture(source, header_, pixels_, progress, data).reason();
     }
     void TearDown() override {
         platform::FreeLocalMemory(header_);
@@ -57,37 +58,37 @@ protected:
 
 TEST_F(PictureRequest, HtmlFileIsLoadedWholeWhateverTheOffset) {
     const std::string path = File("page.html", "<p>x</p>");
-    ASSERT_EQ(Picture({path.c_str(), 100, 0}), RequestStatus::Ok);
+    ASSERT_EQ(Picture({path.c_str(), 100, 0}), FailureReason::None);
     EXPECT_EQ(FakeEngine().loaded_path, path);
     EXPECT_TRUE(FakeEngine().loaded_bytes.empty());
 }
 
 TEST_F(PictureRequest, MarkdownFileIsConvertedFromTheOffset) {
     const std::string path = File("notes.md", std::string(100, '#') + "\nbody\n");
-    ASSERT_EQ(Picture({path.c_str(), 100, 0}), RequestStatus::Ok);
+    ASSERT_EQ(Picture({path.c_str(), 100, 0}), FailureReason::None);
     EXPECT_EQ(FakeEngine().loaded_bytes, std::string("<html><body><p>body</p></body></html>\0", 38));
 }
 
 TEST_F(PictureRequest, NameInNeitherListIsMarkdown) {
     const std::string path = File("page.txt", "<p>raw</p>\n");
-    ASSERT_EQ(Picture({path.c_str(), 0, 0}), RequestStatus::Ok);
+    ASSERT_EQ(Picture({path.c_str(), 0, 0}), FailureReason::None);
     EXPECT_EQ(FakeEngine().loaded_bytes.rfind("<html><body>", 0), 0u);
 }
 
 TEST_F(PictureRequest, MemoryInputIsSniffed) {
     const std::string html = "<!DOCTYPE html><p>x</p>";
-    ASSERT_EQ(Picture({html.data(), static_cast<intptr_t>(html.size()), 1}), RequestStatus::Ok);
+    ASSERT_EQ(Picture({html.data(), static_cast<intptr_t>(html.size()), 1}), FailureReason::None);
     EXPECT_EQ(FakeEngine().loaded_bytes, html);  // the host's bytes as they are, no terminator added
 
     platform::FreeLocalMemory(header_);
     platform::FreeLocalMemory(pixels_);
     const std::string markdown = std::string(4100, ' ') + "<html>";
-    ASSERT_EQ(Picture({markdown.data(), static_cast<intptr_t>(markdown.size()), 1}), RequestStatus::Ok);
+    ASSERT_EQ(Picture({markdown.data(), static_cast<intptr_t>(markdown.size()), 1}), FailureReason::None);
     EXPECT_EQ(FakeEngine().loaded_bytes.rfind("<html><body>", 0), 0u);
 }
 
 TEST_F(PictureRequest, HandsBothBlocksOver) {
-    ASSERT_EQ(Picture({"# x", 3, 1}), RequestStatus::Ok);
+    ASSERT_EQ(Picture({"# x", 3, 1}), FailureReason::None);
     ASSERT_NE(header_, nullptr);
     ASSERT_NE(pixels_, nullptr);
     EXPECT_EQ(platform::LocalMemorySize(header_), 40u);
@@ -98,7 +99,7 @@ TEST_F(PictureRequest, HandsBothBlocksOver) {
 TEST_F(PictureRequest, InfoReportsThePictureSizeAndFreesTheBlocks) {
     PictureInfo info;
     std::memset(&info, 0x5A, sizeof info);
-    ASSERT_EQ(RequestPictureInfo({"# x", 3, 1}, info), RequestStatus::Ok);
+    ASSERT_EQ(RequestPictureInfo({"# x", 3, 1}, info).reason(), FailureReason::None);
     EXPECT_EQ(info.left, 0);
     EXPECT_EQ(info.top, 0);
     EXPECT_EQ(info.width, 800);
@@ -109,7 +110,7 @@ TEST_F(PictureRequest, InfoReportsThePictureSizeAndFreesTheBlocks) {
     EXPECT_EQ(info.hInfo, nullptr);
     EXPECT_EQ(FakeEngine().live_objects, 0);
 
-    ASSERT_EQ(Picture({"# x", 3, 1}), RequestStatus::Ok);
+    ASSERT_EQ(Picture({"# x", 3, 1}), FailureReason::None);
     BitmapInfoHeader header;
     std::memcpy(&header, platform::LockLocalMemory(header_), sizeof header);
     platform::UnlockLocalMemory(header_);
@@ -119,14 +120,14 @@ TEST_F(PictureRequest, InfoReportsThePictureSizeAndFreesTheBlocks) {
 
 TEST_F(PictureRequest, ProgressIsReportedPerPollAndAtTheEnd) {
     FakeEngine().script.incomplete_polls = 2;
-    ASSERT_EQ(Picture({"# x", 3, 1}, CountProgress, 5), RequestStatus::Ok);
+    ASSERT_EQ(Picture({"# x", 3, 1}, CountProgress, 5), FailureReason::None);
     EXPECT_EQ(g_progress_calls, 3);
 }
 
 TEST_F(PictureRequest, AbortByCallbackReleasesEverything) {
     FakeEngine().script.incomplete_polls = 5;
     g_abort_from_call = 2;
-    EXPECT_EQ(Picture({"# x", 3, 1}, CountProgress, 0), RequestStatus::Aborted);
+    EXPECT_EQ(Picture({"# x", 3, 1}, CountProgress, 0), FailureReason::Cancelled);
     EXPECT_EQ(header_, nullptr);
     EXPECT_EQ(pixels_, nullptr);
     EXPECT_EQ(FakeEngine().live_objects, 0);
@@ -135,14 +136,15 @@ TEST_F(PictureRequest, AbortByCallbackReleasesEverything) {
 TEST_F(PictureRequest, InfoIgnoresTheWaitResult) {
     FakeEngine().script.state_read_fails = true;
     PictureInfo info{};
-    EXPECT_EQ(RequestPictureInfo({"# x", 3, 1}, info), RequestStatus::Ok);
+    EXPECT_EQ(RequestPictureInfo({"# x", 3, 1}, info).reason(), FailureReason::None);
     // A failed state read still goes on to draw in GetPicture too.
-    EXPECT_EQ(Picture({"# x", 3, 1}), RequestStatus::Ok);
+    EXPECT_EQ(Picture({"# x", 3, 1}), FailureReason::None);
 }
 
 struct FailingCase {
     const char* name;
     std::function<void(testing::FakeScript&)> arrange;
+    FailureReason reason;
 };
 
 class FailingRequest : public PictureRequest, public ::testing::WithParamInterface<FailingCase> {};
@@ -151,39 +153,39 @@ TEST_P(FailingRequest, LeavesRecordAndSlotsAsTheyWere) {
     GetParam().arrange(FakeEngine().script);
     LocalHandle sentinel_header = reinterpret_cast<LocalHandle>(0x1111);
     LocalHandle sentinel_pixels = reinterpret_cast<LocalHandle>(0x2222);
-    EXPECT_EQ(RequestPicture({"# x", 3, 1}, sentinel_header, sentinel_pixels, nullptr, 0), RequestStatus::Failed);
+    EXPECT_EQ(RequestPicture({"# x", 3, 1}, sentinel_header, sentinel_pixels, nullptr, 0).reason(), GetParam().reason);
     EXPECT_EQ(sentinel_header, reinterpret_cast<LocalHandle>(0x1111));
     EXPECT_EQ(sentinel_pixels, reinterpret_cast<LocalHandle>(0x2222));
 
     PictureInfo info;
     std::memset(&info, 0x5A, sizeof info);
     PictureInfo before = info;
-    EXPECT_EQ(RequestPictureInfo({"# x", 3, 1}, info), RequestStatus::Failed);
+    EXPECT_EQ(RequestPictureInfo({"# x", 3, 1}, info).reason(), GetParam().reason);
     EXPECT_EQ(std::memcmp(&info, &before, sizeof info), 0);
     EXPECT_EQ(FakeEngine().live_objects, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailingRequest,
-    ::testing::Values(FailingCase{"CreateFails", [](testing::FakeScript& s) { s.create_fails = true; }},
-                      FailingCase{"LoadFails", [](testing::FakeScript& s) { s.load_fails = true; }},
-                      FailingCase{"NoBody", [](testing::FakeScript& s) { s.no_body = true; }},
-                      FailingCase{"NoView", [](testing::FakeScript& s) { s.no_view = true; }},
-                      FailingCase{"NoScrollSize", [](testing::FakeScript& s) { s.scroll_height_fails = true; }},
-                      FailingCase{"NoCanvas", [](testing::FakeScript& s) { s.canvas_fails = true; }}),
+    ::testing::Values(FailingCase{"CreateFails", [](testing::FakeScript& s) { s.create_fails = true; }, FailureReason::EngineUnavailable},
+                      FailingCase{"LoadFails", [](testing::FakeScript& s) { s.load_fails = true; }, FailureReason::MalformedDocument},
+                      FailingCase{"NoBody", [](testing::FakeScript& s) { s.no_body = true; }, FailureReason::MalformedDocument},
+                      FailingCase{"NoView", [](testing::FakeScript& s) { s.no_view = true; }, FailureReason::MalformedDocument},
+                      FailingCase{"NoScrollSize", [](testing::FakeScript& s) { s.scroll_height_fails = true; }, FailureReason::MalformedDocument},
+                      FailingCase{"NoCanvas", [](testing::FakeScript& s) { s.canvas_fails = true; }, FailureReason::Internal}),
     [](const ::testing::TestParamInfo<FailingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PictureRequest, MissingFilesFail) {
     const std::string markdown = (folder_ / "absent.md").string();
-    EXPECT_EQ(Picture({markdown.c_str(), 0, 0}), RequestStatus::Failed);
+    EXPECT_EQ(Picture({markdown.c_str(), 0, 0}), FailureReason::FileUnreadable);
     EXPECT_EQ(FakeEngine().documents_created, 0);  // conversion failed before the engine
     EXPECT_EQ(header_, nullptr);
 }
 
 TEST_F(PictureRequest, NothingSurvivesARequest) {
     PictureInfo info{};
-    ASSERT_EQ(RequestPictureInfo({"# x", 3, 1}, info), RequestStatus::Ok);
-    ASSERT_EQ(Picture({"# x", 3, 1}), RequestStatus::Ok);
+    ASSERT_EQ(RequestPictureInfo({"# x", 3, 1}, info).reason(), FailureReason::None);
+    ASSERT_EQ(Picture({"# x", 3, 1}), FailureReason::None);
     EXPECT_EQ(FakeEngine().documents_created, 2);
     EXPECT_EQ(FakeEngine().live_objects, 0);
 }

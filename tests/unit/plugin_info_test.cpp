@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "plugin/plugin_info_table.h"
+#include "base/plugin_info_table.h"
 #include "settings/plugin_settings.h"
 
 namespace vellis {

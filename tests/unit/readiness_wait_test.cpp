@@ -7,6 +7,7 @@
 
 #include "tests/support/fake_engine.h"
 #include "tests/support/post_message.h"
+#include "tests/support/created_document.h"
 
 namespace vellis {
 namespace {
@@ -33,7 +34,7 @@ protected:
         testing::ResetFakeEngine();
         g_calls = &calls_;
         g_abort_at_call = 0;
-        document_ = CreateEngineDocument();
+        document_ = testing::CreatedDocumentOrNull();
     }
     void TearDown() override { g_calls = nullptr; }
     testing::FakeScript& script() { return testing::FakeEngine().script; }

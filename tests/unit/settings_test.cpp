@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "plugin/plugin_info_table.h"
+#include "base/plugin_info_table.h"
 #include "tests/support/temp_folder.h"
 
 namespace vellis {

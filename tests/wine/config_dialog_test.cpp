@@ -132,6 +132,18 @@ const ConfigCase kConfigCases[] = {
          d.CloseBox();
      },
      std::nullopt},
+    // A field gone before OK (a host's hook may close a control): the read
+    // fails, so nothing is stored or saved, not even the fields before it.
+    {"AFieldThatCannotBeReadStoresNothing", kCustomSettings, 1, kCustomFields,
+     [](DialogDriver& d) {
+         d.Replace(kWidth, "640");
+         d.Replace(kMarkdownList, "*.changed");
+         // The control's own thread destroys it, as WM_CLOSE asks.
+         SendMessageA(d.Control(kHtmlList), WM_CLOSE, 0, 0);
+         ASSERT_TRUE(WaitUntil([&] { return d.Control(kHtmlList) == nullptr; }));
+         d.Click(IDOK);
+     },
+     std::nullopt},
     {"AccessKeysReachFieldsAndButtons", kCustomSettings, 1, kCustomFields,
      [](DialogDriver& d) {
          d.PressAlt('h');

@@ -1,4 +1,5 @@
-// Hosts may find the exports by ordinal: 1 to 6 in the names' alphabetical order.
+// Hosts may find the exports by ordinal: 1 to 6 in the names' alphabetical
+// order; the module's own exports follow them.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -20,7 +21,9 @@ TEST(PluginModuleOrdinals, AlphabeticalFromOne) {
         EXPECT_NE(by_name, nullptr) << names[ordinal - 1];
         EXPECT_EQ(by_ordinal, by_name) << "ordinal " << ordinal;
     }
-    EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(7)), nullptr);
+    EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(7)), GetProcAddress(module, "VellisGetLastFailure"));
+    EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(8)), GetProcAddress(module, "VellisSetNextRequestOptions"));
+    EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(9)), nullptr);
     FreeLibrary(module);
 }
 

@@ -3,16 +3,15 @@
 
 #include <string>
 
+#include "base/unique_handle.h"
+
 namespace vellis::host {
 
 class LoadedModule {
 public:
     explicit LoadedModule(const std::string& path);
-    ~LoadedModule();
-    LoadedModule(const LoadedModule&) = delete;
-    LoadedModule& operator=(const LoadedModule&) = delete;
 
-    bool loaded() const { return handle_ != nullptr; }
+    bool loaded() const { return static_cast<bool>(handle_); }
     // Why loading failed, in the platform's words.
     const std::string& error() const { return error_; }
     void* Symbol(const char* name) const;
@@ -25,7 +24,12 @@ public:
     }
 
 private:
-    void* handle_ = nullptr;
+    // Frees the module (dlclose, FreeLibrary).
+    struct ModuleCloser {
+        void operator()(void* handle) const;
+    };
+
+    UniqueHandle<void*, ModuleCloser> handle_;
     std::string error_;
 };
 

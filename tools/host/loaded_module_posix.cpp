@@ -11,22 +11,20 @@ namespace vellis::host {
 LoadedModule::LoadedModule(const std::string& path) {
     // A bare name would make dlopen search the library path; a path is meant.
     const std::string target = path.find('/') == std::string::npos ? "./" + path : path;
-    handle_ = dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle_.reset(dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL));
     if (!handle_) {
         const char* reason = dlerror();
         error_ = reason ? reason : "unknown error";
     }
 }
 
-LoadedModule::~LoadedModule() {
-    if (handle_) dlclose(handle_);
-}
+void LoadedModule::ModuleCloser::operator()(void* handle) const { dlclose(handle); }
 
-void* LoadedModule::Symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
+void* LoadedModule::Symbol(const char* name) const { return handle_ ? dlsym(handle_.get(), name) : nullptr; }
 
 std::string LoadedModule::FilePath() const {
     link_map* map = nullptr;
-    if (!handle_ || dlinfo(handle_, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) return {};
+    if (!handle_ || dlinfo(handle_.get(), RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) return {};
     char resolved[PATH_MAX];
     return realpath(map->l_name, resolved) ? resolved : map->l_name;
 }

@@ -14,18 +14,16 @@ LoadedModule::LoadedModule(const std::string& path) : handle_(LoadLibraryA(path.
     }
 }
 
-LoadedModule::~LoadedModule() {
-    if (handle_) FreeLibrary(static_cast<HMODULE>(handle_));
-}
+void LoadedModule::ModuleCloser::operator()(void* handle) const { FreeLibrary(static_cast<HMODULE>(handle)); }
 
 void* LoadedModule::Symbol(const char* name) const {
-    return handle_ ? reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name)) : nullptr;
+    return handle_ ? reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_.get()), name)) : nullptr;
 }
 
 std::string LoadedModule::FilePath() const {
     char path[MAX_PATH] = {};
     if (!handle_) return {};
-    GetModuleFileNameA(static_cast<HMODULE>(handle_), path, MAX_PATH);
+    GetModuleFileNameA(static_cast<HMODULE>(handle_.get()), path, MAX_PATH);
     return path;
 }
 

@@ -2,6 +2,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/unique_handle.h"
+#include "render/dib_layout.h"
 #include "tools/vellis/image_files.h"
 
 namespace vellis::cli {
@@ -16,14 +18,10 @@ void Put32(std::vector<uint8_t>& out, uint32_t value) {
     Put16(out, value >> 16);
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 }  // namespace
 
 bool WriteBmp(const std::string& path, const RgbPicture& picture, std::string& error) {
-    const uint64_t stride = (3ull * picture.width + 3) / 4 * 4;
+    const uint64_t stride = *DibStride(picture.width);
     const uint64_t image_bytes = stride * picture.height;
     if (54 + image_bytes > UINT32_MAX) {
         error = "the picture is too large for a BMP file";
@@ -41,7 +39,7 @@ bool WriteBmp(const std::string& path, const RgbPicture& picture, std::string& e
     Put16(head, 24);
     for (int i = 0; i < 6; ++i) Put32(head, 0);
 
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    UniqueHandle<std::FILE*, CallOnClose<std::fclose>> file(std::fopen(path.c_str(), "wb"));
     if (!file) {
         error = "cannot create " + path;
         return false;

@@ -12,11 +12,11 @@ const char* const kUsage =
     "plug-in (by default the vellis plug-in beside this program).\n"
     "\n"
     "commands:\n"
-    "  render INPUT [-o OUT.png|OUT.bmp] [--memory] [--offset N]\n"
+    "  render INPUT [-o OUT.png|OUT.bmp] [--memory] [--offset N] [RUN OPTIONS]\n"
     "                     render INPUT (a file, or - for standard input) to an image\n"
     "                     file; --memory hands the file to the plug-in as memory\n"
     "                     input, --offset starts reading a file at byte N\n"
-    "  info INPUT [--memory] [--offset N]\n"
+    "  info INPUT [--memory] [--offset N] [RUN OPTIONS]\n"
     "                     print the size of the picture INPUT gives\n"
     "  plugin             print the plug-in's information table\n"
     "  supports NAME      say whether the plug-in takes files named NAME\n"
@@ -26,7 +26,13 @@ const char* const kUsage =
     "                     without options, open the dialog (Windows); then print\n"
     "                     the settings and the settings file's path\n"
     "  about              show the plug-in's About box (Windows) or its description\n"
-    "  help               print this text\n";
+    "  help               print this text\n"
+    "\n"
+    "run options (this run only; the settings file is not changed):\n"
+    "  --width N, --height N   the size of the first layout pass, in pixels\n"
+    "  --as markdown|html      the kind of the input, whatever its name or bytes say\n"
+    "  --base DIR              where relative references of standard input and\n"
+    "                          memory input resolve (default: the current folder)\n";
 
 namespace {
 
@@ -71,6 +77,9 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
                          : arg == "--markdown-ext" ? line.markdown_extensions
                                                    : line.html_extensions;
             slot = value;
+        } else if (arg == "--as" || arg == "--base") {
+            if (!TakeValue(argc, argv, i, value, error)) return false;
+            (arg == "--as" ? line.kind : line.base) = value;
         } else if (arg == "--defaults") {
             line.defaults = true;
         } else if (arg.size() > 1 && arg[0] == '-' ) {

@@ -15,8 +15,12 @@ struct CommandLine {
     std::string output_path;             // -o
     bool memory_input = false;           // --memory
     intptr_t offset = 0;                 // --offset
+    // render and info: options of this run only; config: the values to store
+    std::optional<std::string> width, height;
+    // render and info
+    std::optional<std::string> kind, base;  // --as, --base
     // config
-    std::optional<std::string> width, height, markdown_extensions, html_extensions;
+    std::optional<std::string> markdown_extensions, html_extensions;
     bool defaults = false;
 };
 

@@ -1,13 +1,15 @@
 #include "tools/vellis/commands.h"
 
-#include <cctype>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
 
+#include "base/text_helpers.h"
 #include "platform/local_memory.h"
+#include "platform/whole_file.h"
 #include "tools/vellis/config_command.h"
 #include "tools/vellis/image_files.h"
 #include "tools/vellis/picture.h"
@@ -42,51 +44,79 @@ struct Input {
     }
 };
 
-bool ReadInput(const CommandLine& line, Input& input, std::string& error) {
+// A failed step: its exit code and what the user reads.
+struct Trouble {
+    int exit_code;
+    std::string message;
+};
+
+// The input as the command line names it. A file is handed to the plug-in
+// unread (its own reading says why it cannot be read), unless --memory asks
+// for the bytes; a file name the plug-in does not take is refused first, as
+// viewers ask IsSupported before they ask for a picture.
+std::optional<Trouble> ReadInput(const CommandLine& line, const PluginApi& plugin, Input& input) {
     if (line.arguments.size() != 1) {
-        error = line.command + " needs one INPUT (a file, or - for standard input)";
-        return false;
+        return Trouble{kExitUsage, line.command + " needs one INPUT (a file, or - for standard input)"};
     }
     input.name = line.arguments[0];
     if (input.name == "-") {
         input.in_memory = true;
-        if (!ReadStandardInput(input.bytes)) {
-            error = "cannot read standard input";
-            return false;
-        }
-        return true;
+        if (!ReadStandardInput(input.bytes)) return Trouble{kExitInputUnreadable, "cannot read standard input"};
+        return std::nullopt;
     }
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(input.name, ignored)) {
-        error = "no such file: " + input.name;
-        return false;
+    if (!line.kind && !plugin.Supports(input.name)) {
+        return Trouble{kExitUnsupportedInput, Describe({FailureReason::UnsupportedKind, input.name})};
     }
     input.path = input.name;
     input.offset = line.offset;
-    if (!line.memory_input) return true;
+    if (!line.memory_input) return std::nullopt;
 
-    std::ifstream file(input.name, std::ios::binary);
-    input.bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (!file && !file.eof()) {
-        error = "cannot read " + input.name;
-        return false;
-    }
-    input.bytes.erase(0, line.offset > 0 ? static_cast<std::size_t>(line.offset) : 0);
+    Result<std::string> bytes = platform::ReadWholeFile(input.name.c_str(), SIZE_MAX);
+    if (!bytes.ok()) return Trouble{ExitCodeFor(bytes.failure().reason), Describe(bytes.failure())};
+    input.bytes = std::move(*bytes);
+    input.bytes.erase(0, std::min(input.bytes.size(), line.offset > 0 ? static_cast<std::size_t>(line.offset) : 0));
     input.in_memory = true;
-    return true;
+    return std::nullopt;
+}
+
+// The run options as the module takes them for the next request. Memory input
+// resolves its references in the current folder unless --base names another.
+std::string RequestOptions(const CommandLine& line, const Input& input) {
+    std::string options;
+    if (line.width) options += "initial_width=" + *line.width + "\n";
+    if (line.height) options += "initial_height=" + *line.height + "\n";
+    if (line.kind) options += "as=" + *line.kind + "\n";
+    if (line.base) {
+        options += "base=" + *line.base + "\n";
+    } else if (input.in_memory) {
+        std::error_code ignored;
+        const std::string current = std::filesystem::current_path(ignored).string();
+        if (!current.empty()) options += "base=" + current + "\n";
+    }
+    return options;
+}
+
+// Hands the run options over just before the request that they are for.
+std::optional<Trouble> SetRequestOptions(const CommandLine& line, const Input& input, const PluginApi& plugin) {
+    const std::string options = RequestOptions(line, input);
+    if (options.empty()) return std::nullopt;
+    const std::string refused = plugin.SetNextRequestOptions(options);
+    if (refused.empty()) return std::nullopt;
+    return Trouble{kExitUsage, refused};
+}
+
+// A picture call that did not succeed, in the module's words where it has them.
+Trouble RequestTrouble(const PluginApi& plugin, int result, const std::string& doing) {
+    const ReportedFailure failure = plugin.LastFailure();
+    if (failure.reason != FailureReason::None) return {ExitCodeFor(failure.reason), failure.message};
+    if (result == kResultAborted) return {kExitCancelled, doing + " was cancelled"};
+    return {kExitDocumentFailed,
+            doing + " failed: result " + std::to_string(result) + " (" + DescribeResult(result) + ")"};
 }
 
 std::string DefaultOutputPath(const std::string& input_name) {
     const std::string stem = input_name == "-" ? "stdin" : std::filesystem::path(input_name).stem().string();
     return stem + VELLIS_DEFAULT_IMAGE_EXTENSION;
-}
-
-bool EndsWith(const std::string& text, const std::string& suffix) {
-    if (text.size() < suffix.size()) return false;
-    for (std::size_t i = 0; i < suffix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])) != suffix[i]) return false;
-    }
-    return true;
 }
 
 // The two blocks that the plug-in handed over, freed by this host.
@@ -106,10 +136,12 @@ bool DecodeReceived(const ReceivedPicture& received, RgbPicture& picture, std::s
                      platform::LocalMemorySize(received.pixels.get()), picture, error);
 }
 
+int Fail(const Trouble& trouble) { return Fail(trouble.exit_code, trouble.message); }
+
 int Render(const CommandLine& line, const PluginApi& plugin) {
     Input input;
-    std::string error;
-    if (!ReadInput(line, input, error)) return Fail(kExitInputMissing, error);
+    if (const auto trouble = ReadInput(line, plugin, input)) return Fail(*trouble);
+    if (const auto trouble = SetRequestOptions(line, input, plugin)) return Fail(*trouble);
 
     LocalHandle header = nullptr, pixels = nullptr;
     int result;
@@ -117,16 +149,14 @@ int Render(const CommandLine& line, const PluginApi& plugin) {
         ProgressDisplay progress;
         result = plugin.Picture(input.Source(), header, pixels, progress.callback(), progress.user_value());
     }
-    if (result != 0) {
-        return Fail(kExitRequestFailed, "rendering " + input.name + " failed: result " + std::to_string(result) +
-                                            " (" + DescribeResult(result) + ")");
-    }
+    if (result != kResultOk) return Fail(RequestTrouble(plugin, result, "rendering " + input.name));
     const ReceivedPicture received{platform::LocalBlock(header), platform::LocalBlock(pixels)};
     RgbPicture picture;
-    if (!DecodeReceived(received, picture, error)) return Fail(kExitRequestFailed, error);
+    std::string error;
+    if (!DecodeReceived(received, picture, error)) return Fail(kExitDocumentFailed, error);
 
     const std::string output = line.output_path.empty() ? DefaultOutputPath(input.name) : line.output_path;
-    const bool written = EndsWith(output, ".bmp") ? WriteBmp(output, picture, error) : WritePng(output, picture, error);
+    const bool written = EndsWithIgnoringAsciiCase(output, ".bmp") ? WriteBmp(output, picture, error) : WritePng(output, picture, error);
     if (!written) return Fail(kExitOutputFailed, error);
     std::printf("%s: %d x %d pixels\n", output.c_str(), picture.width, picture.height);
     return kExitOk;
@@ -134,14 +164,11 @@ int Render(const CommandLine& line, const PluginApi& plugin) {
 
 int Info(const CommandLine& line, const PluginApi& plugin) {
     Input input;
-    std::string error;
-    if (!ReadInput(line, input, error)) return Fail(kExitInputMissing, error);
+    if (const auto trouble = ReadInput(line, plugin, input)) return Fail(*trouble);
+    if (const auto trouble = SetRequestOptions(line, input, plugin)) return Fail(*trouble);
     PictureInfo info{};
     const int result = plugin.PictureInfoOf(input.Source(), info);
-    if (result != 0) {
-        return Fail(kExitRequestFailed, "measuring " + input.name + " failed: result " + std::to_string(result) +
-                                            " (" + DescribeResult(result) + ")");
-    }
+    if (result != kResultOk) return Fail(RequestTrouble(plugin, result, "measuring " + input.name));
     std::printf("%s: %d x %d pixels, %d bits per pixel\n", input.name.c_str(), static_cast<int>(info.width),
                 static_cast<int>(info.height), static_cast<int>(info.colorDepth));
     return kExitOk;

@@ -17,6 +17,6 @@ int main(int argc, char** argv) {
         return RunCommand(line);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "vellis: %s\n", failure.what());
-        return kExitRequestFailed;
+        return kExitDocumentFailed;
     }
 }

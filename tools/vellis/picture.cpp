@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "render/dib_layout.h"
+
 namespace vellis::cli {
 namespace {
 
@@ -35,8 +37,8 @@ bool DecodeDib(const void* header_block, std::size_t header_size, const void* pi
     }
     const bool bottom_up = signed_height > 0;
     const int32_t height = bottom_up ? signed_height : -signed_height;
-    const uint64_t stride = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
-    if (stride * static_cast<uint64_t>(height) > pixel_size) {
+    const uint64_t stride = *DibRowBytes(width, bits);
+    if (stride > pixel_size / static_cast<uint64_t>(height)) {
         error = "the pixel block is smaller than the picture";
         return false;
     }

@@ -12,6 +12,8 @@ PluginApi::PluginApi(const std::string& path) : module_(path) {
     get_picture_info_ = module_.Get<GetPictureInfoFn>("GetPictureInfo");
     get_picture_ = module_.Get<GetPictureFn>("GetPicture");
     configuration_dlg_ = module_.Get<ConfigurationDlgFn>("ConfigurationDlg");
+    get_last_failure_ = module_.Get<GetLastFailureFn>("VellisGetLastFailure");
+    set_next_request_options_ = module_.Get<SetNextRequestOptionsFn>("VellisSetNextRequestOptions");
     if (!get_plugin_info_ || !is_supported_ || !get_picture_info_ || !get_picture_) {
         problem_ = path + " is not an image-input plug-in (GetPluginInfo, IsSupported, GetPictureInfo and "
                           "GetPicture are needed)";
@@ -45,6 +47,23 @@ int PluginApi::Picture(const PictureSource& source, LocalHandle& header, LocalHa
 
 int PluginApi::Configure(WindowHandle parent, int function_number) const {
     return configuration_dlg_ ? configuration_dlg_(parent, function_number) : -1;
+}
+
+ReportedFailure PluginApi::LastFailure() const {
+    if (!get_last_failure_) return {FailureReason::None, {}};
+    char message[4096] = {};
+    const int reason = get_last_failure_(message, sizeof message);
+    if (reason <= static_cast<int>(FailureReason::None) || reason > static_cast<int>(FailureReason::Internal)) {
+        return {FailureReason::None, {}};
+    }
+    return {static_cast<FailureReason>(reason), message};
+}
+
+std::string PluginApi::SetNextRequestOptions(const std::string& options) const {
+    if (!set_next_request_options_) return FilePath() + " takes no per-run options";
+    char error[1024] = {};
+    if (set_next_request_options_(options.c_str(), error, sizeof error) == 0) return {};
+    return error[0] ? error : "the plug-in refused the options";
 }
 
 }  // namespace vellis::cli

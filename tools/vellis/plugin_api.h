@@ -3,10 +3,17 @@
 
 #include <string>
 
-#include "plugin/plugin_interface.h"
+#include "base/failure.h"
+#include "base/host_interface.h"
 #include "tools/host/loaded_module.h"
 
 namespace vellis::cli {
+
+// A failure as the module describes it: the reason and its whole message.
+struct ReportedFailure {
+    FailureReason reason = FailureReason::None;
+    std::string message;
+};
 
 class PluginApi {
 public:
@@ -24,6 +31,12 @@ public:
     std::string FilePath() const { return module_.FilePath(); }
     // -1 when the module offers no configuration call.
     int Configure(WindowHandle parent, int function_number) const;
+    // Why the latest picture request on this thread failed, as the module
+    // says it; reason None when it says nothing (or does not know the call).
+    ReportedFailure LastFailure() const;
+    // Options for this thread's next picture request ("key=value" lines).
+    // Empty when the module took them; otherwise why not.
+    std::string SetNextRequestOptions(const std::string& options) const;
 
 private:
     using GetPluginInfoFn = int(VELLIS_CALL*)(int, char*, int);
@@ -32,6 +45,8 @@ private:
     using GetPictureFn = int(VELLIS_CALL*)(const char*, intptr_t, uint32_t, LocalHandle*, LocalHandle*,
                                            ProgressCallback, intptr_t);
     using ConfigurationDlgFn = int(VELLIS_CALL*)(WindowHandle, int);
+    using GetLastFailureFn = int(VELLIS_CALL*)(char*, int);
+    using SetNextRequestOptionsFn = int(VELLIS_CALL*)(const char*, char*, int);
 
     host::LoadedModule module_;
     std::string problem_;
@@ -40,6 +55,9 @@ private:
     GetPictureInfoFn get_picture_info_ = nullptr;
     GetPictureFn get_picture_ = nullptr;
     ConfigurationDlgFn configuration_dlg_ = nullptr;
+    // Ours: other plug-ins lack them.
+    GetLastFailureFn get_last_failure_ = nullptr;
+    SetNextRequestOptionsFn set_next_request_options_ = nullptr;
 };
 
 }  // namespace vellis::cli

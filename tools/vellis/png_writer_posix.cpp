@@ -4,32 +4,29 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/unique_handle.h"
 #include "tools/vellis/image_files.h"
 
 namespace vellis::cli {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+// libpng's write and info structures, destroyed together.
+struct PngWriteStructs {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    bool operator==(const PngWriteStructs& other) const { return png == other.png && info == other.info; }
 };
-
-// Owns libpng's write and info structures.
-class PngWriteSession {
-public:
-    PngWriteSession() : png_(png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr)) {
-        if (png_) info_ = png_create_info_struct(png_);
-    }
-    ~PngWriteSession() { png_destroy_write_struct(&png_, &info_); }
-    PngWriteSession(const PngWriteSession&) = delete;
-    PngWriteSession& operator=(const PngWriteSession&) = delete;
-
-    png_structp png() const { return png_; }
-    png_infop info() const { return info_; }
-
-private:
-    png_structp png_ = nullptr;
-    png_infop info_ = nullptr;
+struct PngWriteStructsDestroyer {
+    void operator()(PngWriteStructs structs) const { png_destroy_write_struct(&structs.png, &structs.info); }
 };
+using PngWriteSession = UniqueHandle<PngWriteStructs, PngWriteStructsDestroyer>;
+
+PngWriteSession CreatePngWriteSession() {
+    PngWriteStructs structs;
+    structs.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (structs.png) structs.info = png_create_info_struct(structs.png);
+    return PngWriteSession(structs);
+}
 
 // libpng reports errors by longjmp; this function holds no C++ objects with
 // destructors between setjmp and the calls that may jump.
@@ -53,13 +50,14 @@ bool WriteRows(png_structp png, png_infop info, std::FILE* file, const RgbPictur
 }  // namespace
 
 bool WritePng(const std::string& path, const RgbPicture& picture, std::string& error) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    UniqueHandle<std::FILE*, CallOnClose<std::fclose>> file(std::fopen(path.c_str(), "wb"));
     if (!file) {
         error = "cannot create " + path;
         return false;
     }
-    PngWriteSession session;
-    if (!session.png() || !session.info() || !WriteRows(session.png(), session.info(), file.get(), picture) ||
+    const PngWriteSession session = CreatePngWriteSession();
+    const PngWriteStructs& structs = session.get();
+    if (!structs.png || !structs.info || !WriteRows(structs.png, structs.info, file.get(), picture) ||
         std::fclose(file.release()) != 0) {
         error = "cannot write " + path;
         return false;

@@ -1,5 +1,7 @@
 #include "tools/vellis/result_codes.h"
 
+#include "tools/vellis/commands.h"
+
 namespace vellis::cli {
 
 std::string DescribeResult(int code) {
@@ -16,6 +18,22 @@ std::string DescribeResult(int code) {
         case 8: return "internal error of the plug-in (the document could not be loaded or rendered)";
         default: return "unknown result";
     }
+}
+
+int ExitCodeFor(FailureReason reason) {
+    switch (reason) {
+        case FailureReason::FileUnreadable: return kExitInputUnreadable;
+        case FailureReason::UnsupportedKind: return kExitUnsupportedInput;
+        case FailureReason::EngineUnavailable: return kExitEngineUnavailable;
+        case FailureReason::PageTooLarge:
+        case FailureReason::OutOfMemory: return kExitPageTooLarge;
+        case FailureReason::TimedOut: return kExitTimedOut;
+        case FailureReason::Cancelled: return kExitCancelled;
+        case FailureReason::None:
+        case FailureReason::MalformedDocument:
+        case FailureReason::Internal: break;
+    }
+    return kExitDocumentFailed;
 }
 
 }  // namespace vellis::cli

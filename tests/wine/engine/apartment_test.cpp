@@ -10,6 +10,7 @@
 
 #include "render/mshtml/com_apartment.h"
 #include "tests/wine/engine/fake_engine_fixture.h"
+#include "tests/support/created_document.h"
 
 namespace vellis::testing {
 namespace {
@@ -71,12 +72,12 @@ TEST_F(EngineApartment, DocumentOnAThreadWithoutComWorksAndLeavesNoApartment) {
     int32_t width = 0;
     RunOnNewThread([&] {
         before = ThreadHasComApartment();
-        std::unique_ptr<EngineDocument> document = CreateEngineDocument();
+        std::unique_ptr<EngineDocument> document = testing::CreatedDocumentOrNull();
         created = document != nullptr;
         if (!document) return;
         during = ThreadHasComApartment();
         const std::string page = "fake: scroll=321x123\n<html></html>";
-        loaded = document->LoadFromStream(page.data(), static_cast<uint32_t>(page.size()));
+        loaded = document->LoadFromStream(page.data(), static_cast<uint32_t>(page.size())).ok();
         state = document->ReadProperty(L".readyState");
         {
             std::unique_ptr<BodyElement> body = document->GetBody();
@@ -99,7 +100,7 @@ TEST_F(EngineApartment, DocumentOnAThreadWithoutComWorksAndLeavesNoApartment) {
 TEST_F(EngineApartment, PartsKeepTheApartmentAfterTheDocumentIsGone) {
     bool with_parts = false, measured = false, after = true;
     RunOnNewThread([&] {
-        std::unique_ptr<EngineDocument> document = CreateEngineDocument();
+        std::unique_ptr<EngineDocument> document = testing::CreatedDocumentOrNull();
         if (!document) return;
         std::unique_ptr<PageView> view = document->GetView();
         std::unique_ptr<BodyElement> body = document->GetBody();
@@ -122,7 +123,7 @@ TEST_F(EngineApartment, FailedCreationOnAThreadWithoutComLeavesNoApartment) {
     FakeSetDirectives("fake: create-fails");
     bool created = true, after = true;
     RunOnNewThread([&] {
-        created = CreateEngineDocument() != nullptr;
+        created = CreateEngineDocument().ok();
         after = ThreadHasComApartment();
     });
     EXPECT_FALSE(created);
@@ -137,7 +138,7 @@ TEST_F(EngineApartment, ThreadInAnApartmentKeepsItsOwn) {
     RunOnNewThread([&] {
         if (CoInitialize(nullptr) != S_OK) return;
         {
-            std::unique_ptr<EngineDocument> document = CreateEngineDocument();
+            std::unique_ptr<EngineDocument> document = testing::CreatedDocumentOrNull();
             created = document != nullptr;
         }
         after_document = ThreadHasComApartment();

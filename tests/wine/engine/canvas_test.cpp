@@ -1,12 +1,12 @@
 // The GDI canvas: bitmaps selected into a memory context, and the pixel read
 // in the 24-bit bottom-up layout.
 #include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "render/dib_layout.h"
 #include "tests/wine/engine/fake_engine_fixture.h"
 
 namespace vellis::testing {
@@ -16,7 +16,7 @@ BitmapInfoHeader Header24(int32_t width, int32_t height) {
     return BitmapInfoHeader{40, width, height, 1, 24, 0, 0, 0, 0, 0, 0};
 }
 
-int32_t Stride(int32_t width) { return (3 * width + 3) / 4 * 4; }
+int32_t Stride(int32_t width) { return static_cast<int32_t>(*DibStride(width)); }
 
 struct Bgr {
     uint8_t blue, green, red;

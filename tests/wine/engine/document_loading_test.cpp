@@ -12,6 +12,7 @@
 #include "render/document_loading.h"
 #include "tests/support/temp_folder.h"
 #include "tests/wine/engine/fake_engine_fixture.h"
+#include "tests/support/created_document.h"
 
 namespace vellis::testing {
 namespace {
@@ -98,12 +99,13 @@ TEST_P(LoadResults, SucceedsOnlyWhenTheEngineAccepts) {
     if (row.from_file) WriteFile(file, row.content);
 
     FakeSetDirectives(row.directives);
-    HtmlDocument slot = CreateEngineDocument();
+    HtmlDocument slot = testing::CreatedDocumentOrNull();
     ASSERT_NE(slot, nullptr);
     const long held = FakeLiveReferences();
     const std::string content = row.content;
-    const bool loaded = row.from_file ? slot->LoadFromFile(file.string().c_str())
-                                      : slot->LoadFromStream(content.data(), static_cast<uint32_t>(content.size()));
+    const bool loaded = (row.from_file ? slot->LoadFromFile(file.string().c_str())
+                                       : slot->LoadFromStream(content.data(), static_cast<uint32_t>(content.size())))
+                            .ok();
     EXPECT_EQ(loaded, row.loads);
     EXPECT_EQ(FakeLiveReferences(), held) << "references left behind by the load";
     slot.reset();

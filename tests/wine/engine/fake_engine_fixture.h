@@ -15,6 +15,7 @@
 
 #include "fake_control.h"
 #include "render/html_engine.h"
+#include "tests/support/created_document.h"
 
 namespace vellis::testing {
 
@@ -66,7 +67,7 @@ protected:
     // A new document whose behaviour from creation on follows `directives`.
     static std::unique_ptr<EngineDocument> NewDocument(const char* directives = "") {
         FakeSetDirectives(directives);
-        std::unique_ptr<EngineDocument> document = CreateEngineDocument();
+        std::unique_ptr<EngineDocument> document = testing::CreatedDocumentOrNull();
         EXPECT_NE(document, nullptr) << "is the fake engine registered (test fixture fake_mshtml)?";
         return document;
     }

@@ -2,12 +2,12 @@
 // style puts, a drawing at the initial size, the measurement, a drawing at
 // the measured size and the pixel read.
 #include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "render/dib_layout.h"
 #include "tests/wine/engine/fake_engine_fixture.h"
 
 namespace vellis::testing {
@@ -48,7 +48,7 @@ TEST_F(RasterisationSequence, DrawsTheMeasuredPageAndReadsItBack) {
     view->SetExtent(Himetric(page));
     document->Draw(*canvas, page);
     const BitmapInfoHeader header = {40, page.width, page.height, 1, 24, 0, 0, 0, 0, 0, 0};
-    const int32_t stride = (3 * page.width + 3) / 4 * 4;
+    const int32_t stride = static_cast<int32_t>(*DibStride(page.width));
     std::vector<uint8_t> pixels(static_cast<size_t>(stride) * page.height);
     canvas->ReadPixels(header, pixels.data(), page.height);
 

@@ -34,6 +34,11 @@ Script ScriptForNewDocument() {
     std::lock_guard<std::mutex> lock(state_mutex);
     Script script;
     ApplyDirectives(next_directives, script);
+    // Programs that the tests start cannot be given directives through the
+    // control exports: they read them from their environment.
+    char from_environment[512] = {};
+    const DWORD length = GetEnvironmentVariableA("FAKE_MSHTML_DIRECTIVES", from_environment, sizeof from_environment);
+    if (length > 0 && length < sizeof from_environment) ApplyDirectives(from_environment, script);
     return script;
 }
 

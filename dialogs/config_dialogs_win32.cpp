@@ -4,14 +4,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "plugin/guarded_call.h"
-#include "plugin/module_life.h"
-#include "plugin/plugin_info_table.h"
+#include "base/guarded_call.h"
+#include "base/plugin_info_table.h"
+#include "dialogs/config_dialogs.h"
 #include "resources/resource_ids.h"
-#include "settings/config_dialogs.h"
 #include "settings/plugin_settings.h"
 
 namespace vellis {
@@ -21,10 +21,13 @@ void SetControlText(HWND dialog, int control, const char* text) {
     SendDlgItemMessageA(dialog, control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 
-std::string ControlText(HWND dialog, int control) {
-    const LRESULT length = SendDlgItemMessageA(dialog, control, WM_GETTEXTLENGTH, 0, 0);
+// The control's text; empty when the dialog has no such control to read.
+std::optional<std::string> ControlText(HWND dialog, int control) {
+    const HWND window = GetDlgItem(dialog, control);
+    if (window == nullptr) return std::nullopt;
+    const LRESULT length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
     std::vector<char> buffer(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
-    SendDlgItemMessageA(dialog, control, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+    SendMessageA(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
     return std::string(buffer.data());
 }
 
@@ -43,14 +46,20 @@ void FillConfigDialog(HWND dialog) {
     SetControlText(dialog, IDC_HTML_EXTENSIONS, settings.html_extensions.c_str());
 }
 
-// Stores the four edit controls' texts in the settings, each as soon as it is
-// read. No value is refused.
+// Stores the four edit controls' texts in the settings. No value is refused;
+// but when a control cannot be read, nothing is stored and the result is
+// false, so that no half-read dialog is saved.
 bool ReadConfigDialog(HWND dialog) {
+    const std::optional<std::string> width = ControlText(dialog, IDC_INITIAL_WIDTH);
+    const std::optional<std::string> height = ControlText(dialog, IDC_INITIAL_HEIGHT);
+    const std::optional<std::string> markdown = ControlText(dialog, IDC_MARKDOWN_EXTENSIONS);
+    const std::optional<std::string> html = ControlText(dialog, IDC_HTML_EXTENSIONS);
+    if (!width || !height || !markdown || !html) return false;
     PluginSettings& settings = Settings();
-    settings.initial_width = std::atoi(ControlText(dialog, IDC_INITIAL_WIDTH).c_str());
-    settings.initial_height = std::atoi(ControlText(dialog, IDC_INITIAL_HEIGHT).c_str());
-    settings.markdown_extensions = ControlText(dialog, IDC_MARKDOWN_EXTENSIONS);
-    settings.html_extensions = ControlText(dialog, IDC_HTML_EXTENSIONS);
+    settings.initial_width = std::atoi(width->c_str());
+    settings.initial_height = std::atoi(height->c_str());
+    settings.markdown_extensions = *markdown;
+    settings.html_extensions = *html;
     return true;
 }
 
@@ -98,10 +107,10 @@ INT_PTR CALLBACK ConfigDialogProc(HWND dialog, UINT message, WPARAM wparam, LPAR
 
 }  // namespace
 
-int ShowConfiguration(void* parent_window, int function_number) {
+int ShowConfiguration(void* module, void* parent_window, int function_number) {
     const bool about = function_number == 0;
     // The dialog's own result is of no interest, nor is a failure to show it.
-    DialogBoxParamA(static_cast<HINSTANCE>(PluginModule()),
+    DialogBoxParamA(static_cast<HINSTANCE>(module),
                     MAKEINTRESOURCEA(about ? IDD_VELLIS_ABOUT : IDD_VELLIS_CONFIG),
                     static_cast<HWND>(parent_window), about ? AboutDialogProc : ConfigDialogProc, 0);
     return 0;

@@ -1,0 +1,33 @@
+// Byte-text helpers shared by every layer. Case folding is ASCII only: bytes
+// of other scripts and of multi-byte encodings are left as they are.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vellis {
+
+// White space as HTML and CSS count it: space, tab, LF, FF, CR.
+constexpr std::string_view kAsciiSpace = " \t\n\f\r";
+
+char AsciiLower(char c);
+std::string AsciiLowered(std::string_view text);
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+// `prefix` in any case.
+bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix);
+bool EndsWithIgnoringAsciiCase(std::string_view text, std::string_view suffix);
+
+bool IsAsciiSpace(char c);
+// Without the characters of `blanks` at either end.
+std::string_view Trimmed(std::string_view text, std::string_view blanks = kAsciiSpace);
+
+// Copies text into a host's buffer, cut to buffer_length - 1 characters and
+// terminated; returns the characters copied. Nothing is written, and 0 is
+// returned, for a null buffer or a length below 1.
+int CopyTerminated(std::string_view text, char* buffer, int buffer_length);
+
+// The pieces between separators, empty ones included ("a,,b" gives three).
+std::vector<std::string_view> SplitAt(std::string_view text, char separator);
+
+}  // namespace vellis
