@@ -32,7 +32,7 @@ import time
 from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from measure import compare  # noqa: E402
+from measure import compare, versions  # noqa: E402
 
 Image.MAX_IMAGE_PIXELS = None
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -280,15 +280,6 @@ def write_report(path, text):
         f.write(text)
 
 
-def versions(chromium):
-    def first_line(argv):
-        try:
-            return subprocess.run(argv, capture_output=True, text=True, timeout=60).stdout.strip().splitlines()[0]
-        except Exception:
-            return "?"
-    return f"{first_line([chromium, '--version'])}, {first_line(['wkhtmltoimage', '--version'])}"
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cache", required=True)
@@ -330,7 +321,8 @@ def main():
             picture = os.path.join(folder, f"fidelity-{doc['name']}.png")
             side_by_side(doc, picture)
             pictures.append((doc["name"], picture))
-        write_report(args.report, report(docs, pictures, versions(args.chromium)))
+        tools = versions(args)
+        write_report(args.report, report(docs, pictures, f"{tools['chromium']}, {tools['wkhtmltoimage']}"))
         print(f"\nreport written to {args.report}")
 
 

@@ -2,21 +2,12 @@
 
 #include <gumbo.h>
 
-#include <cctype>
 #include <memory>
+
+#include "base/text_helpers.h"
 
 namespace vellis::native {
 namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    }
-    return true;
-}
-
-bool IsHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 // The page's start up to the end of its doctype, or empty when something
 // other than white space and comments comes first: only what precedes the
@@ -24,7 +15,7 @@ bool IsHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r
 std::string_view DoctypePrefix(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {
-        if (IsHtmlSpace(text[at])) {
+        if (IsAsciiSpace(text[at])) {
             ++at;
         } else if (text.compare(at, 4, "<!--") == 0) {
             const std::size_t end = text.find("-->", at + 4);
@@ -34,7 +25,7 @@ std::string_view DoctypePrefix(std::string_view text) {
             const std::size_t end = text.find('>', at);
             if (end == std::string_view::npos) return {};
             at = end + 1;
-        } else if (StartsWithNoCase(text.substr(at), "<!doctype")) {
+        } else if (StartsWithIgnoringAsciiCase(text.substr(at), "<!doctype")) {
             const std::size_t end = text.find('>', at);
             return end == std::string_view::npos ? text : text.substr(0, end + 1);
         } else {

@@ -5,6 +5,7 @@
 #include <litehtml/el_space.h>
 #include <litehtml/el_text.h>
 
+#include "base/text_helpers.h"
 #include "render/litehtml/broken_image_icon.h"
 #include "render/litehtml/cairo_owners.h"
 
@@ -15,8 +16,6 @@ constexpr int kFrameWidth = 1;
 constexpr double kFrameGrey = 192.0 / 255;
 
 cairo_t* ContextOf(litehtml::uint_ptr hdc) { return reinterpret_cast<cairo_t*>(hdc); }
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
 }  // namespace
 
@@ -31,8 +30,8 @@ void PageImage::AddAltText(const std::string& alt) {
     std::size_t at = 0;
     while (at < alt.size()) {
         std::size_t end = at;
-        const bool space = IsSpace(alt[at]);
-        while (end < alt.size() && IsSpace(alt[end]) == space) ++end;
+        const bool space = IsAsciiSpace(alt[at]);
+        while (end < alt.size() && IsAsciiSpace(alt[end]) == space) ++end;
         if (space) {
             appendChild(std::make_shared<litehtml::el_space>(" ", document));
         } else {
@@ -50,7 +49,7 @@ void PageImage::parse_styles(bool is_reparse) {
             kind_ = Kind::Picture;
         } else if (alt == nullptr) {
             kind_ = Kind::Box;
-        } else if (std::string(alt).find_first_not_of(" \t\n\r\f") == std::string::npos) {
+        } else if (Trimmed(alt).empty()) {
             kind_ = Kind::Nothing;
         } else {
             kind_ = Kind::AltText;
