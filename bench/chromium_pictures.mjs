@@ -1,5 +1,6 @@
 // Full-page pictures of local pages in headless Chromium, 800 pixels wide,
-// one browser for all of them (chromium_launch.mjs).
+// one browser for all of them (chromium_launch.mjs). Each page's body loses
+// its border first, as the plug-in takes it away before it measures a page.
 // Usage: node chromium_pictures.mjs CHROMIUM JOBS.json
 //   JOBS.json: [{"page": PAGE.html, "picture": OUT.png}, ...]
 // Prints one JSON array: per job {"page", "height", "width"} (the page's
@@ -21,6 +22,7 @@ try {
     const { context, page } = await newPage(chromium.browser, 800);
     try {
       await page.goto(pathToFileURL(job.page).href, { waitUntil: 'load', timeout: 120000 });
+      await page.evaluate(() => { if (document.body) document.body.style.borderWidth = '0'; });
       await page.screenshot({ path: job.picture, fullPage: true, timeout: 120000 });
       const [width, height] = await page.evaluate(
         () => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]);

@@ -11,7 +11,9 @@ turned into the page text the plug-in makes of them (MD2HTML), so that all
 three tools lay out the same HTML; HTML documents are drawn where they were
 unpacked, so that their style sheets and images resolve.
 
-Per document: each picture's height and its ratio to Chromium's, and SSIM
+As the plug-in takes the body's border away before it measures a page, so
+does the bench in Chromium's and wkhtmltoimage's pages. Per document: each
+picture's height and its ratio to Chromium's, and SSIM
 against Chromium's picture over the area the two share from the top (grey
 levels, measure.compare). The table goes to standard output and, with
 --report, between the bench markers of that file, with side-by-side pictures
@@ -75,6 +77,10 @@ LOWEST_SSIM_GOAL = 0.70
 SIDE_BY_SIDE_ROWS = 1400  # rows from the top shown side by side
 SIDE_BY_SIDE_SCALE = 0.5
 TIMEOUT_SECONDS = 300
+
+# What the plug-in does to every page before it measures it, done to the
+# peers' pages too.
+BODY_WITHOUT_BORDER = "if (document.body) document.body.style.borderWidth = '0';"
 
 REPORT_START = "<!-- fidelity bench: start -->"
 REPORT_END = "<!-- fidelity bench: end -->"
@@ -150,6 +156,7 @@ def draw_all(args, docs, out, isolate):
         # wkhtmltoimage exits with 1 after resources it could not load, with
         # the picture made.
         run(isolate + ["wkhtmltoimage", "--width", "800", "--quiet", "--enable-local-file-access",
+                       "--run-script", BODY_WITHOUT_BORDER,
                        "--load-error-handling", "ignore", "--load-media-error-handling", "ignore",
                        doc["page"], base + ".wkhtmltoimage.png"], base + ".wkhtmltoimage.log")
         if os.path.exists(base + ".wkhtmltoimage.png"):

@@ -108,11 +108,30 @@ bool IsEmptyBlock(const litehtml::element& element) {
     return true;
 }
 
+// An inline element with nothing in it and no edges of its own (an anchor
+// such as <a id="top"></a>) makes no line.
+bool IsEmptyInline(const litehtml::element& element) {
+    if (element.get_display() != litehtml::display_inline || element.is_break() || element.is_replaced()) {
+        return false;
+    }
+    if (element.padding_left() != 0 || element.padding_right() != 0 || element.border_left() != 0 ||
+        element.border_right() != 0 || StyleLength(element, "padding-left") != 0 ||
+        StyleLength(element, "padding-right") != 0 || StyleLength(element, "margin-left") != 0 ||
+        StyleLength(element, "margin-right") != 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < element.get_children_count(); ++i) {
+        if (FlowOf(*element.get_child(static_cast<int>(i))) != Flow::Skipped) return false;
+    }
+    return true;
+}
+
 Flow FlowOf(const litehtml::element& element) {
     const litehtml::style_display display = element.get_display();
     if (display == litehtml::display_none || element.is_comment()) return Flow::Skipped;
     if (display == litehtml::display_inline_text) return element.is_white_space() ? Flow::Skipped : Flow::Inline;
     if (!element.in_normal_flow() || element.get_float() != litehtml::float_none) return Flow::Skipped;
+    if (IsEmptyInline(element)) return Flow::Skipped;
     if (!IsBlockLevel(display)) return Flow::Inline;
     return IsEmptyBlock(element) ? Flow::Empty : Flow::Block;
 }

@@ -59,7 +59,7 @@ struct TextRenderer::Font {
     Line underline_line{1, 1};
     Line strike_line{-4, 1};
     Line over_line{-12, 1};
-    std::unordered_map<std::string, int> widths;
+    std::unordered_map<std::string, double> widths;
     std::unordered_map<std::string, GObjectOwner<PangoLayout>> drawn;
 };
 
