@@ -78,9 +78,9 @@ SIDE_BY_SIDE_ROWS = 1400  # rows from the top shown side by side
 SIDE_BY_SIDE_SCALE = 0.5
 TIMEOUT_SECONDS = 300
 
-# What the plug-in does to every page before it measures it, done to the
-# peers' pages too.
-BODY_WITHOUT_BORDER = "if (document.body) document.body.style.borderWidth = '0';"
+# What the plug-in does to every page before it measures it, done to
+# wkhtmltoimage's pages too (Chromium's in chromium_pictures.mjs).
+BODY_WITHOUT_BORDER = "body { border-width: 0 !important; }\n"
 
 REPORT_START = "<!-- fidelity bench: start -->"
 REPORT_END = "<!-- fidelity bench: end -->"
@@ -147,6 +147,9 @@ def run(argv, log):
 
 
 def draw_all(args, docs, out, isolate):
+    no_border = os.path.join(out, "body-without-border.css")
+    with open(no_border, "w") as f:
+        f.write(BODY_WITHOUT_BORDER)
     for doc in docs:
         base = os.path.join(out, doc["name"])
         doc["pictures"] = {}
@@ -156,7 +159,7 @@ def draw_all(args, docs, out, isolate):
         # wkhtmltoimage exits with 1 after resources it could not load, with
         # the picture made.
         run(isolate + ["wkhtmltoimage", "--width", "800", "--quiet", "--enable-local-file-access",
-                       "--run-script", BODY_WITHOUT_BORDER,
+                       "--user-style-sheet", no_border,
                        "--load-error-handling", "ignore", "--load-media-error-handling", "ignore",
                        doc["page"], base + ".wkhtmltoimage.png"], base + ".wkhtmltoimage.log")
         if os.path.exists(base + ".wkhtmltoimage.png"):
