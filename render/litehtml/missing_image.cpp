@@ -124,7 +124,7 @@ void PageImage::draw(litehtml::uint_ptr hdc, int x, int y, const litehtml::posit
 BrokenImageIconElement::BrokenImageIconElement(const std::shared_ptr<litehtml::document>& document)
     : litehtml::html_tag(document) {
     set_tagName("img");
-    set_attr("style", "display: inline-block; width: 16px; height: 16px; vertical-align: text-top; margin: 0;"
+    set_attr("style", "display: inline-block; width: 16px; height: 16px; vertical-align: top; margin: 0;"
                       " padding: 0; border: none");
 }
 

@@ -37,7 +37,8 @@ private:
     bool sized_ = false;  // the page gave the image a size
 };
 
-// The icon before an alternative text, at the top of the text.
+// The icon before an alternative text, at the top of the line (where the
+// text's top is, as long as nothing in the line is taller).
 class BrokenImageIconElement final : public litehtml::html_tag {
 public:
     explicit BrokenImageIconElement(const std::shared_ptr<litehtml::document>& document);
