@@ -76,7 +76,7 @@ MEDIAN_SSIM_GOAL = 0.85
 LOWEST_SSIM_GOAL = 0.70
 SIDE_BY_SIDE_ROWS = 1400  # rows from the top shown side by side
 SIDE_BY_SIDE_SCALE = 0.5
-TIMEOUT_SECONDS = 300
+TIMEOUT_SECONDS = 120  # a hung peer (wkhtmltoimage, now and then) makes no picture
 
 # What the plug-in does to every page before it measures it, done to
 # wkhtmltoimage's pages too (Chromium's in chromium_pictures.mjs).

@@ -330,6 +330,8 @@ void FlowContext::RecordExactTopMargin(const litehtml::element& block, double ex
 
 void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& margins, const FlowContext& context,
                          int parent_width) {
+    // Floating and positioned blocks keep their margins to themselves.
+    if (!block.in_normal_flow() || block.get_float() != litehtml::float_none) return;
     if (context.mode() == DocumentMode::Quirks) {
         if (IsQuirkyMargin(block, "margin-top") && MeetsQuirkyEdge(block, true, context)) margins.top = 0;
         if (IsQuirkyMargin(block, "margin-bottom") && MeetsQuirkyEdge(block, false, context)) margins.bottom = 0;

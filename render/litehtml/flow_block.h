@@ -81,7 +81,14 @@ public:
 
     // litehtml computes the margins of list items and tables only as it
     // lays them out, after it has collapsed them with the previous ones.
+    // White space that would start a line is left out: litehtml would open
+    // a line for it, below floats that fill the width, and the floats
+    // after it would follow that line instead of sitting beside the first.
     int place_element(const litehtml::element::ptr& element, int max_width) override {
+        if (StartsLineWithSpace(*element)) {
+            element->skip(true);
+            return 0;
+        }
         const litehtml::style_display display = element->get_display();
         if (display == litehtml::display_list_item || display == litehtml::display_table) {
             element->calc_outlines(max_width);
@@ -99,10 +106,19 @@ public:
         }
     }
 
-protected:
-    const FlowContext& flow_context() const { return *context_; }
-
 private:
+    // Collapsible white space before anything of the line it would start.
+    bool StartsLineWithSpace(const litehtml::element& element) const {
+        if (!element.is_white_space() || element.get_display() != litehtml::display_inline_text) return false;
+        const litehtml::white_space ws = this->get_white_space();
+        if (ws != litehtml::white_space_normal && ws != litehtml::white_space_nowrap &&
+            ws != litehtml::white_space_pre_line) {
+            return false;
+        }
+        return this->m_boxes.empty() || this->m_boxes.back()->get_type() != litehtml::box_line ||
+               this->m_boxes.back()->is_empty();
+    }
+
     std::shared_ptr<const FlowContext> context_;
 };
 
