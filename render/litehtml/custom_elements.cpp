@@ -9,6 +9,7 @@
 #include "render/litehtml/line_break.h"
 #include "render/litehtml/list_item.h"
 #include "render/litehtml/missing_image.h"
+#include "render/litehtml/monospace_element.h"
 #include "render/litehtml/presentational_elements.h"
 #include "render/litehtml/script_element.h"
 #include "render/litehtml/viewport_elements.h"
@@ -20,6 +21,11 @@ using Attributes = litehtml::string_map;
 using Document = std::shared_ptr<litehtml::document>;
 using Element = std::shared_ptr<litehtml::element>;
 using Factory = Element (*)(const Attributes&, const Document&, const ElementSettings&);
+
+template <typename T>
+Element Plain(const Attributes&, const Document& document, const ElementSettings&) {
+    return std::make_shared<T>(document);
+}
 
 template <typename T>
 Element Flow(const Attributes&, const Document& document, const ElementSettings& settings) {
@@ -52,9 +58,12 @@ struct CustomTag {
 };
 
 using Block = FlowBlock<litehtml::html_tag>;
+using MonospaceBlock = MonospaceElement<Block>;
+using MonospaceInline = MonospaceElement<litehtml::html_tag>;
 
 // Block tags of the master sheet (except the body) collapse margins as
-// browsers do; p and div keep litehtml's align attribute.
+// browsers do; p and div keep litehtml's align attribute; monospace tags
+// take the size browsers give their fonts.
 constexpr CustomTag kCustomTags[] = {
     {"html", Root},
     {"body", Body},
@@ -94,16 +103,20 @@ constexpr CustomTag kCustomTags[] = {
     {"header", Flow<Block>},
     {"hgroup", Flow<Block>},
     {"legend", Flow<Block>},
-    {"listing", Flow<Block>},
+    {"listing", Flow<MonospaceBlock>},
     {"main", Flow<Block>},
     {"menu", Flow<Block>},
     {"nav", Flow<Block>},
-    {"plaintext", Flow<Block>},
-    {"pre", Flow<Block>},
+    {"plaintext", Flow<MonospaceBlock>},
+    {"pre", Flow<MonospaceBlock>},
     {"search", Flow<Block>},
     {"section", Flow<Block>},
     {"summary", Flow<Block>},
-    {"xmp", Flow<Block>},
+    {"xmp", Flow<MonospaceBlock>},
+    {"code", Plain<MonospaceInline>},
+    {"kbd", Plain<MonospaceInline>},
+    {"samp", Plain<MonospaceInline>},
+    {"tt", Plain<MonospaceInline>},
 };
 
 }  // namespace

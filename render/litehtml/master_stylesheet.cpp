@@ -68,7 +68,8 @@ code, kbd, samp, tt, pre, listing, plaintext, xmp {
 }
 
 /* Browsers draw the generic monospace family at 13px where other text is
-   16px; nested monospace elements keep their parent's size. */
+   16px; nested monospace elements keep their parent's size. The size is
+   written as MonospaceElement looks for it. */
 code, kbd, samp, tt, pre, listing, plaintext, xmp {
     font-size: 0.8125em;
 }
