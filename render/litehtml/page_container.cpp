@@ -17,6 +17,7 @@
 #include "render/litehtml/flex_fallback.h"
 #include "render/litehtml/gobject_owners.h"
 #include "render/litehtml/inline_svg.h"
+#include "render/litehtml/marker_geometry.h"
 #include "render/litehtml/resource_location.h"
 #include "render/litehtml/viewport_lengths.h"
 
@@ -146,7 +147,14 @@ void PageContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::lis
     cairo_t* cr = ContextOf(hdc);
     CairoSavedState saved(cr);
     clips_.Apply(cr);
-    PaintListMarker(cr, marker, marker.image.empty() ? nullptr : FindImage(marker.image.c_str(), marker.baseurl));
+    const FontMetrics* font = text_.MetricsOf(marker.font);
+    if (font == nullptr || !marker.image.empty()) {
+        PaintListMarker(cr, marker, marker.image.empty() ? nullptr : FindImage(marker.image.c_str(), marker.baseurl));
+        return;
+    }
+    litehtml::list_marker placed = marker;
+    placed.pos = BrowserMarkerBox(marker, *font);
+    PaintListMarker(cr, placed, nullptr);
 }
 
 PaintEffects::ImageLookup PageContainer::ImageLookup() {

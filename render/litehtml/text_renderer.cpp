@@ -111,6 +111,7 @@ TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, Fo
     font->metrics.ascent = ascent + gap / 2;
     font->metrics.descent = descent + (gap - gap / 2);
     font->metrics.height = font->metrics.ascent + font->metrics.descent;
+    font->metrics.size_px = std::max(1, request.size_px);
 
     const int underline_position = pango_font_metrics_get_underline_position(pango_metrics.get());
     const int underline_thickness = pango_font_metrics_get_underline_thickness(pango_metrics.get());

@@ -152,6 +152,19 @@ TEST_P(Scripts, SitAboveOrBelowTheBaseline) {
     }
 }
 
+TEST(PagePixels, ListDiscIsDrawnWhereBrowsersDrawIt) {
+    // 16px Liberation Serif: ascent 14, so a 5 pixel disc 7 pixels below
+    // the line's top (16), 11 pixels before the item's text at x 48; its
+    // ink as in Chromium's picture of the page.
+    const auto page = RenderHtml("<!DOCTYPE html><ul><li>x</li></ul>");
+    ASSERT_TRUE(page);
+    const InkBox disc = InkBoxIn(*page, 0, 45);
+    EXPECT_EQ(disc.left, 32);
+    EXPECT_EQ(disc.right, 37);
+    EXPECT_EQ(disc.top, 23);
+    EXPECT_EQ(disc.bottom, 28);
+}
+
 INSTANTIATE_TEST_SUITE_P(Elements, Scripts,
                          ::testing::Values(ScriptCase{"Sup", "sup", true}, ScriptCase{"Sub", "sub", false}),
                          [](const ::testing::TestParamInfo<ScriptCase>& info) { return info.param.name; });
