@@ -13,7 +13,7 @@
 #include "render/litehtml/inline_svg.h"
 #include "render/litehtml/picture_sizing.h"
 #include "render/litehtml/pixel_canvas.h"
-#include "render/litehtml/preformatted_tabs.h"
+#include "render/litehtml/preformatted_text.h"
 #include "render/litehtml/property_path.h"
 #include "render/litehtml/text_alignment.h"
 #include "render/litehtml/viewport_lengths.h"
@@ -146,7 +146,7 @@ Status LitehtmlDocument::Load(std::string_view bytes, std::string base) {
     document_.reset();
     viewport_.reset();
     body_style_ = BodyStyle();  // what was set belonged to the earlier page
-    source_ = ExpandTabsInPreformattedText(DocumentTextAsUtf8(bytes));
+    source_ = PreparePreformattedText(DocumentTextAsUtf8(bytes));
     if (ElementNestingDepth(source_) > kMaxElementNesting) {
         return Status(FailureReason::MalformedDocument,
                       "elements nested deeper than " + std::to_string(kMaxElementNesting) + " levels");
