@@ -367,6 +367,26 @@ void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& marg
     margins.top = after_block && !previous.element->collapse_bottom_margin() ? gap - before : gap;
 }
 
+void CollapseLastChildBottomMargin(const litehtml::element& block, litehtml::position& content,
+                                   litehtml::margins& margins) {
+    if (!block.collapse_bottom_margin() || !block.get_css_height().is_predefined() ||
+        block.get_overflow() != litehtml::overflow_visible || !IsBlockLevel(block.get_display()) ||
+        block.get_display() == litehtml::display_table) {
+        return;
+    }
+    for (std::size_t i = block.get_children_count(); i > 0; --i) {
+        const litehtml::element::ptr child = block.get_child(static_cast<int>(i - 1));
+        const Flow flow = FlowOf(*child);
+        if (flow == Flow::Skipped || flow == Flow::Empty) continue;
+        if (flow != Flow::Block || child->collapse_bottom_margin() || child->margin_bottom() <= 0) return;
+        const int kept = child->margin_bottom();
+        if (content.height < kept) return;
+        content.height -= kept;
+        margins.bottom = std::max(margins.bottom, kept);
+        return;
+    }
+}
+
 bool HoldsOwnLineText(const litehtml::element& block) {
     bool inline_before = false;
     bool space_pending = false;

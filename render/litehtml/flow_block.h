@@ -64,6 +64,13 @@ private:
 void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& margins, const FlowContext& context,
                          int parent_width);
 
+// litehtml keeps the bottom margin of a last child with a bottom border or
+// padding inside its parent; browsers collapse it through the parent's
+// bottom edge. After the parent's layout: its content height without that
+// margin, and its bottom margin with it.
+void CollapseLastChildBottomMargin(const litehtml::element& block, litehtml::position& content,
+                                   litehtml::margins& margins);
+
 // Whether the block's lines hold text of its own (not only text inside its
 // inline elements): text, or white space between two inline elements.
 bool HoldsOwnLineText(const litehtml::element& block);
@@ -77,6 +84,12 @@ public:
     void calc_outlines(int parent_width) override {
         Base::calc_outlines(parent_width);
         CollapseFlowMargins(*this, this->m_margins, *context_, parent_width);
+    }
+
+    int render(int x, int y, int max_width, bool second_pass) override {
+        const int width = Base::render(x, y, max_width, second_pass);
+        CollapseLastChildBottomMargin(*this, this->m_pos, this->m_margins);
+        return width;
     }
 
     // litehtml computes the margins of list items and tables only as it

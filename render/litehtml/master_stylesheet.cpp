@@ -141,14 +141,15 @@ ul ul, ol ul, menu ul, ul menu { list-style-type: circle; }
 ul ul ul, ul ol ul, ol ul ul, ol ol ul { list-style-type: square; }
 
 
+/* Browsers draw the rule's inset grey border in these two shades. */
 hr {
     margin-top: 0.5em;
     margin-bottom: 0.5em;
     margin-left: auto;
     margin-right: auto;
-    border-style: inset;
+    border-style: solid;
     border-width: 1px;
-    border-color: #808080;
+    border-color: #9A9A9A #EEEEEE #EEEEEE #9A9A9A;
 }
 
 img, svg {

@@ -1,5 +1,7 @@
 #include "render/litehtml/viewport_elements.h"
 
+#include "render/litehtml/flow_block.h"
+
 namespace vellis::native {
 
 ViewportRoot::ViewportRoot(const std::shared_ptr<litehtml::document>& document) : litehtml::html_tag(document) {}
@@ -30,6 +32,12 @@ void ViewportBody::parse_styles(bool is_reparse) {
     }
     litehtml::el_body::parse_styles(is_reparse);
     m_overflow = litehtml::overflow_visible;
+}
+
+int ViewportBody::render(int x, int y, int max_width, bool second_pass) {
+    const int width = litehtml::el_body::render(x, y, max_width, second_pass);
+    CollapseLastChildBottomMargin(*this, m_pos, m_margins);
+    return width;
 }
 
 }  // namespace vellis::native

@@ -28,6 +28,9 @@ public:
     // bgcolor and text, which litehtml 0.6 leaves to the body's own code.
     void parse_attributes() override;
     void parse_styles(bool is_reparse) override;
+    // The bottom margin of a last child with a bottom border collapses
+    // with the body's, as in a FlowBlock.
+    int render(int x, int y, int max_width, bool second_pass) override;
 
 private:
     std::string declarations_;
