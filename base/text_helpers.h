@@ -2,6 +2,7 @@
 // of other scripts and of multi-byte encodings are left as they are.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,10 @@ std::string_view Trimmed(std::string_view text, std::string_view blanks = kAscii
 // terminated; returns the characters copied. Nothing is written, and 0 is
 // returned, for a null buffer or a length below 1.
 int CopyTerminated(std::string_view text, char* buffer, int buffer_length);
+
+// A whole number in plain decimal, a "-" allowed in front and nothing else
+// around it, from `minimum` to `maximum`; empty otherwise.
+std::optional<long long> ParseDecimal(std::string_view text, long long minimum, long long maximum);
 
 // The pieces between separators, empty ones included ("a,,b" gives three).
 std::vector<std::string_view> SplitAt(std::string_view text, char separator);

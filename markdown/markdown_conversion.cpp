@@ -1,11 +1,17 @@
 #include "markdown/markdown_conversion.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "markdown/discount_document.h"
+#include "markdown/utf16_text.h"
 #include "platform/text_file.h"
+#include "platform/whole_file.h"
 #include "render/document_loading.h"
 
 namespace vellis {
@@ -34,7 +40,37 @@ struct MarkdownSource {
     bool had_utf8_mark = false;
 };
 
+// UTF-16 text as discount takes it: UTF-8, marked as such for the engine.
+Result<MarkdownSource> FromUtf16(std::string_view bytes, const Utf16Layout& layout, bool text_mode) {
+    std::string text = Utf16ToUtf8(bytes.substr(layout.mark_length), layout.order);
+    if (text_mode) text = platform::ApplyTextModeRules(text);
+    if (text.size() > INT_MAX) {
+        return Failure{FailureReason::PageTooLarge, "a Markdown text of " + std::to_string(text.size()) + " bytes"};
+    }
+    MarkdownSource markdown;
+    markdown.had_utf8_mark = true;
+    markdown.document.reset(mkd_string(text.c_str(), static_cast<int>(text.size()), 0));
+    return Result<MarkdownSource>(std::move(markdown));
+}
+
+// A UTF-16 file is read as bytes, and the text-mode rules apply to its
+// characters: read in text mode, its CR LF and 0x1A bytes would be taken
+// for line ends and the end of the text wherever they fall.
+Result<MarkdownSource> ReadUtf16File(const PictureSource& source, const Utf16Layout& layout) {
+    Result<std::string> bytes = platform::ReadWholeFile(source.name_or_data, SIZE_MAX);
+    if (!bytes.ok()) return bytes.failure();
+    if (source.offset_or_size > 0) {
+        bytes->erase(0, std::min(bytes->size(), static_cast<std::size_t>(source.offset_or_size)));
+    }
+    return FromUtf16(*bytes, layout, true);
+}
+
 Result<MarkdownSource> ReadFromFile(const PictureSource& source) {
+    const Result<std::string> start =
+        platform::ReadFileStart(source.name_or_data, source.offset_or_size, kUtf16SniffWindow);
+    if (!start.ok()) return start.failure();
+    if (const std::optional<Utf16Layout> utf16 = DetectUtf16(*start)) return ReadUtf16File(source, *utf16);
+
     const auto file = platform::OpenTextModeFile(source.name_or_data, source.offset_or_size);
     if (!file.ok()) return file.failure();
     MarkdownSource markdown;
@@ -50,6 +86,9 @@ Result<MarkdownSource> ReadFromMemory(const PictureSource& source) {
     }
     const char* bytes = source.name_or_data;
     std::size_t size = static_cast<std::size_t>(source.offset_or_size);
+    if (const std::optional<Utf16Layout> utf16 = DetectUtf16(std::string_view(bytes, size))) {
+        return FromUtf16(std::string_view(bytes, size), *utf16, false);
+    }
     MarkdownSource markdown;
     if (size >= kUtf8MarkLength && std::memcmp(bytes, kUtf8Mark, kUtf8MarkLength) == 0) {
         markdown.had_utf8_mark = true;

@@ -12,7 +12,9 @@ namespace vellis {
 
 // The page text: "<html><body>" + discount's fragment + "</body></html>".
 // A UTF-8 byte-order mark at the start of the Markdown text is kept out of
-// discount's input and put in front of the page instead. Fails when the file
+// discount's input and put in front of the page instead. UTF-16 text (see
+// DetectUtf16) is converted to UTF-8 first, and the page then starts with the
+// UTF-8 mark. Fails when the file
 // cannot be opened (FileUnreadable) or discount makes no document.
 Result<std::string> ConvertMarkdown(const PictureSource& source);
 

@@ -1,6 +1,7 @@
 #include "settings/plugin_settings.h"
 
-#include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/profile.h"
@@ -50,26 +51,33 @@ void BuildSettingsPath(platform::ModuleHandle module) {
 void LoadSettings() {
     PluginSettings& settings = Settings();
     const char* file = settings.settings_path.c_str();
-    settings.initial_width =
-        platform::ProfileReadInt(kSettingsSection, "initial_width", kDefaultInitialWidth, file);
-    settings.initial_height =
-        platform::ProfileReadInt(kSettingsSection, "initial_height", kDefaultInitialHeight, file);
+    settings.initial_width = WithinRangeOrDefault(
+        platform::ProfileReadInt(kSettingsSection, "initial_width", kDefaultInitialWidth, file), kInitialWidthRange);
+    settings.initial_height = WithinRangeOrDefault(
+        platform::ProfileReadInt(kSettingsSection, "initial_height", kDefaultInitialHeight, file), kInitialHeightRange);
 
     std::vector<char> buffer(kInitialBufferSize, '\0');
     settings.markdown_extensions = ReadWholeString("extension", kDefaultMarkdownExtensions, buffer);
     settings.html_extensions = ReadWholeString("html_extension", kDefaultHtmlExtensions, buffer);
 }
 
-void SaveSettings() {
+Status SaveSettings() {
     const PluginSettings& settings = Settings();
     const char* file = settings.settings_path.c_str();
-    char number[16];
-    std::snprintf(number, sizeof number, "%d", settings.initial_width);
-    platform::ProfileWriteString(kSettingsSection, "initial_width", number, file);
-    std::snprintf(number, sizeof number, "%d", settings.initial_height);
-    platform::ProfileWriteString(kSettingsSection, "initial_height", number, file);
-    platform::ProfileWriteString(kSettingsSection, "extension", settings.markdown_extensions.c_str(), file);
-    platform::ProfileWriteString(kSettingsSection, "html_extension", settings.html_extensions.c_str(), file);
+    const std::string width = std::to_string(settings.initial_width);
+    const std::string height = std::to_string(settings.initial_height);
+    const std::pair<const char*, const char*> keys[] = {
+        {"initial_width", width.c_str()},
+        {"initial_height", height.c_str()},
+        {"extension", settings.markdown_extensions.c_str()},
+        {"html_extension", settings.html_extensions.c_str()},
+    };
+    for (const auto& [key, value] : keys) {
+        if (Status written = platform::ProfileWriteString(kSettingsSection, key, value, file); !written.ok()) {
+            return written;
+        }
+    }
+    return {};
 }
 
 }  // namespace vellis

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "base/failure.h"
 #include "platform/module_path.h"
+#include "settings/setting_ranges.h"
 
 namespace vellis {
 
-constexpr int kDefaultInitialWidth = 800;
-constexpr int kDefaultInitialHeight = 600;
+constexpr int kDefaultInitialWidth = kInitialWidthRange.default_value;
+constexpr int kDefaultInitialHeight = kInitialHeightRange.default_value;
 constexpr const char* kSettingsSection = "vellis";
 
 struct PluginSettings {
@@ -26,10 +28,12 @@ PluginSettings& Settings();
 // Sets the settings path: the module's full path with ".ini" appended.
 void BuildSettingsPath(platform::ModuleHandle module);
 
-// Reads the four settings from the settings file, defaults where missing.
+// Reads the four settings from the settings file: defaults where missing, and
+// where a size is outside its range.
 void LoadSettings();
 
-// Writes the four settings to the settings file; failures are not reported.
-void SaveSettings();
+// Writes the four settings to the settings file. Fails as FileUnwritable, with
+// the system's reason, at the first write that does not succeed.
+Status SaveSettings();
 
 }  // namespace vellis

@@ -1,8 +1,8 @@
 #include "settings/request_settings.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "base/text_helpers.h"
 
@@ -15,17 +15,15 @@ Status Refused(std::string_view key, std::string_view value, const std::string& 
     return Status(FailureReason::Internal, "option " + std::string(key) + "=" + std::string(value) + ": " + why);
 }
 
-// A whole number from 1 to kLargestOptionSize, written in decimal.
-OptionSetter SizeOption(int32_t RequestSettings::*field, std::string_view key) {
-    return [field, key](std::string_view value, RequestSettings& settings) -> Status {
-        const std::string text(value);
-        char* end = nullptr;
-        errno = 0;
-        const long long number = std::strtoll(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0' || errno != 0 || number < 1 || number > kLargestOptionSize) {
-            return Refused(key, value, "a size from 1 to " + std::to_string(kLargestOptionSize) + " pixels is needed");
+// A whole number of pixels within the setting's range, written in decimal.
+OptionSetter SizeOption(int32_t RequestSettings::*field, std::string_view key, const SettingRange& range) {
+    return [field, key, range](std::string_view value, RequestSettings& settings) -> Status {
+        const std::optional<int32_t> size = ParseWholeNumberIn(value, range);
+        if (!size) {
+            return Refused(key, value, "a size from " + std::to_string(range.minimum) + " to " +
+                                           std::to_string(range.maximum) + " pixels is needed");
         }
-        settings.*field = static_cast<int32_t>(number);
+        settings.*field = *size;
         return {};
     };
 }
@@ -54,8 +52,8 @@ struct OptionKey {
 
 const OptionKey* FindOption(std::string_view name) {
     static const OptionKey kOptions[] = {
-        {"initial_width", SizeOption(&RequestSettings::initial_width, "initial_width")},
-        {"initial_height", SizeOption(&RequestSettings::initial_height, "initial_height")},
+        {"initial_width", SizeOption(&RequestSettings::initial_width, "initial_width", kInitialWidthRange)},
+        {"initial_height", SizeOption(&RequestSettings::initial_height, "initial_height", kInitialHeightRange)},
         {"as", KindOption},
         {"base", BaseOption},
     };
@@ -69,8 +67,9 @@ const OptionKey* FindOption(std::string_view name) {
 
 RequestSettings RequestSettingsFrom(const PluginSettings& settings) {
     RequestSettings request;
-    request.initial_width = settings.initial_width;
-    request.initial_height = settings.initial_height;
+    // The record may hold what a dialog typed: outside the ranges, the defaults.
+    request.initial_width = WithinRangeOrDefault(settings.initial_width, kInitialWidthRange);
+    request.initial_height = WithinRangeOrDefault(settings.initial_height, kInitialHeightRange);
     return request;
 }
 

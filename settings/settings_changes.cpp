@@ -5,7 +5,7 @@
 
 namespace vellis {
 
-void ApplySettingsChanges(const SettingsChanges& changes) {
+Status ApplySettingsChanges(const SettingsChanges& changes) {
     PluginSettings& settings = Settings();
     if (changes.default_sizes) {
         settings.initial_width = kDefaultInitialWidth;
@@ -19,7 +19,7 @@ void ApplySettingsChanges(const SettingsChanges& changes) {
     if (changes.initial_height) settings.initial_height = *changes.initial_height;
     if (changes.markdown_extensions) settings.markdown_extensions = *changes.markdown_extensions;
     if (changes.html_extensions) settings.html_extensions = *changes.html_extensions;
-    SaveSettings();
+    return SaveSettings();
 }
 
 }  // namespace vellis

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "base/failure.h"
+
 namespace vellis {
 
 struct SettingsChanges {
@@ -21,7 +23,8 @@ struct SettingsChanges {
 
 // Stores the named values in the settings record, then writes all four
 // settings to the settings file, as the dialog's OK does. Settings that are
-// not named keep their current values.
-void ApplySettingsChanges(const SettingsChanges& changes);
+// not named keep their current values. Fails as SaveSettings does; the record
+// keeps the new values then.
+Status ApplySettingsChanges(const SettingsChanges& changes);
 
 }  // namespace vellis

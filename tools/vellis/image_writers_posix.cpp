@@ -1,0 +1,17 @@
+#include "tools/vellis/image_writers.h"
+
+namespace vellis::cli {
+
+ImageWriter WriterFor(ImageFormat format) {
+    switch (format) {
+        case ImageFormat::Png: return WritePng;
+        case ImageFormat::Bmp: return WriteBmp;
+        case ImageFormat::Jpeg: return WriteJpeg;
+        case ImageFormat::Webp: return WriteWebp;
+    }
+    return nullptr;
+}
+
+bool BuildWrites(ImageFormat format) { return WriterFor(format) != nullptr; }
+
+}  // namespace vellis::cli
