@@ -10,7 +10,8 @@ packages=(
   wine wine32:i386 wine64 xvfb xauth
   libgtest-dev googletest
   libmarkdown2-dev liblitehtml-dev libgumbo-dev
-  libcairo2-dev libpango1.0-dev libgdk-pixbuf-2.0-dev libuchardet-dev libpng-dev
+  libcairo2-dev libpango1.0-dev libgdk-pixbuf-2.0-dev libuchardet-dev libpng-dev libjpeg62-turbo-dev libwebp-dev
+  python3-pil
   fonts-dejavu-core fonts-liberation fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
 )
 
