@@ -4,13 +4,19 @@
 #include <filesystem>
 
 #include "platform/whole_file.h"
+#include "render/litehtml/bidi_lines.h"
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/document_text.h"
+#include "render/litehtml/flex_fallback.h"
 #include "render/litehtml/master_stylesheet.h"
 #include "render/litehtml/nesting_depth.h"
+#include "render/litehtml/inline_svg.h"
+#include "render/litehtml/picture_sizing.h"
 #include "render/litehtml/pixel_canvas.h"
 #include "render/litehtml/preformatted_tabs.h"
 #include "render/litehtml/property_path.h"
+#include "render/litehtml/text_alignment.h"
+#include "render/litehtml/viewport_lengths.h"
 #include "render/litehtml/wide_text.h"
 
 namespace vellis::native {
@@ -74,6 +80,11 @@ bool HasBody(const litehtml::element::ptr& root) {
     return false;
 }
 
+bool SameSize(const std::optional<PixelSize>& a, const std::optional<PixelSize>& b) {
+    if (!a || !b) return !a && !b;
+    return a->width == b->width && a->height == b->height;
+}
+
 }  // namespace
 
 int32_t PixelsFromHimetric(int32_t himetric) {
@@ -124,15 +135,25 @@ Status LitehtmlDocument::LoadFromFile(const char* path) {
     }
 }
 
+void LitehtmlDocument::SetExtent(PixelSize extent) {
+    extent_ = extent;
+    if (!viewport_) viewport_ = PixelSize{std::max(extent.width, 0), std::max(extent.height, 0)};
+}
+
 Status LitehtmlDocument::Load(std::string_view bytes, std::string base) {
     loaded_ = false;
     document_.reset();
+    viewport_.reset();
     body_style_ = BodyStyle();  // what was set belonged to the earlier page
     source_ = ExpandTabsInPreformattedText(DocumentTextAsUtf8(bytes));
     if (ElementNestingDepth(source_) > kMaxElementNesting) {
         return Status(FailureReason::MalformedDocument,
                       "elements nested deeper than " + std::to_string(kMaxElementNesting) + " levels");
     }
+    may_hold_right_to_left_ = MayHoldRightToLeftText(source_);
+    may_have_effects_ = MayHaveEffects(source_);
+    may_use_viewport_units_ = MayUseViewportUnits(source_);
+    may_use_flex_or_grid_ = MayUseFlexOrGrid(source_);
     base_ = std::move(base);
     loaded_ = Parse();
     if (!loaded_) return Status(FailureReason::MalformedDocument, "the HTML parser made no document");
@@ -144,12 +165,24 @@ bool LitehtmlDocument::Parse() {
     // changes it again while litehtml reads the page.
     container_.SetBase(base_);
     container_.SetBodyDeclarations(body_style_.Declarations());
+    // litehtml reads the media features once, while it parses.
+    container_.SetViewport(viewport_ ? *viewport_ : PixelSize{0, 0});
+    parsed_viewport_ = viewport_;
+    container_.BeginParsing(InlineSvgMarkup(source_));
     // The old document goes first: it deletes its fonts through the container.
     document_.reset();
     layout_width_.reset();
     styles_changed_ = false;
     document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context_);
-    return document_ != nullptr && document_->root() != nullptr;
+    if (document_ == nullptr || document_->root() == nullptr) return false;
+    if (may_use_flex_or_grid_ || container_.StylesMentionFlexOrGrid()) StackFlexAndGridItems(document_->root());
+    AlignByDirection(document_->root());
+    if (viewport_ && (may_use_viewport_units_ || container_.StylesMentionViewportUnits())) {
+        ResolveViewportLengths(document_->root(), *viewport_);
+    }
+    FitRatioOnlyPictures(document_->root(), [this](const char* src) { return container_.FindPicture(src); });
+    if (may_have_effects_ || container_.StylesMentionEffects()) container_.CollectEffects(document_->root());
+    return true;
 }
 
 PropertyRead LitehtmlDocument::ReadProperty(const std::wstring& path) {
@@ -204,12 +237,14 @@ std::unique_ptr<BodyElement> LitehtmlDocument::GetBody() {
 
 bool LitehtmlDocument::LayOut(int width) {
     if (!loaded_) return false;
-    if (styles_changed_ && !Parse()) return false;
+    if ((styles_changed_ || !SameSize(parsed_viewport_, viewport_)) && !Parse()) return false;
     if (!document_) return false;
     width = std::max(width, 0);
     if (layout_width_ == width) return true;
-    container_.SetViewport(width, extent_ ? std::max(extent_->height, 0) : 0);
+    container_.SetLayoutWidth(width);
     document_->render(width);
+    if (may_hold_right_to_left_ || container_.StylesMentionRightToLeft()) ReorderBidiLines(document_->root());
+    if (may_have_effects_ || container_.StylesMentionEffects()) container_.CutOverflowingLines(document_->root());
     layout_width_ = width;
     return true;
 }
@@ -218,6 +253,11 @@ std::optional<PixelSize> LitehtmlDocument::ContentSize() {
     if (!extent_ && !layout_width_) return std::nullopt;
     if (!LayOut(extent_ ? extent_->width : *layout_width_)) return std::nullopt;
     return PixelSize{std::max(*layout_width_, document_->width()), std::max(0, document_->height())};
+}
+
+litehtml::element::ptr LitehtmlDocument::LaidOutRoot() {
+    if (!extent_ || !LayOut(extent_->width)) return nullptr;
+    return document_->root();
 }
 
 void LitehtmlDocument::Draw(Canvas& canvas, PixelSize size) {
@@ -240,6 +280,7 @@ void LitehtmlDocument::Draw(Canvas& canvas, PixelSize size) {
             container_.BeginDrawing(page);
             const litehtml::position clip(band.x, band.y, band.width, band.height);
             document_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
+            container_.EndDrawing(cr);
         });
     } catch (...) {
     }
