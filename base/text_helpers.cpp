@@ -58,7 +58,7 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
     }
 }
 
-std::optional<long long> ParseDecimal(std::string_view text, long long minimum, long long maximum) {
+std::optional<long long> ParseWholeNumber(std::string_view text, long long minimum, long long maximum) {
     const std::string digits(text);
     if (digits.empty() || !(digits[0] == '-' || (digits[0] >= '0' && digits[0] <= '9'))) return std::nullopt;
     char* end = nullptr;

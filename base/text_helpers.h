@@ -30,7 +30,7 @@ int CopyTerminated(std::string_view text, char* buffer, int buffer_length);
 
 // A whole number in plain decimal, a "-" allowed in front and nothing else
 // around it, from `minimum` to `maximum`; empty otherwise.
-std::optional<long long> ParseDecimal(std::string_view text, long long minimum, long long maximum);
+std::optional<long long> ParseWholeNumber(std::string_view text, long long minimum, long long maximum);
 
 // The pieces between separators, empty ones included ("a,,b" gives three).
 std::vector<std::string_view> SplitAt(std::string_view text, char separator);

@@ -9,7 +9,7 @@ int32_t WithinRangeOrDefault(int32_t value, const SettingRange& range) {
 }
 
 std::optional<int32_t> ParseWholeNumberIn(std::string_view text, const SettingRange& range) {
-    const std::optional<long long> number = ParseDecimal(text, range.minimum, range.maximum);
+    const std::optional<long long> number = ParseWholeNumber(text, range.minimum, range.maximum);
     if (!number) return std::nullopt;
     return static_cast<int32_t>(*number);
 }

@@ -78,7 +78,7 @@ bool SetFlag(const std::string&, const std::string&, CommandLine& line, std::str
 }
 
 bool SetOffset(const std::string& option, const std::string& value, CommandLine& line, std::string& error) {
-    const std::optional<long long> offset = ParseDecimal(value, 0, INTPTR_MAX);
+    const std::optional<long long> offset = ParseWholeNumber(value, 0, INTPTR_MAX);
     if (!offset) {
         error = option + " needs a byte count of 0 or more, not '" + value + "'";
         return false;
@@ -88,7 +88,7 @@ bool SetOffset(const std::string& option, const std::string& value, CommandLine&
 }
 
 bool SetQuality(const std::string& option, const std::string& value, CommandLine& line, std::string& error) {
-    const std::optional<long long> quality = ParseDecimal(value, 1, 100);
+    const std::optional<long long> quality = ParseWholeNumber(value, 1, 100);
     if (!quality) {
         error = option + " needs a whole number from 1 to 100, not '" + value + "'";
         return false;
