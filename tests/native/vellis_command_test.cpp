@@ -354,6 +354,35 @@ TEST_F(VellisCommand, SizesOutOfRangeInTheFileAreTheDefaults) {
     EXPECT_NE(shown.output.find("initial_width=800\ninitial_height=600\n"), std::string::npos) << shown.output;
 }
 
+// Every option that the usage text names, and every exit code, is in the
+// manual page and the README, and the page reads without warnings.
+TEST_F(VellisCommand, TheManualPageAndTheReadmeNameEveryOption) {
+    const std::string usage = Vellis("--help").output;
+    std::string manual = testing::ReadFile(VELLIS_SOURCE_DIR "/docs/vellis.1");
+    for (std::size_t at; (at = manual.find("\\-")) != std::string::npos;) manual.replace(at, 2, "-");
+    const std::string readme = testing::ReadFile(VELLIS_SOURCE_DIR "/README.md");
+    ASSERT_FALSE(manual.empty());
+    std::vector<std::string> options;
+    for (std::size_t at = 0; (at = usage.find("--", at)) != std::string::npos;) {
+        const std::size_t end = usage.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+        options.push_back(usage.substr(at, end - at));
+        at = end;
+    }
+    EXPECT_GT(options.size(), 15u);
+    for (const std::string& option : options) {
+        EXPECT_NE(manual.find(option), std::string::npos) << option << " is not in docs/vellis.1";
+        EXPECT_NE(readme.find(option), std::string::npos) << option << " is not in README.md";
+    }
+    for (int code = 0; code <= 11; ++code) {
+        EXPECT_NE(manual.find(".B " + std::to_string(code) + "\n"), std::string::npos) << "exit code " << code;
+        EXPECT_NE(readme.find("| " + std::to_string(code) + " |"), std::string::npos) << "exit code " << code;
+    }
+    const CommandRun groff = testing::RunShellCommand("LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z " VELLIS_SOURCE_DIR
+                                                      "/docs/vellis.1 2>&1");
+    EXPECT_EQ(groff.exit_code, 0);
+    EXPECT_EQ(groff.output, "");
+}
+
 TEST_F(VellisCommand, HelpVersionAndInformation) {
     const CommandRun help = Vellis("--help");
     EXPECT_EQ(help.exit_code, 0);
