@@ -1,5 +1,4 @@
-// One writer per picture format; the build picks which formats it has
-// (image_writers_posix.cpp, image_writers_win32.cpp).
+// One writer per picture format, over the platform's encoders.
 #pragma once
 
 #include <cstdio>
@@ -27,7 +26,11 @@ bool WriteBmp(const DibRows& picture, const ImageSettings& settings, std::FILE* 
 bool WritePng(const DibRows& picture, const ImageSettings& settings, std::FILE* stream, std::string& error);
 bool WriteJpeg(const DibRows& picture, const ImageSettings& settings, std::FILE* stream, std::string& error);
 
-// WebP through libwebp, natively only.
-bool WriteWebp(const DibRows& picture, const ImageSettings& settings, std::FILE* stream, std::string& error);
+// WebP through libwebp where the build has it; null elsewhere (Windows).
+ImageWriter WebpWriter();
+
+// True when neither side of the picture is longer than `largest_side`;
+// otherwise false with `error` saying so for the format named.
+bool FitsSideLimit(const DibRows& picture, int32_t largest_side, const char* format, std::string& error);
 
 }  // namespace vellis::cli

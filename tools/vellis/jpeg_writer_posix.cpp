@@ -54,11 +54,7 @@ bool Compress(jpeg_compress_struct& jpeg, JpegErrors& errors, const DibRows& pic
 }  // namespace
 
 bool WriteJpeg(const DibRows& picture, const ImageSettings& settings, std::FILE* stream, std::string& error) {
-    if (picture.width() > kLargestJpegSide || picture.height() > kLargestJpegSide) {
-        error = "a JPEG picture is at most " + std::to_string(kLargestJpegSide) + " pixels on a side; this one is " +
-                std::to_string(picture.width()) + " x " + std::to_string(picture.height());
-        return false;
-    }
+    if (!FitsSideLimit(picture, kLargestJpegSide, "JPEG", error)) return false;
     jpeg_compress_struct jpeg{};
     JpegErrors errors{};
     jpeg.err = jpeg_std_error(&errors.manager);

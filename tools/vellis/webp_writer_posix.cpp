@@ -37,14 +37,8 @@ std::string EncoderError(WebPEncodingError code) {
     }
 }
 
-}  // namespace
-
 bool WriteWebp(const DibRows& rows, const ImageSettings& settings, std::FILE* stream, std::string& error) {
-    if (rows.width() > WEBP_MAX_DIMENSION || rows.height() > WEBP_MAX_DIMENSION) {
-        error = "a WebP picture is at most " + std::to_string(WEBP_MAX_DIMENSION) + " pixels on a side; this one is " +
-                std::to_string(rows.width()) + " x " + std::to_string(rows.height());
-        return false;
-    }
+    if (!FitsSideLimit(rows, WEBP_MAX_DIMENSION, "WebP", error)) return false;
     // Lossless unless a quality is asked for. Lossless at effort 1 of 9: on
     // the features example (800 x 2244) a quarter of the PNG's size in 0.3 s;
     // effort 0 is larger than the PNG, effort 3 a tenth smaller but slower.
@@ -76,5 +70,9 @@ bool WriteWebp(const DibRows& rows, const ImageSettings& settings, std::FILE* st
     error = EncoderError(picture.error_code);
     return false;
 }
+
+}  // namespace
+
+ImageWriter WebpWriter() { return WriteWebp; }
 
 }  // namespace vellis::cli
