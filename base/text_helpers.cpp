@@ -1,6 +1,7 @@
 #include "base/text_helpers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace vellis {
@@ -54,6 +55,42 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
         if (end == std::string_view::npos) return pieces;
         text.remove_prefix(end + 1);
     }
+}
+
+std::optional<double> ParseDecimal(std::string_view text) {
+    text = Trimmed(text);
+    double whole = 0, fraction = 0, unit = 1;
+    bool digits = false, point = false;
+    for (const char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            digits = true;
+            if (point) {
+                unit /= 10;
+                fraction += (c - '0') * unit;
+            } else {
+                whole = whole * 10 + (c - '0');
+            }
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits) return std::nullopt;
+    return whole + fraction;
+}
+
+std::string DecimalText(double number, int decimals) {
+    uint64_t unit = 1;
+    for (int i = 0; i < decimals; ++i) unit *= 10;
+    const uint64_t fixed = static_cast<uint64_t>(number * static_cast<double>(unit) + 0.5);
+    std::string text = std::to_string(fixed / unit);
+    if (decimals <= 0) return text;
+    std::string fraction = std::to_string(fixed % unit);
+    fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    if (!fraction.empty()) text += "." + fraction;
+    return text;
 }
 
 }  // namespace vellis

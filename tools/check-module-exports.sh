@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks a Windows plug-in module: the six exports of the host interface by
 # their plain names at ordinals 1 to 6 in alphabetical order, then our own
-# after them, and no imports beyond system DLLs.
+# and the wide-character ones after them, and no imports beyond system DLLs.
 # Usage: check-module-exports.sh OBJDUMP MODULE
 set -euo pipefail
 objdump=$1
@@ -15,7 +15,12 @@ expected="1 ConfigurationDlg
 5 GetPreview
 6 IsSupported
 7 VellisGetLastFailure
-8 VellisSetNextRequestOptions"
+8 VellisSetNextRequestOptions
+9 GetPictureInfoW
+10 GetPictureW
+11 GetPluginInfoW
+12 GetPreviewW
+13 IsSupportedW"
 # objdump lists "[index] name" with the ordinal base added to the index.
 base=$(sed -n 's/^Ordinal Base[[:space:]]*//p' <<<"$dump")
 actual=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$dump" |
@@ -32,4 +37,4 @@ if [ -n "$bad" ]; then
   echo "$module needs DLLs that Windows does not have: $bad"
   exit 1
 fi
-echo "$module: the six exports at ordinals 1 to 6, ours after them, system DLLs only"
+echo "$module: the six exports at ordinals 1 to 6, ours and the wide ones after them, system DLLs only"
