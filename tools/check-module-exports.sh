@@ -21,11 +21,12 @@ expected="1 ConfigurationDlg
 11 GetPluginInfoW
 12 GetPreviewW
 13 IsSupportedW"
-# objdump lists "[index] name" with the ordinal base added to the index.
+# objdump lists "[index] name" in the order of the names, with the ordinal
+# base added to the index.
 base=$(sed -n 's/^Ordinal Base[[:space:]]*//p' <<<"$dump")
 actual=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$dump" |
          sed -n 's/^[[:space:]]*\[[[:space:]]*\([0-9]*\)\][[:space:]]*\([A-Za-z_]*\)$/\1 \2/p' |
-         while read -r index name; do echo "$((index + base)) $name"; done)
+         while read -r index name; do echo "$((index + base)) $name"; done | sort -n)
 if [ "$actual" != "$expected" ]; then
   echo "exports of $module are:"; echo "$actual"; echo "expected:"; echo "$expected"
   exit 1
