@@ -6,13 +6,19 @@
 
 #include "base/text_helpers.h"
 #include "platform/whole_file.h"
+#include "render/litehtml/bidi_lines.h"
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/document_text.h"
+#include "render/litehtml/flex_fallback.h"
 #include "render/litehtml/master_stylesheet.h"
 #include "render/litehtml/nesting_depth.h"
+#include "render/litehtml/inline_svg.h"
+#include "render/litehtml/picture_sizing.h"
 #include "render/litehtml/pixel_canvas.h"
 #include "render/litehtml/preformatted_tabs.h"
 #include "render/litehtml/property_path.h"
+#include "render/litehtml/text_alignment.h"
+#include "render/litehtml/viewport_lengths.h"
 #include "render/litehtml/wide_text.h"
 
 namespace vellis::native {
@@ -85,6 +91,11 @@ bool HasBody(const litehtml::element::ptr& root) {
     return false;
 }
 
+bool SameSize(const std::optional<PixelSize>& a, const std::optional<PixelSize>& b) {
+    if (!a || !b) return !a && !b;
+    return a->width == b->width && a->height == b->height;
+}
+
 }  // namespace
 
 int32_t PixelsFromHimetric(int32_t himetric) {
@@ -131,9 +142,15 @@ Status LitehtmlDocument::LoadFromFile(const platform::FilePath& path) {
     }
 }
 
+void LitehtmlDocument::SetExtent(PixelSize extent) {
+    extent_ = extent;
+    if (!viewport_) viewport_ = PixelSize{std::max(extent.width, 0), std::max(extent.height, 0)};
+}
+
 Status LitehtmlDocument::Load(std::string_view bytes, std::string base) {
     loaded_ = false;
     document_.reset();
+    viewport_.reset();
     // What was set belonged to the earlier page.
     body_style_ = BodyStyle();
     zoom_ = 1;
@@ -143,6 +160,10 @@ Status LitehtmlDocument::Load(std::string_view bytes, std::string base) {
         return Status(FailureReason::MalformedDocument,
                       "elements nested deeper than " + std::to_string(kMaxElementNesting) + " levels");
     }
+    may_hold_right_to_left_ = MayHoldRightToLeftText(source_);
+    may_have_effects_ = MayHaveEffects(source_);
+    may_use_viewport_units_ = MayUseViewportUnits(source_);
+    may_use_flex_or_grid_ = MayUseFlexOrGrid(source_);
     base_ = std::move(base);
     loaded_ = Parse();
     if (!loaded_) return Status(FailureReason::MalformedDocument, "the HTML parser made no document");
@@ -154,6 +175,10 @@ bool LitehtmlDocument::Parse() {
     // changes it again while litehtml reads the page.
     container_.SetBase(base_);
     container_.SetBodyDeclarations(body_style_.Declarations());
+    // litehtml reads the media features once, while it parses.
+    container_.SetViewport(viewport_ ? *viewport_ : PixelSize{0, 0});
+    parsed_viewport_ = viewport_;
+    container_.BeginParsing(InlineSvgMarkup(source_));
     // The old document goes first: it deletes its fonts through the container.
     document_.reset();
     layout_width_.reset();
@@ -168,7 +193,15 @@ bool LitehtmlDocument::Parse() {
         user_styles.sort_selectors();
         document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context_, &user_styles);
     }
-    return document_ != nullptr && document_->root() != nullptr;
+    if (document_ == nullptr || document_->root() == nullptr) return false;
+    if (may_use_flex_or_grid_ || container_.StylesMentionFlexOrGrid()) StackFlexAndGridItems(document_->root());
+    AlignByDirection(document_->root());
+    if (viewport_ && (may_use_viewport_units_ || container_.StylesMentionViewportUnits())) {
+        ResolveViewportLengths(document_->root(), *viewport_);
+    }
+    FitRatioOnlyPictures(document_->root(), [this](const char* src) { return container_.FindPicture(src); });
+    if (may_have_effects_ || container_.StylesMentionEffects()) container_.CollectEffects(document_->root());
+    return true;
 }
 
 PropertyRead LitehtmlDocument::ReadProperty(const std::wstring& path) {
@@ -214,6 +247,11 @@ void LitehtmlDocument::AddUserStyleSheet(const std::string& css) {
         if (!loaded_ || css.empty()) return;
         user_css_ += css;
         user_css_ += '\n';
+        // What the page's text is searched for, the user's rules may bring.
+        may_hold_right_to_left_ = may_hold_right_to_left_ || MayHoldRightToLeftText(css);
+        may_have_effects_ = may_have_effects_ || MayHaveEffects(css);
+        may_use_viewport_units_ = may_use_viewport_units_ || MayUseViewportUnits(css);
+        may_use_flex_or_grid_ = may_use_flex_or_grid_ || MayUseFlexOrGrid(css);
         styles_changed_ = true;
     } catch (...) {
     }
@@ -238,12 +276,14 @@ std::unique_ptr<BodyElement> LitehtmlDocument::GetBody() {
 
 bool LitehtmlDocument::LayOut(int width) {
     if (!loaded_) return false;
-    if (styles_changed_ && !Parse()) return false;
+    if ((styles_changed_ || !SameSize(parsed_viewport_, viewport_)) && !Parse()) return false;
     if (!document_) return false;
     width = std::max(width, 0);
     if (layout_width_ == width) return true;
-    container_.SetViewport(width, extent_ ? std::max(extent_->height, 0) : 0);
+    container_.SetLayoutWidth(width);
     document_->render(width);
+    if (may_hold_right_to_left_ || container_.StylesMentionRightToLeft()) ReorderBidiLines(document_->root());
+    if (may_have_effects_ || container_.StylesMentionEffects()) container_.CutOverflowingLines(document_->root());
     layout_width_ = width;
     return true;
 }
@@ -259,6 +299,11 @@ std::optional<PixelSize> LitehtmlDocument::ContentSize() {
     if (zoom_ == 1) return content;
     return PixelSize{static_cast<int32_t>(std::ceil(content.width * zoom_)),
                      static_cast<int32_t>(std::ceil(content.height * zoom_))};
+}
+
+litehtml::element::ptr LitehtmlDocument::LaidOutRoot() {
+    if (!extent_ || !LayOut(LayoutWidthFor(extent_->width))) return nullptr;
+    return document_->root();
 }
 
 void LitehtmlDocument::Draw(Canvas& canvas, PixelSize size) {
@@ -288,6 +333,7 @@ void LitehtmlDocument::Draw(Canvas& canvas, PixelSize size) {
             const litehtml::position clip(left, top, layout(band.x + band.width) - left,
                                           layout(band.y + band.height) - top);
             document_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
+            container_.EndDrawing(cr);
         });
     } catch (...) {
     }

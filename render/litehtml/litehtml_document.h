@@ -37,11 +37,17 @@ public:
     std::unique_ptr<BodyElement> GetBody() override;
     void Draw(Canvas& canvas, PixelSize size) override;
 
-    // For the view and the body.
-    void SetExtent(PixelSize extent) { extent_ = extent; }
+    // For the view and the body. The first extent after loading is also the
+    // viewport that media queries and vw/vh units refer to.
+    void SetExtent(PixelSize extent);
     // The laid-out content's size: at least the layout width, as wide as the
     // widest content and exactly as tall as the content; times the zoom.
     std::optional<PixelSize> ContentSize();
+    // Glyphs drawn so far that no installed font has (drawn as boxes).
+    std::size_t MissingGlyphs() const { return text_.missing_glyphs(); }
+    // The root element laid out at the extent's width, for inspecting the
+    // layout; null without a loaded page or an extent.
+    litehtml::element::ptr LaidOutRoot();
 
 private:
     Status Load(std::string_view bytes, std::string base);
@@ -64,8 +70,15 @@ private:
     double zoom_ = 1;
     std::string user_css_;  // the user's style sheets, in the order given
     bool loaded_ = false;
+    // Of the page text; the container tells about its style sheets.
+    bool may_hold_right_to_left_ = false;
+    bool may_have_effects_ = false;
+    bool may_use_viewport_units_ = false;
+    bool may_use_flex_or_grid_ = false;
     bool styles_changed_ = false;
     std::optional<PixelSize> extent_;
+    std::optional<PixelSize> viewport_;         // the initial extent
+    std::optional<PixelSize> parsed_viewport_;  // the viewport of the last parse
     std::optional<int> layout_width_;
     std::shared_ptr<litehtml::document> document_;
 };
