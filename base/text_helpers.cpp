@@ -59,25 +59,23 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
 
 std::optional<double> ParseDecimal(std::string_view text) {
     text = Trimmed(text);
-    double whole = 0, fraction = 0, unit = 1;
-    bool digits = false, point = false;
+    // All digits as one whole number, divided once at the end: ".75" is then
+    // the double nearest to 0.75.
+    double digits = 0, divisor = 1;
+    bool any_digit = false, point = false;
     for (const char c : text) {
         if (c == '.' && !point) {
             point = true;
         } else if (c >= '0' && c <= '9') {
-            digits = true;
-            if (point) {
-                unit /= 10;
-                fraction += (c - '0') * unit;
-            } else {
-                whole = whole * 10 + (c - '0');
-            }
+            any_digit = true;
+            digits = digits * 10 + (c - '0');
+            if (point) divisor *= 10;
         } else {
             return std::nullopt;
         }
     }
-    if (!digits) return std::nullopt;
-    return whole + fraction;
+    if (!any_digit) return std::nullopt;
+    return digits / divisor;
 }
 
 std::string DecimalText(double number, int decimals) {
