@@ -2,8 +2,8 @@
 // free the picture blocks with LocalFree, they hand them back to the module
 // that made them.
 #include "base/guarded_call.h"
-#include "base/host_interface.h"
 #include "platform/local_memory.h"
+#include "plugin/plugin_interface.h"
 
 extern "C" {
 

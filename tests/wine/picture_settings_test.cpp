@@ -9,7 +9,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "plugin/plugin_interface.h"
 #include "render/html_engine.h"
 #include "tests/wine/plugin_copy.h"
+#include "tests/wine/request_checks.h"
 
 namespace vellis {
 namespace {
@@ -27,20 +27,7 @@ using PictureCallWFn = int(VELLIS_CALL*)(const wchar_t*, intptr_t, uint32_t, Loc
                                          ProgressCallback, intptr_t);
 using GetPictureInfoFn = int(VELLIS_CALL*)(const char*, intptr_t, uint32_t, PictureInfo*);
 
-// Calls whose lines start with one of the prefixes, in their order.
-std::vector<std::string> Calls(const std::vector<std::string>& prefixes) {
-    std::vector<std::string> chosen;
-    std::istringstream log(FakeCallLog());
-    for (std::string line; std::getline(log, line);) {
-        for (const std::string& prefix : prefixes) {
-            if (line.compare(0, prefix.size(), prefix) == 0) {
-                chosen.push_back(line);
-                break;
-            }
-        }
-    }
-    return chosen;
-}
+using testing::CallsStartingWith;
 
 struct Picture {
     int result = -2;
@@ -73,9 +60,7 @@ protected:
         HLOCAL header = nullptr, pixels = nullptr;
         picture.result = call(name_or_data, size, flags, &header, &pixels, nullptr, 0);
         if (picture.result != 0) return picture;
-        BitmapInfoHeader bitmap;
-        std::memcpy(&bitmap, LocalLock(header), sizeof bitmap);
-        LocalUnlock(header);
+        const BitmapInfoHeader bitmap = testing::HeaderOf(header);
         picture.width = bitmap.biWidth;
         picture.height = bitmap.biHeight;
         const auto* bytes = static_cast<const uint8_t*>(LocalLock(pixels));
@@ -114,7 +99,7 @@ TEST_F(PictureSettings, APreviewOfALongPageIsItsFirstScreen) {
     EXPECT_EQ(preview.height, 600);
     EXPECT_EQ(preview.top_left, (std::vector<uint8_t>{255, 0, 0}));
     // No drawing beyond the first screen.
-    EXPECT_EQ(Calls({"SetExtent", "Draw"}),
+    EXPECT_EQ(CallsStartingWith({"SetExtent", "Draw"}),
               (std::vector<std::string>{"SetExtent 21167x15875", "Draw 0,0,800,600 on 800x600",
                                         "SetExtent 21167x15875", "Draw 0,0,800,600 on 800x600"}));
 
@@ -137,7 +122,7 @@ TEST_F(PictureSettings, AScaleZoomsTheBodyForTheFinalDrawingOnly) {
     ASSERT_EQ(scaled.result, 0);
     EXPECT_EQ(scaled.width, 2000);
     EXPECT_EQ(scaled.height, 5000);
-    EXPECT_EQ(Calls({"put", "SetExtent", "Draw", "get_scroll"}),
+    EXPECT_EQ(CallsStartingWith({"put", "SetExtent", "Draw", "get_scroll"}),
               (std::vector<std::string>{"put borderWidth=0", "put overflow=hidden", "SetExtent 21167x15875",
                                         "Draw 0,0,800,600 on 800x600", "get_scrollWidth", "get_scrollHeight",
                                         "put zoom=2", "SetExtent 52917x132292", "Draw 0,0,2000,5000 on 2000x5000"}));
@@ -160,7 +145,7 @@ TEST_F(PictureSettings, ScalesOutOfRangeAreClampedAndOthersIgnored) {
         Load(std::string("[vellis]\nscale=") + c.value + "\n");
         FakeReset();
         EXPECT_EQ(Html("GetPicture", "fake: scroll=1000x10\n<html></html>").width, c.width) << c.value;
-        const std::vector<std::string> zoom = Calls({"put zoom"});
+        const std::vector<std::string> zoom = CallsStartingWith({"put zoom"});
         EXPECT_EQ(zoom, c.zoom ? std::vector<std::string>{c.zoom} : std::vector<std::string>{}) << c.value;
         plugin_.reset();
     }
@@ -170,7 +155,7 @@ TEST_F(PictureSettings, TheUserStyleSheetFollowsThePagesOwn) {
     Load("[vellis]\nstylesheet=user.css\n");
     testing::WriteFile(Folder() / "user.css", "body { background: #f00 }");
     ASSERT_EQ(Html("GetPicture", "<html></html>").result, 0);
-    EXPECT_EQ(Calls({"createStyleSheet", "put cssText", "Draw"}),
+    EXPECT_EQ(CallsStartingWith({"createStyleSheet", "put cssText", "Draw"}),
               (std::vector<std::string>{"createStyleSheet '' at -1", "put cssText=body { background: #f00 }",
                                         "Draw 0,0,800,600 on 800x600", "Draw 0,0,640,480 on 640x480"}));
 
@@ -178,7 +163,7 @@ TEST_F(PictureSettings, TheUserStyleSheetFollowsThePagesOwn) {
     std::filesystem::remove(Folder() / "user.css");
     FakeReset();
     ASSERT_EQ(Html("GetPicture", "<html></html>").result, 0);
-    EXPECT_EQ(Calls({"createStyleSheet"}), std::vector<std::string>{});
+    EXPECT_EQ(CallsStartingWith({"createStyleSheet"}), std::vector<std::string>{});
 }
 
 }  // namespace

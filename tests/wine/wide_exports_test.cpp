@@ -14,6 +14,7 @@
 #include "plugin/plugin_interface.h"
 #include "render/html_engine.h"
 #include "tests/wine/plugin_copy.h"
+#include "tests/wine/request_checks.h"
 
 namespace vellis {
 namespace {
@@ -57,12 +58,7 @@ protected:
         testing::WriteFile(file, bytes);
         return file.wstring();
     }
-    BitmapInfoHeader Header() const {
-        BitmapInfoHeader header;
-        std::memcpy(&header, LocalLock(header_), sizeof header);
-        LocalUnlock(header_);
-        return header;
-    }
+    BitmapInfoHeader Header() const { return testing::HeaderOf(header_); }
 
     testing::PluginCopy plugin_;
     std::filesystem::path folder_;
@@ -163,9 +159,7 @@ TEST_F(WideExports, AnsiAndWideCallsMixOnOneModule) {
     ASSERT_EQ(picture_wide(reinterpret_cast<const wchar_t*>(memory.data()), static_cast<intptr_t>(memory.size()), 1,
                            &header, &pixels, nullptr, 0),
               0);
-    BitmapInfoHeader bitmap;
-    std::memcpy(&bitmap, LocalLock(header), sizeof bitmap);
-    LocalUnlock(header);
+    const BitmapInfoHeader bitmap = testing::HeaderOf(header);
     EXPECT_EQ(bitmap.biWidth, 11);
     EXPECT_EQ(bitmap.biHeight, 12);
     LocalFree(header);
