@@ -45,21 +45,25 @@ void AddUserStyleSheet(EngineDocument& document, const std::string& path) {
     if (css.ok()) document.AddUserStyleSheet(*css);
 }
 
+// What a request makes of the page: its size only (a callback's wish to stop
+// is not asked for), the whole picture, or its first screen.
+enum class RequestKind { Measure, Picture, Preview };
+
 // Classify, load, wait, rasterise; the document is released before returning.
 // A preview shows the first screen only, unless the options say how much.
 Result<DibPicture> RenderSource(const PictureSource& source, ProgressCallback progress, intptr_t user_value,
-                                bool abort_on_wait, bool preview = false) {
+                                RequestKind kind) {
     const RequestSettings settings = TakeRequestSettings();
     HtmlDocument document;
     if (Status loaded = LoadDocument(source, settings, document); !loaded.ok()) return loaded.failure();
     const WaitResult wait = WaitForDocumentReady(*document, progress, user_value);
-    if (abort_on_wait && wait == WaitResult::Aborted) return Failure{FailureReason::Cancelled, {}};
+    if (kind != RequestKind::Measure && wait == WaitResult::Aborted) return Failure{FailureReason::Cancelled, {}};
     AddUserStyleSheet(*document, settings.stylesheet_path);
     const PixelSize initial{settings.initial_width, settings.initial_height};
     PictureShape shape;
     shape.scale = settings.scale;
     shape.top_height = settings.top_height;
-    if (preview && !shape.top_height) shape.top_height = settings.initial_height;
+    if (kind == RequestKind::Preview && !shape.top_height) shape.top_height = settings.initial_height;
     Result<DibPicture> picture = RasterisePage(*document, initial, shape);
     document.reset();
     return picture;
@@ -75,7 +79,7 @@ Status HandOver(Result<DibPicture> rendered, LocalHandle& header_slot, LocalHand
 }  // namespace
 
 Status RequestPictureInfo(const PictureSource& source, PictureInfo& info) {
-    Result<DibPicture> rendered = RenderSource(source, nullptr, 0, false);
+    Result<DibPicture> rendered = RenderSource(source, nullptr, 0, RequestKind::Measure);
     if (!rendered.ok()) return rendered.status();
 
     DibPicture& picture = *rendered;
@@ -103,12 +107,12 @@ Status RequestPictureInfo(const PictureSource& source, PictureInfo& info) {
 
 Status RequestPicture(const PictureSource& source, LocalHandle& header_slot, LocalHandle& pixel_slot,
                       ProgressCallback progress, intptr_t user_value) {
-    return HandOver(RenderSource(source, progress, user_value, true), header_slot, pixel_slot);
+    return HandOver(RenderSource(source, progress, user_value, RequestKind::Picture), header_slot, pixel_slot);
 }
 
 Status RequestPreview(const PictureSource& source, LocalHandle& header_slot, LocalHandle& pixel_slot,
                       ProgressCallback progress, intptr_t user_value) {
-    return HandOver(RenderSource(source, progress, user_value, true, true), header_slot, pixel_slot);
+    return HandOver(RenderSource(source, progress, user_value, RequestKind::Preview), header_slot, pixel_slot);
 }
 
 }  // namespace vellis
