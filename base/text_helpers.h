@@ -32,6 +32,14 @@ int CopyTerminated(std::string_view text, char* buffer, int buffer_length);
 // around it, from `minimum` to `maximum`; empty otherwise.
 std::optional<long long> ParseWholeNumber(std::string_view text, long long minimum, long long maximum);
 
+// A number written in decimal digits with an optional fraction ("2", "1.5",
+// ".75"), blanks around it ignored, whatever the locale; none for other texts.
+std::optional<double> ParseDecimal(std::string_view text);
+
+// The number with at most `decimals` digits after the point, trailing zeros
+// left out ("2", "1.25"), whatever the locale. For numbers from 0 up.
+std::string DecimalText(double number, int decimals);
+
 // The pieces between separators, empty ones included ("a,,b" gives three).
 std::vector<std::string_view> SplitAt(std::string_view text, char separator);
 

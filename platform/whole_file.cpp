@@ -1,7 +1,5 @@
 #include "platform/whole_file.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,22 +11,22 @@ namespace {
 
 using UniqueFile = UniqueHandle<std::FILE*, CallOnClose<std::fclose>>;
 
-Failure Unreadable(const char* path, int error_number) {
+Failure Unreadable(const FilePath& path, int error_number) {
     return Failure{FailureReason::FileUnreadable, FileFailureDetail(path, SystemErrorText(error_number))};
 }
 
 // The file opened for reading bytes, or why it cannot be.
-Result<UniqueFile> OpenRegularFile(const char* path) {
-    if (path == nullptr || *path == '\0') return Unreadable(path, ENOENT);
+Result<UniqueFile> OpenRegularFile(const FilePath& path) {
+    if (path.empty()) return Unreadable(path, ENOENT);
     // Only regular files: opening a pipe or a device could wait or never end.
-    struct stat status {};
-    if (stat(path, &status) != 0) return Unreadable(path, errno);
-    if (S_ISDIR(status.st_mode)) return Unreadable(path, EISDIR);
-    if (!S_ISREG(status.st_mode)) {
+    FileType type = FileType::Other;
+    if (const int error = FindFileType(path, type); error != 0) return Unreadable(path, error);
+    if (type == FileType::Folder) return Unreadable(path, EISDIR);
+    if (type != FileType::Regular) {
         return Failure{FailureReason::FileUnreadable, FileFailureDetail(path, "not a regular file")};
     }
     errno = 0;
-    UniqueFile file(std::fopen(path, "rb"));
+    UniqueFile file(OpenFile(path, "rb"));
     if (!file) return Unreadable(path, errno ? errno : EIO);
     return Result<UniqueFile>(std::move(file));
 }
@@ -37,11 +35,11 @@ Result<UniqueFile> OpenRegularFile(const char* path) {
 
 std::string SystemErrorText(int error_number) { return std::strerror(error_number); }
 
-std::string FileFailureDetail(const char* path, const std::string& reason) {
-    return "'" + std::string(path ? path : "") + "': " + reason;
+std::string FileFailureDetail(const FilePath& path, const std::string& reason) {
+    return "'" + NarrowName(path) + "': " + reason;
 }
 
-Result<std::string> ReadFileStart(const char* path, intptr_t offset, std::size_t count) {
+Result<std::string> ReadFileStart(const FilePath& path, intptr_t offset, std::size_t count) {
     Result<UniqueFile> file = OpenRegularFile(path);
     if (!file.ok()) return file.failure();
     if (offset > 0) std::fseek(file->get(), static_cast<long>(offset), SEEK_SET);
@@ -51,7 +49,7 @@ Result<std::string> ReadFileStart(const char* path, intptr_t offset, std::size_t
     return bytes;
 }
 
-Result<std::string> ReadWholeFile(const char* path, std::size_t limit) {
+Result<std::string> ReadWholeFile(const FilePath& path, std::size_t limit) {
     Result<UniqueFile> opened = OpenRegularFile(path);
     if (!opened.ok()) return opened.failure();
     const UniqueFile file = std::move(*opened);
@@ -63,7 +61,7 @@ Result<std::string> ReadWholeFile(const char* path, std::size_t limit) {
         if (count > limit - bytes.size()) {
             return Failure{FailureReason::FileUnreadable,
                            FileFailureDetail(path, "larger than the " + std::to_string(limit >> 20) +
-                                                          " MiB a document may have")};
+                                                       " MiB a document may have")};
         }
         bytes.append(chunk, count);
         if (count < sizeof chunk) break;

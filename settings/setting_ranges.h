@@ -24,8 +24,21 @@ constexpr int32_t kLargestPageSize = 100000;
 constexpr SettingRange kInitialWidthRange{1, kLargestPageSize, 800};
 constexpr SettingRange kInitialHeightRange{1, kLargestPageSize, 600};
 
+// A factor, such as the scale.
+struct FactorRange {
+    double minimum;
+    double maximum;
+    double default_value;
+
+    bool Holds(double value) const { return value >= minimum && value <= maximum; }
+};
+
+// The picture's size over the layout's.
+constexpr FactorRange kScaleRange{0.5, 4, 1};
+
 // The value when the range holds it, else the range's default.
 int32_t WithinRangeOrDefault(int32_t value, const SettingRange& range);
+double WithinRangeOrDefault(double value, const FactorRange& range);
 
 // A whole number in plain decimal ("-" allowed, nothing else around it) that
 // the range holds; empty otherwise.
