@@ -1,7 +1,7 @@
 #include "settings/plugin_settings.h"
 
+#include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/profile.h"
@@ -78,23 +78,30 @@ std::string ResolveBesideModule(const std::string& name) {
     return module_file.substr(0, folder_end + 1) + name;
 }
 
-Status SaveSettings() {
-    const PluginSettings& settings = Settings();
-    const char* file = settings.settings_path.c_str();
-    const std::string width = std::to_string(settings.initial_width);
-    const std::string height = std::to_string(settings.initial_height);
-    const std::pair<const char*, const char*> keys[] = {
-        {"initial_width", width.c_str()},
-        {"initial_height", height.c_str()},
-        {"extension", settings.markdown_extensions.c_str()},
-        {"html_extension", settings.html_extensions.c_str()},
+std::vector<SettingText> SettingsAsText(const PluginSettings& settings) {
+    return {
+        {"initial_width", std::to_string(settings.initial_width)},
+        {"initial_height", std::to_string(settings.initial_height)},
+        {"extension", settings.markdown_extensions},
+        {"html_extension", settings.html_extensions},
+        {"markdown_extensions", settings.markdown_syntax_extensions},
+        {"stylesheet", settings.stylesheet},
+        {"scale", DecimalText(settings.scale, 4)},
+        {"preview", settings.preview ? "1" : "0"},
     };
-    for (const auto& [key, value] : keys) {
-        if (Status written = platform::ProfileWriteString(kSettingsSection, key, value, file); !written.ok()) {
-            return written;
-        }
+}
+
+Status SaveSettingKeys(const std::vector<std::string>& keys) {
+    const PluginSettings& settings = Settings();
+    for (const SettingText& setting : SettingsAsText(settings)) {
+        if (std::find(keys.begin(), keys.end(), setting.key) == keys.end()) continue;
+        const Status written = platform::ProfileWriteString(kSettingsSection, setting.key, setting.value.c_str(),
+                                                            settings.settings_path.c_str());
+        if (!written.ok()) return written;
     }
     return {};
 }
+
+Status SaveSettings() { return SaveSettingKeys({"initial_width", "initial_height", "extension", "html_extension"}); }
 
 }  // namespace vellis

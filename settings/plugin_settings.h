@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/failure.h"
 #include "platform/module_path.h"
@@ -42,9 +43,20 @@ void LoadSettings();
 // relative one in the module's folder. Empty stays empty.
 std::string ResolveBesideModule(const std::string& name);
 
-// Writes the four settings of the dialog to the settings file. Fails as
-// FileUnwritable, with the system's reason, at the first write that does not
-// succeed.
+// Every key of the settings file, in the file's order, with the record's
+// value as the file holds it.
+struct SettingText {
+    const char* key;
+    std::string value;
+};
+std::vector<SettingText> SettingsAsText(const PluginSettings& settings);
+
+// Writes the record's values of the named keys to the settings file. Fails
+// as FileUnwritable, with the system's reason, at the first write that does
+// not succeed.
+Status SaveSettingKeys(const std::vector<std::string>& keys);
+
+// Writes the four settings of the dialog, as SaveSettingKeys does.
 Status SaveSettings();
 
 }  // namespace vellis

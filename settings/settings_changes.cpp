@@ -1,5 +1,8 @@
 #include "settings/settings_changes.h"
 
+#include <string>
+#include <vector>
+
 #include "base/plugin_info_table.h"
 #include "settings/plugin_settings.h"
 
@@ -19,7 +22,25 @@ Status ApplySettingsChanges(const SettingsChanges& changes) {
     if (changes.initial_height) settings.initial_height = *changes.initial_height;
     if (changes.markdown_extensions) settings.markdown_extensions = *changes.markdown_extensions;
     if (changes.html_extensions) settings.html_extensions = *changes.html_extensions;
-    return SaveSettings();
+
+    std::vector<std::string> saved = {"initial_width", "initial_height", "extension", "html_extension"};
+    if (changes.markdown_syntax_extensions) {
+        settings.markdown_syntax_extensions = *changes.markdown_syntax_extensions;
+        saved.push_back("markdown_extensions");
+    }
+    if (changes.stylesheet) {
+        settings.stylesheet = *changes.stylesheet;
+        saved.push_back("stylesheet");
+    }
+    if (changes.scale) {
+        settings.scale = *changes.scale;
+        saved.push_back("scale");
+    }
+    if (changes.preview) {
+        settings.preview = *changes.preview;
+        saved.push_back("preview");
+    }
+    return SaveSettingKeys(saved);
 }
 
 }  // namespace vellis

@@ -82,6 +82,7 @@ TEST_F(CommandCases, EachFailureNamesItsCause) {
          "--width 0: a size from 1 to 100000 pixels is needed"},
         {"height that is no number", {"info", page, "--height", "tall"}, 2, "--height tall: a size from 1 to 100000"},
         {"unknown kind", {"render", page, "--as", "text", "-o", out}, 2, "--as text: markdown or html is needed"},
+        {"scale out of range", {"render", page, "--scale", "9", "-o", out}, 2, "--scale 9: a factor from 0.5 to 4"},
         // Inputs.
         {"missing input", {"render", absent, "-o", out}, 4, "cannot read '" + absent + "': No such file or directory"},
         {"missing input, memory", {"info", absent, "--memory"}, 4, "cannot read '" + absent + "': No such file"},

@@ -215,16 +215,31 @@ TEST_F(VellisCommand, StandardInputFindsItsStyleSheets) {
 
 TEST_F(VellisCommand, RunOptionsLeaveTheSettingsFileAlone) {
     const std::string module = CopiedModule();
-    const std::string settings = "[vellis]\ninitial_width=640\n";
+    const std::string settings = "[vellis]\r\ninitial_width=640\r\n; kept as it is\r\nscale=1\r\n";
     testing::WriteFile(module + ".ini", settings);
-    const std::string input = File("doc.md", "# Title\n");
+    fs::copy_file(VELLIS_SOURCE_DIR "/examples/dark.css", Path("dark.css"));
+    const std::string input = File("doc.md", "# Title\n\nA paragraph.\n");
     const std::string output = Path("wide.png");
-    const CommandRun run = Vellis("--plugin " + module + " render " + input + " --width 1200 -o " + output);
+    const std::string in_folder = "cd " + Quoted(folder_.path().string()) + " && " +
+                                  Quoted(testing::BuiltCommandPath()) + " --plugin " + Quoted(module);
+
+    // The style sheet's name is the current folder's.
+    const CommandRun run = testing::RunShellCommand(in_folder + " render doc.md --width 1200 --scale 2 "
+                                                                "--stylesheet dark.css -o wide.png 2>&1");
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_EQ(ReadPng(output).width, 1200u);
+    const PngPicture dark = ReadPng(output);
+    EXPECT_EQ(dark.width, 2400u);
+    const uint8_t* corner = dark.At(dark.width - 1, dark.height - 1);
+    EXPECT_LT(corner[0] + corner[1] + corner[2], 3 * 64) << "not dark";
     EXPECT_EQ(testing::ReadFile(module + ".ini"), settings);
+
+    // The next run has the settings file's values again.
     ASSERT_EQ(Vellis("--plugin " + module + " render " + input + " -o " + output).exit_code, 0);
-    EXPECT_EQ(ReadPng(output).width, 640u);
+    const PngPicture plain = ReadPng(output);
+    EXPECT_EQ(plain.width, 640u);
+    const uint8_t* plain_corner = plain.At(plain.width - 1, plain.height - 1);
+    EXPECT_EQ(plain_corner[0] + plain_corner[1] + plain_corner[2], 3 * 255);
+    EXPECT_EQ(testing::ReadFile(module + ".ini"), settings);
 }
 
 // A file that its reader may not open; as root, the command runs as nobody.
@@ -296,6 +311,13 @@ TEST_F(VellisCommand, ConfigEditsTheModulesSettingsFile) {
          "[vellis]\ninitial_width=100000\ninitial_height=100000\nextension=\nhtml_extension=*.xhtml\n"},
         {"defaults, then a typed width", "--defaults --width 640",
          "[vellis]\ninitial_width=640\ninitial_height=600\n" + defaults_lists},
+        {"keys the dialog does not show", "--scale 1.5 --stylesheet styles/dark.css --markdown-extensions "
+                                          "fenced_code,toc --preview 1",
+         "[vellis]\ninitial_width=640\ninitial_height=600\n" + defaults_lists +
+             "markdown_extensions=fenced_code,toc\nstylesheet=styles/dark.css\nscale=1.5\npreview=1\n"},
+        {"cleared again", "--scale 1 --stylesheet '' --markdown-extensions '' --preview 0",
+         "[vellis]\ninitial_width=640\ninitial_height=600\n" + defaults_lists +
+             "markdown_extensions=\nstylesheet=\nscale=1\npreview=0\n"},
     };
     for (const auto& c : cases) {
         const CommandRun run = Vellis(plugin + "config " + c.options);
@@ -317,6 +339,9 @@ TEST_F(VellisCommand, ConfigEditsTheModulesSettingsFile) {
         {"--width 1024px", "vellis: --width 1024px: a size from 1 to 100000 pixels is needed\n"},
         {"--height 99999999999", "vellis: --height 99999999999: a size from 1 to 100000 pixels is needed\n"},
         {"--width 700 --html-ext \"$(printf '*.a\\n*.b')\"", "vellis: --html-ext cannot hold a line break\n"},
+        {"--scale 0", "vellis: --scale 0: a factor from 0.5 to 4 is needed\n"},
+        {"--scale 2x", "vellis: --scale 2x: a factor from 0.5 to 4 is needed\n"},
+        {"--preview yes", "vellis: --preview yes: 1 or 0 is needed\n"},
     };
     for (const auto& c : refused) {
         const CommandRun run = Vellis(plugin + "config " + c.options);
@@ -331,7 +356,10 @@ TEST_F(VellisCommand, ConfigEditsTheModulesSettingsFile) {
     EXPECT_NE(info.output.find("2: \n"), std::string::npos) << info.output;
     EXPECT_EQ(Vellis(plugin + "supports readme.md").exit_code, 1);
     const CommandRun shown_again = Vellis(plugin + "config");
-    EXPECT_NE(shown_again.output.find("settings file: " + ini + "\n"), std::string::npos) << shown_again.output;
+    EXPECT_NE(shown_again.output.find("\nmarkdown_extensions=\nstylesheet=\nscale=1\npreview=0\nsettings file: " +
+                                      ini + "\n"),
+              std::string::npos)
+        << shown_again.output;
 }
 
 TEST_F(VellisCommand, ConfigSaysWhyASaveFailed) {

@@ -25,7 +25,7 @@ const char* const kUsage =
     "  supports NAME      say whether the plug-in takes files named NAME (exit 1: no)\n"
     "  config [--width N] [--height N] [--scale F] [--stylesheet FILE]\n"
     "         [--markdown-extensions LIST] [--markdown-ext PATTERNS]\n"
-    "         [--html-ext PATTERNS] [--defaults]\n"
+    "         [--html-ext PATTERNS] [--preview 1|0] [--defaults]\n"
     "                     store settings in the plug-in's settings file, which every\n"
     "                     viewer that loads the plug-in shares (--defaults: 800 x 600\n"
     "                     and the default patterns first); without options, open the\n"
@@ -130,6 +130,7 @@ const OptionRule kOptions[] = {
     {"--markdown-extensions", nullptr, true, SetText<&CommandLine::markdown_extensions>, kSettingsKeys},
     {"--markdown-ext", nullptr, true, SetText<&CommandLine::markdown_file_patterns>, kConfig},
     {"--html-ext", nullptr, true, SetText<&CommandLine::html_file_patterns>, kConfig},
+    {"--preview", nullptr, true, SetText<&CommandLine::preview>, kConfig},
     {"--defaults", nullptr, false, SetFlag<&CommandLine::defaults>, kConfig},
 };
 

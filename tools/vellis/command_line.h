@@ -30,6 +30,7 @@ struct CommandLine {
 
     // config
     std::optional<std::string> markdown_file_patterns, html_file_patterns;  // --markdown-ext, --html-ext
+    std::optional<std::string> preview;                                     // --preview 1|0
     bool defaults = false;
 };
 

@@ -17,17 +17,7 @@ namespace {
 
 bool HasChanges(const CommandLine& line) {
     return line.width || line.height || line.scale || line.stylesheet || line.markdown_extensions ||
-           line.markdown_file_patterns || line.html_file_patterns || line.defaults;
-}
-
-// The settings as the file holds them, key by key.
-std::vector<std::pair<const char*, std::string>> KeysOf(const PluginSettings& settings) {
-    return {
-        {"initial_width", std::to_string(settings.initial_width)},
-        {"initial_height", std::to_string(settings.initial_height)},
-        {"extension", settings.markdown_extensions},
-        {"html_extension", settings.html_extensions},
-    };
+           line.markdown_file_patterns || line.html_file_patterns || line.preview || line.defaults;
 }
 
 // The values as the settings take them: the keys that a request takes too
@@ -36,7 +26,7 @@ std::vector<std::pair<const char*, std::string>> KeysOf(const PluginSettings& se
 // values are typed.
 std::optional<Trouble> ChangesOf(const CommandLine& line, SettingsChanges& changes) {
     std::string error;
-    const std::optional<std::vector<SentOption>> keyed = KeyedOptionsOf(line, true, error);
+    const std::optional<std::vector<SentOption>> keyed = KeyedOptionsOf(line, OptionsFor::SettingsFile, error);
     if (!keyed) return Trouble{kExitUsage, error};
     RequestSettings checked = RequestSettingsFrom(Settings());
     if (const Status taken = ApplyRequestOptions(OptionLines(*keyed), checked); !taken.ok()) {
@@ -49,11 +39,18 @@ std::optional<Trouble> ChangesOf(const CommandLine& line, SettingsChanges& chang
             return Trouble{kExitUsage, std::string(flag) + " cannot hold a line break"};
         }
     }
+    if (line.preview && *line.preview != "1" && *line.preview != "0") {
+        return Trouble{kExitUsage, "--preview " + *line.preview + ": 1 or 0 is needed"};
+    }
     changes.default_sizes = changes.default_lists = line.defaults;
     if (line.width) changes.initial_width = checked.initial_width;
     if (line.height) changes.initial_height = checked.initial_height;
     changes.markdown_extensions = line.markdown_file_patterns;
     changes.html_extensions = line.html_file_patterns;
+    if (line.markdown_extensions) changes.markdown_syntax_extensions = checked.markdown_extensions;
+    if (line.stylesheet) changes.stylesheet = checked.stylesheet_path;
+    if (line.scale) changes.scale = checked.scale;
+    if (line.preview) changes.preview = *line.preview == "1";
     return std::nullopt;
 }
 
@@ -63,20 +60,22 @@ std::optional<Trouble> StoreChanges(const SettingsChanges& changes) {
     if (const Status saved = ApplySettingsChanges(changes); !saved.ok()) {
         return Trouble{ExitCodeFor(saved.reason()), Describe(saved.failure())};
     }
-    const auto stored = KeysOf(Settings());
+    const std::vector<SettingText> stored = SettingsAsText(Settings());
     LoadSettings();
-    const auto read_back = KeysOf(Settings());
+    const std::vector<SettingText> read_back = SettingsAsText(Settings());
     for (std::size_t i = 0; i < stored.size(); ++i) {
-        if (stored[i].second == read_back[i].second) continue;
+        if (stored[i].value == read_back[i].value) continue;
         return Trouble{kExitOutputFailed, "the settings file " + Settings().settings_path +
-                                              " does not read back as written: " + stored[i].first + " is '" +
-                                              read_back[i].second + "', not '" + stored[i].second + "'"};
+                                              " does not read back as written: " + stored[i].key + " is '" +
+                                              read_back[i].value + "', not '" + stored[i].value + "'"};
     }
     return std::nullopt;
 }
 
 void PrintSettings() {
-    for (const auto& [key, value] : KeysOf(Settings())) std::printf("%s=%s\n", key, value.c_str());
+    for (const SettingText& setting : SettingsAsText(Settings())) {
+        std::printf("%s=%s\n", setting.key, setting.value.c_str());
+    }
     std::error_code ignored;
     const bool exists = std::filesystem::exists(Settings().settings_path, ignored);
     std::printf("settings file: %s%s\n", Settings().settings_path.c_str(),

@@ -20,7 +20,7 @@ Trouble RequestTrouble(const PluginApi& plugin, int result, const std::string& d
 
 std::optional<Trouble> SetRunOptions(const CommandLine& line, const Input& input, const PluginApi& plugin) {
     std::string error;
-    std::optional<std::vector<SentOption>> options = KeyedOptionsOf(line, false, error);
+    std::optional<std::vector<SentOption>> options = KeyedOptionsOf(line, OptionsFor::Run, error);
     if (!options) return Trouble{kExitUsage, error};
     if (input.in_memory && !line.base && !input.base_folder.empty()) {
         options->push_back({"--base", "base", input.base_folder});

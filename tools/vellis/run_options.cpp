@@ -23,17 +23,17 @@ std::string Absolute(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::vector<SentOption>> KeyedOptionsOf(const CommandLine& line, bool settings_keys_only,
-                                                       std::string& error) {
+std::optional<std::vector<SentOption>> KeyedOptionsOf(const CommandLine& line, OptionsFor use, std::string& error) {
     std::vector<SentOption> options;
     for (const KeyedOption& option : kKeyedOptions) {
         const std::optional<std::string>& value = line.*option.value;
-        if (!value || (settings_keys_only && !option.is_settings_key)) continue;
+        if (!value || (use == OptionsFor::SettingsFile && !option.is_settings_key)) continue;
         if (value->find_first_of("\r\n") != std::string::npos) {
             error = std::string(option.flag) + " cannot hold a line break";
             return std::nullopt;
         }
-        options.push_back({option.flag, option.key, option.is_path && !value->empty() ? Absolute(*value) : *value});
+        const bool absolute = use == OptionsFor::Run && option.is_path && !value->empty();
+        options.push_back({option.flag, option.key, absolute ? Absolute(*value) : *value});
     }
     return options;
 }

@@ -15,7 +15,7 @@ struct KeyedOption {
     const char* flag;  // "--width"
     const char* key;   // "initial_width"
     std::optional<std::string> CommandLine::*value;
-    bool is_path;       // made absolute: the module resolves it in no folder of the user's
+    bool is_path;          // a file or folder name
     bool is_settings_key;  // a key of the settings file too, not of one request only
 };
 
@@ -26,11 +26,15 @@ struct SentOption {
     std::string value;
 };
 
-// The options of the command line that the table names, settings keys only
-// or all of them; empty with `error` set when a value cannot be sent (a line
-// break in it).
-std::optional<std::vector<SentOption>> KeyedOptionsOf(const CommandLine& line, bool settings_keys_only,
-                                                       std::string& error);
+// Where the options go: to the module for one run, every option, paths made
+// absolute in the current folder (the module resolves them in none of the
+// user's); or to the settings file, its keys only, as typed (the file's
+// relative paths are the module's folder's).
+enum class OptionsFor { Run, SettingsFile };
+
+// The options of the command line that the table names; empty with `error`
+// set when a value cannot be sent (a line break in it).
+std::optional<std::vector<SentOption>> KeyedOptionsOf(const CommandLine& line, OptionsFor use, std::string& error);
 
 // "key=value" lines, as VellisSetNextRequestOptions takes them.
 std::string OptionLines(const std::vector<SentOption>& options);
