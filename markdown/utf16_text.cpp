@@ -3,48 +3,32 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/unicode_text.h"
+
 namespace vellis {
 namespace {
 
-constexpr uint32_t kReplacement = 0xFFFD;
-
-uint16_t UnitAt(std::string_view bytes, std::size_t at, ByteOrder order) {
-    const auto first = static_cast<uint8_t>(bytes[at]);
-    const auto second = static_cast<uint8_t>(bytes[at + 1]);
-    return order == ByteOrder::LittleEndian ? static_cast<uint16_t>(first | second << 8)
-                                            : static_cast<uint16_t>(first << 8 | second);
-}
-
-bool IsHighSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-void AppendUtf8(uint32_t code_point, std::string& text) {
-    if (code_point < 0x80) {
-        text += static_cast<char>(code_point);
-    } else if (code_point < 0x800) {
-        text += static_cast<char>(0xC0 | code_point >> 6);
-        text += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else if (code_point < 0x10000) {
-        text += static_cast<char>(0xE0 | code_point >> 12);
-        text += static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
-        text += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | code_point >> 18);
-        text += static_cast<char>(0x80 | (code_point >> 12 & 0x3F));
-        text += static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
-        text += static_cast<char>(0x80 | (code_point & 0x3F));
+// The code units of the bytes, two by two; a last odd byte is left out.
+std::u16string Units(std::string_view bytes, ByteOrder order) {
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const auto first = static_cast<uint8_t>(bytes[2 * i]);
+        const auto second = static_cast<uint8_t>(bytes[2 * i + 1]);
+        units[i] = order == ByteOrder::LittleEndian ? static_cast<char16_t>(first | second << 8)
+                                                    : static_cast<char16_t>(first << 8 | second);
     }
+    return units;
 }
 
-// Whether every surrogate of the units is one half of a pair; a high one cut
-// off by the window's end counts as paired.
-bool SurrogatesPair(std::string_view bytes, ByteOrder order) {
-    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
-        const uint16_t unit = UnitAt(bytes, at, order);
-        if (IsLowSurrogate(unit)) return false;
-        if (!IsHighSurrogate(unit)) continue;
-        at += 2;
-        if (at + 1 < bytes.size() && !IsLowSurrogate(UnitAt(bytes, at, order))) return false;
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// Whether every surrogate is one half of a pair; a high one cut off by the
+// end counts as paired.
+bool SurrogatesPair(std::u16string_view units) {
+    for (std::size_t at = 0; at < units.size(); ++at) {
+        if (IsLowSurrogate(units[at])) return false;
+        if (IsHighSurrogate(units[at]) && ++at < units.size() && !IsLowSurrogate(units[at])) return false;
     }
     return true;
 }
@@ -64,25 +48,13 @@ std::optional<Utf16Layout> DetectUtf16(std::string_view bytes) {
     std::optional<ByteOrder> order;
     if (zeros_at_odd > 0 && zeros_at_odd >= 2 * zeros_at_even) order = ByteOrder::LittleEndian;
     if (zeros_at_even > 0 && zeros_at_even >= 2 * zeros_at_odd) order = ByteOrder::BigEndian;
-    if (!order || !SurrogatesPair(window, *order)) return std::nullopt;
+    if (!order || !SurrogatesPair(Units(window, *order))) return std::nullopt;
     return Utf16Layout{*order, 0};
 }
 
 std::string Utf16ToUtf8(std::string_view bytes, ByteOrder order) {
-    std::string text;
-    text.reserve(bytes.size() + bytes.size() / 2);
-    std::size_t at = 0;
-    for (; at + 1 < bytes.size(); at += 2) {
-        uint32_t code_point = UnitAt(bytes, at, order);
-        if (IsHighSurrogate(code_point) && at + 3 < bytes.size() && IsLowSurrogate(UnitAt(bytes, at + 2, order))) {
-            code_point = 0x10000 + ((code_point - 0xD800) << 10) + (UnitAt(bytes, at + 2, order) - 0xDC00u);
-            at += 2;
-        } else if (IsHighSurrogate(code_point) || IsLowSurrogate(code_point)) {
-            code_point = kReplacement;
-        }
-        AppendUtf8(code_point, text);
-    }
-    if (at < bytes.size()) AppendUtf8(kReplacement, text);
+    std::string text = Utf8FromUtf16(Units(bytes, order));
+    if (bytes.size() % 2 != 0) AppendUtf8(kReplacementCharacter, text);
     return text;
 }
 

@@ -23,23 +23,17 @@ Status ApplySettingsChanges(const SettingsChanges& changes) {
     if (changes.markdown_extensions) settings.markdown_extensions = *changes.markdown_extensions;
     if (changes.html_extensions) settings.html_extensions = *changes.html_extensions;
 
+    // The dialog's four always; the others when named.
     std::vector<std::string> saved = {"initial_width", "initial_height", "extension", "html_extension"};
-    if (changes.markdown_syntax_extensions) {
-        settings.markdown_syntax_extensions = *changes.markdown_syntax_extensions;
-        saved.push_back("markdown_extensions");
-    }
-    if (changes.stylesheet) {
-        settings.stylesheet = *changes.stylesheet;
-        saved.push_back("stylesheet");
-    }
-    if (changes.scale) {
-        settings.scale = *changes.scale;
-        saved.push_back("scale");
-    }
-    if (changes.preview) {
-        settings.preview = *changes.preview;
-        saved.push_back("preview");
-    }
+    const auto store = [&saved](const auto& change, auto& field, const char* key) {
+        if (!change) return;
+        field = *change;
+        saved.push_back(key);
+    };
+    store(changes.markdown_syntax_extensions, settings.markdown_syntax_extensions, "markdown_extensions");
+    store(changes.stylesheet, settings.stylesheet, "stylesheet");
+    store(changes.scale, settings.scale, "scale");
+    store(changes.preview, settings.preview, "preview");
     return SaveSettingKeys(saved);
 }
 
