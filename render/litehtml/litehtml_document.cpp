@@ -1,8 +1,10 @@
 #include "render/litehtml/litehtml_document.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
+#include "base/text_helpers.h"
 #include "platform/whole_file.h"
 #include "render/litehtml/bidi_lines.h"
 #include "render/litehtml/cairo_owners.h"
@@ -21,6 +23,15 @@
 
 namespace vellis::native {
 namespace {
+
+// The file's absolute path for resolving references, or empty.
+std::string AbsolutePath(const platform::FilePath& path) {
+    const std::string name = platform::NarrowName(path);
+    if (name.empty()) return {};
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(name, error);
+    return error ? std::string() : absolute.lexically_normal().string();
+}
 
 constexpr std::size_t kMaxDocumentBytes = std::size_t{256} << 20;
 
@@ -100,11 +111,9 @@ LitehtmlDocument::LitehtmlDocument() : container_(text_, images_) {
 
 LitehtmlDocument::~LitehtmlDocument() = default;
 
-void LitehtmlDocument::SetStreamBase(const char* path) {
+void LitehtmlDocument::SetStreamBase(const platform::FilePath& path) {
     try {
-        std::error_code error;
-        const std::filesystem::path absolute = std::filesystem::absolute(path ? path : "", error);
-        stream_base_ = error || !path || !*path ? std::string() : absolute.lexically_normal().string();
+        stream_base_ = AbsolutePath(path);
     } catch (...) {
         stream_base_.clear();
     }
@@ -122,13 +131,11 @@ Status LitehtmlDocument::LoadFromStream(const void* bytes, uint32_t length) {
     }
 }
 
-Status LitehtmlDocument::LoadFromFile(const char* path) {
+Status LitehtmlDocument::LoadFromFile(const platform::FilePath& path) {
     try {
         Result<std::string> bytes = platform::ReadWholeFile(path, kMaxDocumentBytes);
         if (!bytes.ok()) return bytes.status();
-        std::error_code error;
-        const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-        return Load(*bytes, error ? std::string() : absolute.lexically_normal().string());
+        return Load(*bytes, AbsolutePath(path));
     } catch (const std::bad_alloc&) {
         return Status(FailureReason::OutOfMemory, "loading the document");
     } catch (...) {
@@ -145,7 +152,10 @@ Status LitehtmlDocument::Load(std::string_view bytes, std::string base) {
     loaded_ = false;
     document_.reset();
     viewport_.reset();
-    body_style_ = BodyStyle();  // what was set belonged to the earlier page
+    // What was set belonged to the earlier page.
+    body_style_ = BodyStyle();
+    zoom_ = 1;
+    user_css_.clear();
     source_ = PreparePreformattedText(DocumentTextAsUtf8(bytes));
     if (ElementNestingDepth(source_) > kMaxElementNesting) {
         return Status(FailureReason::MalformedDocument,
@@ -177,7 +187,16 @@ bool LitehtmlDocument::Parse() {
     layout_width_.reset();
     styles_changed_ = false;
     litehtml::context& context = mode_ == DocumentMode::Quirks ? quirks_context_ : standards_context_;
-    document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context);
+    if (user_css_.empty()) {
+        document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context);
+    } else {
+        // @import and @media rules of these sheets are not followed: litehtml
+        // resolves them through a document, which does not exist yet.
+        litehtml::css user_styles;
+        user_styles.parse_stylesheet(user_css_.c_str(), nullptr, nullptr, nullptr);
+        user_styles.sort_selectors();
+        document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context, &user_styles);
+    }
     container_.EndParsing();
     if (document_ == nullptr || document_->root() == nullptr) return false;
     if (may_use_flex_or_grid_ || container_.StylesMentionFlexOrGrid()) StackFlexAndGridItems(document_->root());
@@ -218,7 +237,27 @@ void LitehtmlDocument::PutProperty(const std::wstring& path, const std::wstring&
             !SameMemberName((*names)[1], "style")) {
             return;
         }
+        if (SameMemberName((*names)[2], "zoom")) {
+            const std::optional<double> zoom = ParseDecimal(Utf8FromWide(value));
+            if (zoom && *zoom > 0) zoom_ = *zoom;
+            return;
+        }
         if (body_style_.Set((*names)[2], Utf8FromWide(value))) styles_changed_ = true;
+    } catch (...) {
+    }
+}
+
+void LitehtmlDocument::AddUserStyleSheet(const std::string& css) {
+    try {
+        if (!loaded_ || css.empty()) return;
+        user_css_ += css;
+        user_css_ += '\n';
+        // What the page's text is searched for, the user's rules may bring.
+        may_hold_right_to_left_ = may_hold_right_to_left_ || MayHoldRightToLeftText(css);
+        may_have_effects_ = may_have_effects_ || MayHaveEffects(css);
+        may_use_viewport_units_ = may_use_viewport_units_ || MayUseViewportUnits(css);
+        may_use_flex_or_grid_ = may_use_flex_or_grid_ || MayUseFlexOrGrid(css);
+        styles_changed_ = true;
     } catch (...) {
     }
 }
@@ -255,14 +294,21 @@ bool LitehtmlDocument::LayOut(int width) {
     return true;
 }
 
+int LitehtmlDocument::LayoutWidthFor(int width) const {
+    return zoom_ == 1 ? width : static_cast<int>(std::lround(width / zoom_));
+}
+
 std::optional<PixelSize> LitehtmlDocument::ContentSize() {
     if (!extent_ && !layout_width_) return std::nullopt;
-    if (!LayOut(extent_ ? extent_->width : *layout_width_)) return std::nullopt;
-    return PixelSize{std::max(*layout_width_, document_->width()), std::max(0, document_->height())};
+    if (!LayOut(extent_ ? LayoutWidthFor(extent_->width) : *layout_width_)) return std::nullopt;
+    const PixelSize content{std::max(*layout_width_, document_->width()), std::max(0, document_->height())};
+    if (zoom_ == 1) return content;
+    return PixelSize{static_cast<int32_t>(std::ceil(content.width * zoom_)),
+                     static_cast<int32_t>(std::ceil(content.height * zoom_))};
 }
 
 litehtml::element::ptr LitehtmlDocument::LaidOutRoot() {
-    if (!extent_ || !LayOut(extent_->width)) return nullptr;
+    if (!extent_ || !LayOut(LayoutWidthFor(extent_->width))) return nullptr;
     return document_->root();
 }
 
@@ -270,8 +316,12 @@ void LitehtmlDocument::Draw(Canvas& canvas, PixelSize size) {
     try {
         auto* pixels = dynamic_cast<PixelCanvas*>(&canvas);
         if (pixels == nullptr || size.width <= 0 || size.height <= 0) return;
-        if (!LayOut(extent_ ? extent_->width : size.width)) return;
-        const litehtml::position page(0, 0, size.width, size.height);
+        if (!LayOut(LayoutWidthFor(extent_ ? extent_->width : size.width))) return;
+        // The page and the bands in layout pixels: the drawing's size less
+        // by the zoom, rounded outwards.
+        const auto layout = [&](int32_t pixels) { return static_cast<int>(std::ceil(pixels / zoom_)); };
+        const auto layout_start = [&](int32_t pixels) { return static_cast<int>(std::floor(pixels / zoom_)); };
+        const litehtml::position page(0, 0, layout(size.width), layout(size.height));
         pixels->PaintInBands([&](cairo_t* cr, const PixelRect& band) {
             {
                 CairoSavedState saved(cr);
@@ -283,8 +333,11 @@ void LitehtmlDocument::Draw(Canvas& canvas, PixelSize size) {
             CairoSavedState saved(cr);
             cairo_rectangle(cr, 0, 0, size.width, size.height);
             cairo_clip(cr);
+            if (zoom_ != 1) cairo_scale(cr, zoom_, zoom_);
             container_.BeginDrawing(page);
-            const litehtml::position clip(band.x, band.y, band.width, band.height);
+            const int left = layout_start(band.x), top = layout_start(band.y);
+            const litehtml::position clip(left, top, layout(band.x + band.width) - left,
+                                          layout(band.y + band.height) - top);
             document_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
             container_.EndDrawing(cr);
         });
