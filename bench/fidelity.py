@@ -219,7 +219,8 @@ def side_by_side(doc, path):
         sheet.paste(column, (x, label))
         draw.text((x + 4, 4), tool, fill=(0, 0, 0))
     sheet = sheet.resize((int(width * SIDE_BY_SIDE_SCALE), int(height * SIDE_BY_SIDE_SCALE)), Image.LANCZOS)
-    sheet.save(path, optimize=True)
+    # A palette of a few dozen colours keeps text legible and the file small.
+    sheet.convert("P", palette=Image.ADAPTIVE, colors=48).save(path, optimize=True)
 
 
 def cell(value, fmt):
