@@ -387,6 +387,20 @@ void CollapseLastChildBottomMargin(const litehtml::element& block, litehtml::pos
     }
 }
 
+void DropBordersWithoutStyle(litehtml::css_borders& css, litehtml::margins& widths) {
+    struct Side {
+        litehtml::css_border& border;
+        int& width;
+    };
+    for (Side side : {Side{css.left, widths.left}, Side{css.right, widths.right}, Side{css.top, widths.top},
+                      Side{css.bottom, widths.bottom}}) {
+        if (side.border.style == litehtml::border_style_none || side.border.style == litehtml::border_style_hidden) {
+            side.border.width.set_value(0, litehtml::css_units_px);
+            side.width = 0;
+        }
+    }
+}
+
 bool HoldsOwnLineText(const litehtml::element& block) {
     bool inline_before = false;
     bool space_pending = false;

@@ -16,7 +16,8 @@
 //   as "quirky" (written with a leading + in the master sheet) vanish at
 //   the top of the body and of a table cell and at the bottom of a cell,
 //   and a block with no text of its own builds its lines from its inline
-//   content alone, without its own font's line height.
+//   content alone, without its own font's line height;
+// - a border whose style is none takes no room.
 #pragma once
 
 #include <cstddef>
@@ -71,6 +72,11 @@ void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& marg
 void CollapseLastChildBottomMargin(const litehtml::element& block, litehtml::position& content,
                                    litehtml::margins& margins);
 
+// litehtml keeps the width of a border whose style is none or hidden (as
+// after `border-bottom: 2px solid; border-style: none`); such a border has
+// no width.
+void DropBordersWithoutStyle(litehtml::css_borders& css, litehtml::margins& widths);
+
 // Whether the block's lines hold text of its own (not only text inside its
 // inline elements): text, or white space between two inline elements.
 bool HoldsOwnLineText(const litehtml::element& block);
@@ -111,6 +117,7 @@ public:
 
     void parse_styles(bool is_reparse) override {
         Base::parse_styles(is_reparse);
+        DropBordersWithoutStyle(this->m_css_borders, this->m_borders);
         // A list item's marker is text of its own.
         if (context_->mode() == DocumentMode::Quirks && this->get_display() != litehtml::display_list_item &&
             !HoldsOwnLineText(*this)) {
