@@ -37,7 +37,7 @@ Element Root(const Attributes&, const Document& document, const ElementSettings&
 }
 
 Element Body(const Attributes&, const Document& document, const ElementSettings& settings) {
-    return std::make_shared<ViewportBody>(document, settings.body_declarations);
+    return std::make_shared<ViewportBody>(document, settings.body_declarations, settings.flow);
 }
 
 Element Break(const Attributes&, const Document& document, const ElementSettings&) {

@@ -162,10 +162,19 @@ int PlacedTopMargin(litehtml::element& child, int width) {
     return child.margin_top();
 }
 
+bool MeetsQuirkyEdge(const litehtml::element& block, bool at_top, const FlowContext& context);
+
 // The larger of the margins of empty blocks, which collapse with those
-// around them.
-int EmptyBlockMargin(const litehtml::element& element) {
-    return std::max({0, StyleLength(element, "margin-top"), StyleLength(element, "margin-bottom")});
+// around them; in quirks mode without the quirky ones of an empty block at
+// the top of the body or a cell, which collapse with that edge.
+int EmptyBlockMargin(const litehtml::element& element, const FlowContext& context) {
+    const bool at_quirky_edge = context.mode() == DocumentMode::Quirks && MeetsQuirkyEdge(element, true, context);
+    int margin = 0;
+    for (const char* side : {"margin-top", "margin-bottom"}) {
+        if (at_quirky_edge && IsQuirkyMargin(element, side)) continue;
+        margin = std::max(margin, StyleLength(element, side));
+    }
+    return margin;
 }
 
 bool IsTableCell(const litehtml::element& element) {
@@ -218,8 +227,8 @@ int FirstChildrenTopMargin(const litehtml::element& block, int width, const Flow
         if (flow == Flow::Skipped) continue;
         if (flow == Flow::Inline) break;
         if (flow == Flow::Empty) {
-            margin = std::max(margin, EmptyBlockMargin(*child));
-            exact = std::max<double>(exact, EmptyBlockMargin(*child));
+            margin = std::max(margin, EmptyBlockMargin(*child, context));
+            exact = std::max<double>(exact, EmptyBlockMargin(*child, context));
             continue;
         }
         const int placed = PlacedTopMargin(*child, width);
@@ -255,17 +264,17 @@ void CollapseThroughEmptyBlock(const litehtml::element& block, litehtml::margins
     const litehtml::element::ptr parent = block.parent();
     if (!parent) return;
     const std::size_t index = context.IndexOf(*parent, block);
-    int run = EmptyBlockMargin(block);
+    int run = EmptyBlockMargin(block, context);
     Sibling before{nullptr, Flow::Empty, index};
     bool first_of_run = true;
     while ((before = FlowSibling(*parent, before.index, -1)).element && before.flow == Flow::Empty) {
-        run = std::max(run, EmptyBlockMargin(*before.element));
+        run = std::max(run, EmptyBlockMargin(*before.element, context));
         first_of_run = false;
     }
     Sibling after{nullptr, Flow::Empty, index};
     bool last_of_run = true;
     while ((after = FlowSibling(*parent, after.index, 1)).element && after.flow == Flow::Empty) {
-        run = std::max(run, EmptyBlockMargin(*after.element));
+        run = std::max(run, EmptyBlockMargin(*after.element, context));
         last_of_run = false;
     }
 
@@ -326,6 +335,13 @@ double FlowContext::ExactTopMargin(const litehtml::element& block, double fallba
 
 void FlowContext::RecordExactTopMargin(const litehtml::element& block, double exact) const {
     exact_tops_[&block] = exact;
+}
+
+void FoldFirstChildrenTopMargin(const litehtml::element& block, litehtml::margins& margins,
+                                const FlowContext& context, int parent_width) {
+    if (!CollapsesWithFirstChild(block, margins)) return;
+    double exact = margins.top;
+    margins.top = std::max(margins.top, FirstChildrenTopMargin(block, parent_width, context, exact));
 }
 
 void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& margins, const FlowContext& context,

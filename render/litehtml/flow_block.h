@@ -65,6 +65,11 @@ private:
 void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& margins, const FlowContext& context,
                          int parent_width);
 
+// The first of the rules above alone, for the body: its top margin with
+// its first children's folded in.
+void FoldFirstChildrenTopMargin(const litehtml::element& block, litehtml::margins& margins,
+                                const FlowContext& context, int parent_width);
+
 // litehtml keeps the bottom margin of a last child with a bottom border or
 // padding inside its parent; browsers collapse it through the parent's
 // bottom edge. After the parent's layout: its content height without that

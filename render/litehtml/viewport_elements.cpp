@@ -1,7 +1,5 @@
 #include "render/litehtml/viewport_elements.h"
 
-#include "render/litehtml/flow_block.h"
-
 namespace vellis::native {
 
 ViewportRoot::ViewportRoot(const std::shared_ptr<litehtml::document>& document) : litehtml::html_tag(document) {}
@@ -11,8 +9,9 @@ void ViewportRoot::parse_styles(bool is_reparse) {
     m_overflow = litehtml::overflow_visible;
 }
 
-ViewportBody::ViewportBody(const std::shared_ptr<litehtml::document>& document, std::string declarations)
-    : litehtml::el_body(document), declarations_(std::move(declarations)) {}
+ViewportBody::ViewportBody(const std::shared_ptr<litehtml::document>& document, std::string declarations,
+                           std::shared_ptr<const FlowContext> flow)
+    : litehtml::el_body(document), declarations_(std::move(declarations)), flow_(std::move(flow)) {}
 
 void ViewportBody::parse_attributes() {
     if (const char* background = get_attr("bgcolor")) {
@@ -32,6 +31,11 @@ void ViewportBody::parse_styles(bool is_reparse) {
     }
     litehtml::el_body::parse_styles(is_reparse);
     m_overflow = litehtml::overflow_visible;
+}
+
+void ViewportBody::calc_outlines(int parent_width) {
+    litehtml::el_body::calc_outlines(parent_width);
+    if (flow_) FoldFirstChildrenTopMargin(*this, m_margins, *flow_, parent_width);
 }
 
 int ViewportBody::render(int x, int y, int max_width, bool second_pass) {
