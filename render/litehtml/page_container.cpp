@@ -20,6 +20,7 @@
 #include "render/litehtml/marker_geometry.h"
 #include "render/litehtml/resource_location.h"
 #include "render/litehtml/viewport_lengths.h"
+#include "render/litehtml/word_breaks.h"
 
 namespace vellis::native {
 namespace {
@@ -299,6 +300,12 @@ void PageContainer::get_media_features(litehtml::media_features& media) const {
 void PageContainer::get_language(litehtml::tstring& language, litehtml::tstring& culture) const {
     language = "en";
     culture.clear();
+}
+
+void PageContainer::split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
+                               const std::function<void(const litehtml::tchar_t*)>& on_space) {
+    if (text == nullptr) return;
+    for (const TextPiece& piece : SplitAtBreakOpportunities(text)) (piece.space ? on_space : on_word)(piece.text.c_str());
 }
 
 }  // namespace vellis::native
