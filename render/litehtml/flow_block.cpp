@@ -108,18 +108,20 @@ bool IsEmptyBlock(const litehtml::element& element) {
     return true;
 }
 
+// An inline element (not text, not an inline block) without padding,
+// borders or side margins: where it has no content, it makes no room.
+bool IsPlainInlineBox(const litehtml::element& element) {
+    if (element.get_display() != litehtml::display_inline || element.is_break() || element.is_replaced()) return false;
+    return element.padding_left() == 0 && element.padding_right() == 0 && element.border_left() == 0 &&
+           element.border_right() == 0 && StyleLength(element, "padding-left") == 0 &&
+           StyleLength(element, "padding-right") == 0 && StyleLength(element, "margin-left") == 0 &&
+           StyleLength(element, "margin-right") == 0;
+}
+
 // An inline element with nothing in it and no edges of its own (an anchor
 // such as <a id="top"></a>) makes no line.
 bool IsEmptyInline(const litehtml::element& element) {
-    if (element.get_display() != litehtml::display_inline || element.is_break() || element.is_replaced()) {
-        return false;
-    }
-    if (element.padding_left() != 0 || element.padding_right() != 0 || element.border_left() != 0 ||
-        element.border_right() != 0 || StyleLength(element, "padding-left") != 0 ||
-        StyleLength(element, "padding-right") != 0 || StyleLength(element, "margin-left") != 0 ||
-        StyleLength(element, "margin-right") != 0) {
-        return false;
-    }
+    if (!IsPlainInlineBox(element)) return false;
     for (std::size_t i = 0; i < element.get_children_count(); ++i) {
         if (FlowOf(*element.get_child(static_cast<int>(i))) != Flow::Skipped) return false;
     }
@@ -217,15 +219,19 @@ bool CollapsesWithFirstChild(const litehtml::element& block, const litehtml::mar
            block.have_parent();
 }
 
-// The top margin the first children give the block when they collapse
-// with it: through empty blocks to the first block with content.
-int FirstChildrenTopMargin(const litehtml::element& block, int width, const FlowContext& context, double& exact) {
-    int margin = 0;
-    for (std::size_t i = 0; i < block.get_children_count(); ++i) {
-        const litehtml::element::ptr child = block.get_child(static_cast<int>(i));
+// Whether the scan of first children below reached content that ends it.
+bool ScanFirstChildren(const litehtml::element& parent, int width, const FlowContext& context, int& margin,
+                       double& exact) {
+    for (std::size_t i = 0; i < parent.get_children_count(); ++i) {
+        const litehtml::element::ptr child = parent.get_child(static_cast<int>(i));
         const Flow flow = FlowOf(*child);
         if (flow == Flow::Skipped) continue;
-        if (flow == Flow::Inline) break;
+        if (flow == Flow::Inline) {
+            // An inline element around a block (<a id="x"/> before a <p>
+            // in a page read as HTML) makes no line before that block.
+            if (!IsPlainInlineBox(*child) || !ScanFirstChildren(*child, width, context, margin, exact)) return true;
+            continue;
+        }
         if (flow == Flow::Empty) {
             margin = std::max(margin, EmptyBlockMargin(*child, context));
             exact = std::max<double>(exact, EmptyBlockMargin(*child, context));
@@ -234,8 +240,16 @@ int FirstChildrenTopMargin(const litehtml::element& block, int width, const Flow
         const int placed = PlacedTopMargin(*child, width);
         margin = std::max(margin, placed);
         exact = std::max(exact, context.ExactTopMargin(*child, placed));
-        break;
+        return true;
     }
+    return false;
+}
+
+// The top margin the first children give the block when they collapse
+// with it: through empty blocks to the first block with content.
+int FirstChildrenTopMargin(const litehtml::element& block, int width, const FlowContext& context, double& exact) {
+    int margin = 0;
+    ScanFirstChildren(block, width, context, margin, exact);
     return margin;
 }
 

@@ -9,14 +9,14 @@
 namespace vellis::native {
 namespace {
 
-// Faces that stand for each generic family, best first; the CJK faces give
-// Japanese text the matching style, with full-width kana and punctuation
-// as browsers show them by default. Browsers take serif and sans-serif
-// text in the faces that match Times New Roman and Arial, and monospace
-// text in the face fontconfig gives for "monospace".
-constexpr std::array<const char*, 4> kSerifFaces{"Liberation Serif", "DejaVu Serif", "IPAMincho", "IPAPMincho"};
-constexpr std::array<const char*, 4> kSansSerifFaces{"Liberation Sans", "DejaVu Sans", "IPAGothic", "IPAPGothic"};
-constexpr std::array<const char*, 4> kMonospaceFaces{"monospace", "IPAGothic", nullptr, nullptr};
+// The faces that stand for each generic family, the first installed one
+// taken: browsers draw serif and sans-serif text in the faces that match
+// Times New Roman and Arial, and monospace text in the face fontconfig
+// gives for "monospace". The characters such a face lacks go to other
+// faces one by one (FallbackFaces), not to faces listed here.
+constexpr std::array<const char*, 4> kSerifFaces{"Liberation Serif", "DejaVu Serif", nullptr, nullptr};
+constexpr std::array<const char*, 4> kSansSerifFaces{"Liberation Sans", "DejaVu Sans", nullptr, nullptr};
+constexpr std::array<const char*, 4> kMonospaceFaces{"monospace", nullptr, nullptr, nullptr};
 
 struct Generic {
     const char* name;
@@ -131,12 +131,12 @@ std::string FontFamilyResolver::Installed(std::string_view name) const {
     return {};
 }
 
-void FontFamilyResolver::AppendInstalled(const char* const* faces, std::size_t count,
-                                         std::vector<std::string>& out) const {
+std::string FontFamilyResolver::FirstInstalled(const char* const* faces, std::size_t count) const {
     for (std::size_t i = 0; i < count && faces[i] != nullptr; ++i) {
         std::string installed = Installed(faces[i]);
-        if (!installed.empty()) AppendOnce(std::move(installed), out);
+        if (!installed.empty()) return installed;
     }
+    return {};
 }
 
 std::string FontFamilyResolver::Resolve(std::string_view css_families) const {
@@ -150,13 +150,13 @@ std::string FontFamilyResolver::Resolve(std::string_view css_families) const {
         if (!installed.empty()) {
             AppendOnce(std::move(installed), families);
         } else if (const Substitute* substitute = FindSubstitute(lowered)) {
-            AppendInstalled(&substitute->face, 1, families);
+            std::string face = FirstInstalled(&substitute->face, 1);
+            if (!face.empty()) AppendOnce(std::move(face), families);
         }
     }
     if (generic == nullptr) generic = &kGenerics[0];
-    const std::size_t before = families.size();
-    AppendInstalled(generic->faces->data(), generic->faces->size(), families);
-    if (families.size() == before) AppendOnce(generic->fontconfig_name, families);
+    std::string face = FirstInstalled(generic->faces->data(), generic->faces->size());
+    AppendOnce(face.empty() ? generic->fontconfig_name : std::move(face), families);
 
     std::string joined;
     for (const std::string& family : families) {

@@ -1,6 +1,6 @@
 // Turning a CSS font-family list into the family list handed to pango: each
 // name resolved to an installed face, generic families and common faces of
-// other systems mapped to installed equivalents, CJK faces kept as fallbacks.
+// other systems mapped to the installed faces browsers take for them.
 #pragma once
 
 #include <cstddef>
@@ -23,14 +23,14 @@ public:
     // A comma-separated list of installed families for
     // pango_font_description_set_family(); never empty. Names that are not
     // installed are dropped; a list without a generic family ends with the
-    // default (serif) faces.
+    // default (serif) face.
     std::string Resolve(std::string_view css_families) const;
 
 private:
     // The installed spelling of a family name, or empty.
     std::string Installed(std::string_view name) const;
-    // Appends the installed ones of `count` faces (a null face ends the list).
-    void AppendInstalled(const char* const* faces, std::size_t count, std::vector<std::string>& out) const;
+    // The first installed one of `count` faces (a null face ends the list), or empty.
+    std::string FirstInstalled(const char* const* faces, std::size_t count) const;
 
     std::vector<std::string> installed_;
     std::string monospace_;

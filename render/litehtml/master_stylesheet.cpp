@@ -212,8 +212,9 @@ br { display: block; }
 q:before { content: "\201C"; }
 q:after { content: "\201D"; }
 
-/* The disclosure triangle of a summary, closed or open. */
-details > summary:before { content: "\25B8  "; }
+/* The disclosure triangle of a summary, closed or open. Browsers draw it
+   as a shape: the face that has the character does not make the line taller. */
+details > summary:before { content: "\25B8  "; line-height: 1em; }
 details[open] > summary:before { content: "\25BE  "; }
 )css";
 

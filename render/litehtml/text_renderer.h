@@ -1,6 +1,7 @@
 // The text layer: fonts made with pango from CSS font requests, their
 // metrics, text widths (cached per font) and text drawn with decorations
-// (shaped layouts cached per font).
+// (shaped layouts cached per font); the faces that draw the characters a
+// font's own faces lack, as browsers choose them.
 // Each renderer has its own font map and context; nothing is shared.
 #pragma once
 
@@ -11,9 +12,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "render/litehtml/drawing_colour.h"
+#include "render/litehtml/fallback_faces.h"
 #include "render/litehtml/font_families.h"
 #include "render/litehtml/gobject_owners.h"
 
@@ -52,6 +56,19 @@ public:
     // The metrics the font was created with; null for an unknown font.
     const FontMetrics* MetricsOf(FontHandle font);
 
+    // The fonts that draw the pieces (words and spaces, in order) of a run
+    // of text in the font, one per piece: the font itself, or one like it
+    // that also draws with faces other than its first, and whose line
+    // metrics reach as far up and down as each face it draws with, as a
+    // browser's line grows to the faces it uses. The faces are Chromium's:
+    // each character in the first of the font's own faces that has it;
+    // the characters none of them has in the face fontconfig gives for the
+    // first of them in each run of one script (FallbackFaces), which then
+    // draws every character of that run that it has, the first of those
+    // left choosing the next face. The fonts made here live as long as
+    // `font`.
+    std::vector<FontHandle> FontsOfPieces(FontHandle font, const std::vector<std::string_view>& pieces);
+
     // The advance width of the text in pixels; 0 for an unknown font.
     int TextWidth(const std::string& text, FontHandle font);
     // The same, unrounded.
@@ -75,12 +92,24 @@ private:
     struct Font;
 
     Font* Find(FontHandle font);
+    FontHandle AddFont(const FontRequest& request, const std::string& families, FontMetrics* metrics);
+    // The face of the family in the font's size, weight and style.
+    PangoFont* FaceOf(Font& font, const std::string& family);
+    // The index of the first of the font's own faces with the character, or -1.
+    int OwnFaceWith(Font& font, std::uint32_t character);
+    // The font's own families, then the other faces that draw the characters
+    // of the text; one index into that list per character.
+    std::vector<std::uint8_t> FacesOfCharacters(Font& font, const std::vector<std::uint32_t>& characters,
+                                                std::vector<std::string>& families);
+    FontHandle FontWithFaces(FontHandle base, const std::vector<std::string>& families,
+                             const std::vector<bool>& used);
     // A layout of the text in the font, shaped once and kept for later draws.
     PangoLayout* ShapedForDrawing(Font& font, const std::string& text);
 
     GObjectOwner<PangoFontMap> font_map_;
     GObjectOwner<PangoContext> context_;
     std::unique_ptr<FontFamilyResolver> families_;
+    FallbackFaces fallback_faces_;
     std::map<FontHandle, std::unique_ptr<Font>> fonts_;
     FontHandle next_handle_ = 1;
     std::size_t missing_glyphs_ = 0;
