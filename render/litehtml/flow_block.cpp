@@ -331,6 +331,16 @@ void FlowContext::BeginLayout() const {
     carry_ = 0;
     gaps_.clear();
     exact_tops_.clear();
+    carries_before_lines_.clear();
+    carries_after_lines_.clear();
+}
+
+double FlowContext::CarryBeforeLines(const litehtml::element& block) const {
+    return carries_before_lines_.emplace(&block, carry_).first->second;
+}
+
+void FlowContext::CarryAfterLines(const litehtml::element& block, double carry) const {
+    if (carries_after_lines_.insert(&block).second) carry_ = carry;
 }
 
 int FlowContext::RoundedGap(const litehtml::element& block, double exact, int at_least) const {
@@ -429,6 +439,40 @@ void DropBordersWithoutStyle(litehtml::css_borders& css, litehtml::margins& widt
             side.width = 0;
         }
     }
+}
+
+std::optional<double> ExactLineHeight(const litehtml::element& element) {
+    for (const litehtml::element* setter = &element; setter != nullptr; setter = setter->parent().get()) {
+        const char* value = setter->get_style_property("line-height", false, nullptr);
+        if (value == nullptr || std::strcmp(value, "inherit") == 0) continue;
+        double number = 0;
+        std::string unit;
+        if (!ParseLength(value, number, unit) || number < 0) return std::nullopt;
+        // A number is inherited as such, and multiplies each element's own size.
+        if (unit.empty()) return number * ExactFontSize(element);
+        if (unit == "em") return number * ExactFontSize(*setter);
+        if (unit == "%") return number / 100 * ExactFontSize(*setter);
+        if (unit == "px") return number;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+int SpreadLineFractions(const litehtml::element& block, litehtml::box::vector& boxes, int whole, double exact,
+                        const FlowContext& context) {
+    if (whole <= 0 || std::abs(exact - whole) < 1e-6) return 0;
+    double carry = context.CarryBeforeLines(block);
+    int shift = 0;
+    for (const litehtml::box::ptr& box : boxes) {
+        if (shift != 0) box->y_shift(shift);
+        if (box->get_type() != litehtml::box_line || box->height() != whole) continue;
+        carry += exact - whole;
+        const int step = static_cast<int>(std::floor(carry + 0.5));
+        carry -= step;
+        shift += step;
+    }
+    context.CarryAfterLines(block, carry);
+    return shift;
 }
 
 bool HoldsOwnLineText(const litehtml::element& block) {

@@ -17,12 +17,22 @@
 //   the top of the body and of a table cell and at the bottom of a cell,
 //   and a block with no text of its own builds its lines from its inline
 //   content alone, without its own font's line height;
-// - a border whose style is none takes no room.
+// - a border whose style is none takes no room;
+// - line heights are kept as browsers compute them: a length in em or per
+//   cent is taken at the element that sets it and inherited as that
+//   length (litehtml takes it again at each element, from its own font
+//   size: 1.2em of a page's 16 pixels became 29 pixels in a heading), and
+//   fractional line heights (19.2 pixels) are spread over the lines, each
+//   a pixel taller where the fractions carried from the lines and gaps
+//   before add up to one.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <litehtml/litehtml.h>
 
@@ -51,6 +61,10 @@ public:
     // rounding, as decided for this layout; `fallback` when not recorded.
     double ExactTopMargin(const litehtml::element& block, double fallback) const;
     void RecordExactTopMargin(const litehtml::element& block, double exact) const;
+    // The fraction carried into the block's first line, and the one its
+    // lines carry on (see RoundedGap); decided once per layout.
+    double CarryBeforeLines(const litehtml::element& block) const;
+    void CarryAfterLines(const litehtml::element& block, double carry) const;
 
 private:
     DocumentMode mode_;
@@ -58,6 +72,8 @@ private:
     mutable double carry_ = 0;
     mutable std::unordered_map<const litehtml::element*, int> gaps_;
     mutable std::unordered_map<const litehtml::element*, double> exact_tops_;
+    mutable std::unordered_map<const litehtml::element*, double> carries_before_lines_;
+    mutable std::unordered_set<const litehtml::element*> carries_after_lines_;
 };
 
 // The margins an element's box takes once the rules above apply, given the
@@ -82,6 +98,16 @@ void CollapseLastChildBottomMargin(const litehtml::element& block, litehtml::pos
 // no width.
 void DropBordersWithoutStyle(litehtml::css_borders& css, litehtml::margins& widths);
 
+// The element's line height as browsers compute it, fractional; nothing
+// for `normal` or for units left to litehtml.
+std::optional<double> ExactLineHeight(const litehtml::element& element);
+
+// Moves the block's boxes so that each line of the whole height litehtml
+// made it takes `exact` pixels on average; returns how much taller the
+// block's content became.
+int SpreadLineFractions(const litehtml::element& block, litehtml::box::vector& boxes, int whole, double exact,
+                        const FlowContext& context);
+
 // Whether the block's lines hold text of its own (not only text inside its
 // inline elements): text, or white space between two inline elements.
 bool HoldsOwnLineText(const litehtml::element& block);
@@ -100,6 +126,11 @@ public:
     int render(int x, int y, int max_width, bool second_pass) override {
         const int width = Base::render(x, y, max_width, second_pass);
         CollapseLastChildBottomMargin(*this, this->m_pos, this->m_margins);
+        if (exact_line_height_) {
+            const int taller = SpreadLineFractions(*this, this->m_boxes, whole_line_height_, *exact_line_height_,
+                                                   *context_);
+            if (this->get_css_height().is_predefined()) this->m_pos.height += taller;
+        }
         return width;
     }
 
@@ -123,6 +154,9 @@ public:
     void parse_styles(bool is_reparse) override {
         Base::parse_styles(is_reparse);
         DropBordersWithoutStyle(this->m_css_borders, this->m_borders);
+        exact_line_height_ = ExactLineHeight(*this);
+        if (exact_line_height_) this->m_line_height = static_cast<int>(std::lround(*exact_line_height_));
+        whole_line_height_ = this->m_line_height;
         // A list item's marker is text of its own.
         if (context_->mode() == DocumentMode::Quirks && this->get_display() != litehtml::display_list_item &&
             !HoldsOwnLineText(*this)) {
@@ -145,6 +179,8 @@ private:
     }
 
     std::shared_ptr<const FlowContext> context_;
+    std::optional<double> exact_line_height_;
+    int whole_line_height_ = 0;  // the lines' height before the fractions are spread
 };
 
 }  // namespace vellis::native
