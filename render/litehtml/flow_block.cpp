@@ -475,6 +475,16 @@ int SpreadLineFractions(const litehtml::element& block, litehtml::box::vector& b
     return shift;
 }
 
+bool EndsFlow(const litehtml::element& block, const litehtml::element& element, const FlowContext& context) {
+    const litehtml::element* child = &element;
+    for (litehtml::element::ptr parent = element.parent(); parent; parent = parent->parent()) {
+        if (FlowSibling(*parent, context.IndexOf(*parent, *child), 1).element) return false;
+        if (parent.get() == &block) return true;
+        child = parent.get();
+    }
+    return false;
+}
+
 bool HoldsOwnLineText(const litehtml::element& block) {
     bool inline_before = false;
     bool space_pending = false;

@@ -108,6 +108,10 @@ std::optional<double> ExactLineHeight(const litehtml::element& element);
 int SpreadLineFractions(const litehtml::element& block, litehtml::box::vector& boxes, int whole, double exact,
                         const FlowContext& context);
 
+// Whether nothing after the element (a descendant of the block, maybe in
+// inline elements) takes part in the block's flow.
+bool EndsFlow(const litehtml::element& block, const litehtml::element& element, const FlowContext& context);
+
 // Whether the block's lines hold text of its own (not only text inside its
 // inline elements): text, or white space between two inline elements.
 bool HoldsOwnLineText(const litehtml::element& block);
@@ -139,8 +143,11 @@ public:
     // White space that would start a line is left out: litehtml would open
     // a line for it, below floats that fill the width, and the floats
     // after it would follow that line instead of sitting beside the first.
+    // So is white space after the block's last content, which litehtml
+    // counted in the width of a cell or float made as wide as its content.
     int place_element(const litehtml::element::ptr& element, int max_width) override {
-        if (StartsLineWithSpace(*element)) {
+        if (StartsLineWithSpace(*element) ||
+            (IsCollapsibleSpace(*element) && EndsFlow(*this, *element, *context_))) {
             element->skip(true);
             return 0;
         }
@@ -166,16 +173,18 @@ public:
     }
 
 private:
-    // Collapsible white space before anything of the line it would start.
-    bool StartsLineWithSpace(const litehtml::element& element) const {
+    bool IsCollapsibleSpace(const litehtml::element& element) const {
         if (!element.is_white_space() || element.get_display() != litehtml::display_inline_text) return false;
         const litehtml::white_space ws = this->get_white_space();
-        if (ws != litehtml::white_space_normal && ws != litehtml::white_space_nowrap &&
-            ws != litehtml::white_space_pre_line) {
-            return false;
-        }
-        return this->m_boxes.empty() || this->m_boxes.back()->get_type() != litehtml::box_line ||
-               this->m_boxes.back()->is_empty();
+        return ws == litehtml::white_space_normal || ws == litehtml::white_space_nowrap ||
+               ws == litehtml::white_space_pre_line;
+    }
+
+    // Collapsible white space before anything of the line it would start.
+    bool StartsLineWithSpace(const litehtml::element& element) const {
+        return IsCollapsibleSpace(element) &&
+               (this->m_boxes.empty() || this->m_boxes.back()->get_type() != litehtml::box_line ||
+                this->m_boxes.back()->is_empty());
     }
 
     std::shared_ptr<const FlowContext> context_;

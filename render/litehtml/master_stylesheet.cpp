@@ -8,6 +8,12 @@ namespace {
 // groups; border colours are given because litehtml has no currentColor
 // default.
 constexpr const char kMasterStyleSheet[] = R"css(
+/* litehtml inherits vertical-align, which CSS does not: every element
+   starts from the initial value (table cells inherit theirs below). */
+* {
+    vertical-align: baseline;
+}
+
 html, body, address, article, aside, blockquote, center, details, dialog, dir,
 div, dl, dd, dt, fieldset, figcaption, figure, footer, form, h1, h2, h3, h4, h5,
 h6, header, hgroup, hr, legend, listing, main, menu, nav, ol, p, plaintext, pre,
