@@ -2,10 +2,13 @@
 
 #include <cstring>
 
+#include <litehtml/el_anchor.h>
 #include <litehtml/el_div.h>
+#include <litehtml/el_font.h>
 #include <litehtml/el_para.h>
 
 #include "render/litehtml/details_element.h"
+#include "render/litehtml/inline_element.h"
 #include "render/litehtml/line_break.h"
 #include "render/litehtml/list_item.h"
 #include "render/litehtml/missing_image.h"
@@ -59,11 +62,13 @@ struct CustomTag {
 
 using Block = FlowBlock<litehtml::html_tag>;
 using MonospaceBlock = MonospaceElement<Block>;
-using MonospaceInline = MonospaceElement<litehtml::html_tag>;
+using Inline = InlineElement<litehtml::html_tag>;
+using MonospaceInline = MonospaceElement<Inline>;
 
 // Block tags of the master sheet (except the body) collapse margins as
 // browsers do; p and div keep litehtml's align attribute; monospace tags
-// take the size browsers give their fonts.
+// take the size browsers give their fonts; a and font keep litehtml's
+// links and attributes.
 constexpr CustomTag kCustomTags[] = {
     {"html", Root},
     {"body", Body},
@@ -117,7 +122,14 @@ constexpr CustomTag kCustomTags[] = {
     {"kbd", Plain<MonospaceInline>},
     {"samp", Plain<MonospaceInline>},
     {"tt", Plain<MonospaceInline>},
+    {"a", Plain<InlineElement<litehtml::el_anchor>>},
+    {"font", Plain<InlineElement<litehtml::el_font>>},
 };
+
+// Tags litehtml makes elements of its own kinds for, which lay out no
+// text: left to it. Every other tag is an Inline.
+constexpr const char* kLitehtmlTags[] = {"table", "tr", "link", "title", "style", "base", "script"};
+
 
 }  // namespace
 
@@ -127,7 +139,10 @@ Element CreateCustomElement(const char* tag, const Attributes& attributes, const
     for (const CustomTag& custom : kCustomTags) {
         if (std::strcmp(custom.tag, tag) == 0) return custom.make(attributes, document, settings);
     }
-    return nullptr;
+    for (const char* own : kLitehtmlTags) {
+        if (std::strcmp(own, tag) == 0) return nullptr;
+    }
+    return std::make_shared<Inline>(document);
 }
 
 }  // namespace vellis::native
