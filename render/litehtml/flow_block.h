@@ -14,9 +14,9 @@
 //   its own would move every block after a few headings by a pixel or two;
 // - in quirks mode, margins that browsers take from their own style sheet
 //   as "quirky" (written with a leading + in the master sheet) vanish at
-//   the top of the body and of a table cell and at the bottom of a cell,
-//   and a block with no text of its own builds its lines from its inline
-//   content alone, without its own font's line height;
+//   the top of the body and of a table cell and at the bottom of a cell;
+//   in both quirks modes, a block with no text of its own builds its lines
+//   from its inline content alone, without its own font's line height;
 // - a border whose style is none takes no room;
 // - line heights are kept as browsers compute them: a length in em or per
 //   cent is taken at the element that sets it and inherited as that
@@ -165,7 +165,7 @@ public:
         if (exact_line_height_) this->m_line_height = static_cast<int>(std::lround(*exact_line_height_));
         whole_line_height_ = this->m_line_height;
         // A list item's marker is text of its own.
-        if (context_->mode() == DocumentMode::Quirks && this->get_display() != litehtml::display_list_item &&
+        if (HasLineHeightQuirks(context_->mode()) && this->get_display() != litehtml::display_list_item &&
             !HoldsOwnLineText(*this)) {
             this->m_line_height = 0;
             this->m_font_metrics = litehtml::font_metrics();
