@@ -81,6 +81,7 @@ constexpr CustomTag kCustomTags[] = {
     {"li", Flow<ListItem>},
     {"ol", Flow<TypedList>},
     {"ul", Flow<TypedList>},
+    {"table", Plain<PageTable>},
     {"td", Flow<TableCell>},
     {"th", Flow<TableCell>},
     {"details", Flow<DetailsElement>},
@@ -128,7 +129,7 @@ constexpr CustomTag kCustomTags[] = {
 
 // Tags litehtml makes elements of its own kinds for, which lay out no
 // text: left to it. Every other tag is an Inline.
-constexpr const char* kLitehtmlTags[] = {"table", "tr", "link", "title", "style", "base", "script"};
+constexpr const char* kLitehtmlTags[] = {"tr", "link", "title", "style", "base", "script"};
 
 
 }  // namespace

@@ -48,33 +48,6 @@ bool ParseLength(const char* text, double& number, std::string& unit) {
     return true;
 }
 
-constexpr double kMediumFontSize = 16;
-
-// The font size as browsers keep it, fractional (1.17em of 16px is 18.72px,
-// where litehtml keeps 19); litehtml's own where the style is not simple.
-double ExactFontSize(const litehtml::element& element) {
-    const litehtml::element::ptr parent = element.parent();
-    const double inherited = parent ? ExactFontSize(*parent) : kMediumFontSize;
-    const char* value = element.get_style_property("font-size", false, nullptr);
-    double exact = inherited;
-    double number = 0;
-    std::string unit;
-    if (value != nullptr && ParseLength(value, number, unit)) {
-        if (unit == "em") {
-            exact = number * inherited;
-        } else if (unit == "%") {
-            exact = number * inherited / 100;
-        } else if (unit == "px") {
-            exact = number;
-        } else {
-            exact = element.get_font_size();
-        }
-    } else if (value != nullptr && std::strcmp(value, "inherit") != 0) {
-        exact = element.get_font_size();
-    }
-    return std::abs(exact - element.get_font_size()) < 1 ? exact : element.get_font_size();
-}
-
 // Whether a fractional length and litehtml's whole one are the same length
 // (litehtml rounds font sizes before it multiplies), not one changed by the
 // rules above.
@@ -317,6 +290,40 @@ void CollapseThroughEmptyBlock(const litehtml::element& block, litehtml::margins
 }
 
 }  // namespace
+
+constexpr double kMediumFontSize = 16;
+
+double ExactFontSize(const litehtml::element& element) {
+    const litehtml::element::ptr parent = element.parent();
+    const double inherited = parent ? ExactFontSize(*parent) : kMediumFontSize;
+    const char* value = element.get_style_property("font-size", false, nullptr);
+    double exact = inherited;
+    double number = 0;
+    std::string unit;
+    if (value != nullptr && ParseLength(value, number, unit)) {
+        if (unit == "em") {
+            exact = number * inherited;
+        } else if (unit == "%") {
+            exact = number * inherited / 100;
+        } else if (unit == "px") {
+            exact = number;
+        } else {
+            exact = element.get_font_size();
+        }
+    } else if (value != nullptr && std::strcmp(value, "inherit") != 0) {
+        exact = element.get_font_size();
+    }
+    return std::abs(exact - element.get_font_size()) < 1 ? exact : element.get_font_size();
+}
+
+std::optional<double> ExactLength(const litehtml::element& element, const char* value) {
+    double number = 0;
+    std::string unit;
+    if (!ParseLength(value, number, unit)) return std::nullopt;
+    if (unit == "em") return number * ExactFontSize(element);
+    if (unit == "px" || (unit.empty() && number == 0)) return number;
+    return std::nullopt;
+}
 
 std::size_t FlowContext::IndexOf(const litehtml::element& parent, const litehtml::element& child) const {
     const auto found = indexes_.find(&child);

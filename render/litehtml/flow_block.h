@@ -98,6 +98,14 @@ void CollapseLastChildBottomMargin(const litehtml::element& block, litehtml::pos
 // no width.
 void DropBordersWithoutStyle(litehtml::css_borders& css, litehtml::margins& widths);
 
+// The font size as browsers keep it, fractional (1.17em of 16px is 18.72px,
+// where litehtml keeps 19); litehtml's own where the style is not simple.
+double ExactFontSize(const litehtml::element& element);
+
+// A length in em or px of the element's style as browsers keep it,
+// fractional; nothing for other units.
+std::optional<double> ExactLength(const litehtml::element& element, const char* value);
+
 // The element's line height as browsers compute it, fractional; nothing
 // for `normal` or for units left to litehtml.
 std::optional<double> ExactLineHeight(const litehtml::element& element);

@@ -1,5 +1,9 @@
 #include "render/litehtml/presentational_elements.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,7 +18,74 @@ bool IsDigits(const char* text) {
     return true;
 }
 
+// A span attribute's count of columns: 1 when absent or not a count.
+int SpanOf(const litehtml::element& element) {
+    const char* span = element.get_attr("span");
+    return span != nullptr && IsDigits(span) && std::strlen(span) < 4 ? std::max(1, std::atoi(span)) : 1;
+}
+
+// A width attribute as CSS: a bare number is pixels.
+std::string WidthOf(const litehtml::element& element) {
+    const char* width = element.get_attr("width");
+    if (width == nullptr || *width == '\0') return {};
+    return IsDigits(width) ? std::string(width) + "px" : std::string(width);
+}
+
+bool IsTag(const litehtml::element& element, const char* tag) { return std::strcmp(element.get_tagName(), tag) == 0; }
+
 }  // namespace
+
+PageTable::PageTable(const std::shared_ptr<litehtml::document>& document) : litehtml::el_table(document) {}
+
+void PageTable::parse_styles(bool is_reparse) {
+    litehtml::el_table::parse_styles(is_reparse);
+    if (m_border_collapse != litehtml::border_collapse_separate) return;
+    // Browsers keep the spacing in whole pixels, cut down: 0.3em of 16px is 4.
+    struct Spacing {
+        const char* property;
+        int& pixels;
+    };
+    for (Spacing spacing : {Spacing{"-litehtml-border-spacing-x", m_border_spacing_x},
+                            Spacing{"-litehtml-border-spacing-y", m_border_spacing_y}}) {
+        const std::optional<double> exact = ExactLength(*this, get_style_property(spacing.property, true, "0px"));
+        if (exact && *exact >= 0) spacing.pixels = static_cast<int>(std::floor(*exact + 1e-6));
+    }
+}
+
+bool PageTable::appendChild(const litehtml::element::ptr& element) {
+    if (element && (IsTag(*element, "col") || IsTag(*element, "colgroup"))) {
+        columns_.push_back(element);
+        return true;
+    }
+    return litehtml::el_table::appendChild(element);
+}
+
+std::string PageTable::ColumnWidth(int index) const {
+    int column = 0;
+    for (const litehtml::element::ptr& child : columns_) {
+        if (IsTag(*child, "col")) {
+            column += SpanOf(*child);
+            if (index < column) return WidthOf(*child);
+        } else if (IsTag(*child, "colgroup")) {
+            bool has_columns = false;
+            for (std::size_t j = 0; j < child->get_children_count(); ++j) {
+                const litehtml::element::ptr col = child->get_child(static_cast<int>(j));
+                if (!IsTag(*col, "col")) continue;
+                has_columns = true;
+                column += SpanOf(*col);
+                if (index < column) {
+                    const std::string width = WidthOf(*col);
+                    return width.empty() ? WidthOf(*child) : width;
+                }
+            }
+            if (!has_columns) {
+                column += SpanOf(*child);
+                if (index < column) return WidthOf(*child);
+            }
+        }
+    }
+    return {};
+}
 
 const char* ListStyleForType(const char* tag, const char* type) {
     if (tag == nullptr || type == nullptr) return nullptr;
@@ -55,9 +126,29 @@ void TableCell::parse_attributes() {
         if (padding != nullptr && IsDigits(padding)) {
             m_style.add_property("padding", (std::string(padding) + "px").c_str(), nullptr, false, this);
         }
+        const auto* table = dynamic_cast<const PageTable*>(ancestor.get());
+        if (table != nullptr && get_attr("width") == nullptr) {
+            const std::string width = table->ColumnWidth(ColumnIndex());
+            if (!width.empty()) m_style.add_property("width", width.c_str(), nullptr, false, this);
+        }
         break;
     }
     FlowBlock<litehtml::el_td>::parse_attributes();
+}
+
+int TableCell::ColumnIndex() const {
+    const litehtml::element::ptr row = parent();
+    if (!row) return 0;
+    int column = 0;
+    for (std::size_t i = 0; i < row->get_children_count(); ++i) {
+        const litehtml::element::ptr cell = row->get_child(static_cast<int>(i));
+        if (cell.get() == this) break;
+        if (IsTag(*cell, "td") || IsTag(*cell, "th")) {
+            const char* span = cell->get_attr("colspan");
+            column += span != nullptr && IsDigits(span) && std::strlen(span) < 4 ? std::max(1, std::atoi(span)) : 1;
+        }
+    }
+    return column;
 }
 
 }  // namespace vellis::native

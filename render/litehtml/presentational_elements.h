@@ -1,14 +1,17 @@
 // Elements whose presentational attributes litehtml 0.6 does not turn into
 // style: list types (<ol type="a">, matched with their case, which CSS
-// attribute selectors in litehtml cannot do) and table cell padding
-// (<table cellpadding>). The hints rank below the page's own style sheets.
+// attribute selectors in litehtml cannot do), table cell padding
+// (<table cellpadding>) and column widths (<col width>). The hints rank below the page's own style sheets.
 // Both are blocks whose margins collapse as browsers collapse them (see
 // FlowBlock).
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <litehtml/litehtml.h>
+#include <litehtml/el_table.h>
 #include <litehtml/el_td.h>
 
 #include "render/litehtml/flow_block.h"
@@ -22,11 +25,34 @@ public:
     void parse_attributes() override;
 };
 
-// <td> or <th>: takes its padding from the table's cellpadding attribute.
+// <table>: keeps its <col> and <colgroup> elements, which litehtml drops,
+// for the widths they give the columns; its border spacing in whole pixels
+// as browsers keep it (cut down, where litehtml rounds).
+class PageTable final : public litehtml::el_table {
+public:
+    explicit PageTable(const std::shared_ptr<litehtml::document>& document);
+    void parse_styles(bool is_reparse) override;
+    bool appendChild(const litehtml::element::ptr& element) override;
+
+    // The width the table's columns give its column `index` (from 0), as
+    // CSS, or empty.
+    std::string ColumnWidth(int index) const;
+
+private:
+    litehtml::elements_vector columns_;
+};
+
+// <td> or <th>: takes its padding from the table's cellpadding attribute,
+// and its width, when it has none, from the PageTable's <col> (or
+// <colgroup>) for its column.
 class TableCell final : public FlowBlock<litehtml::el_td> {
 public:
     TableCell(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> context);
     void parse_attributes() override;
+
+private:
+    // The cell's column in its row, from 0, counting the spans before it.
+    int ColumnIndex() const;
 };
 
 // The list-style-type for an <ol>/<ul> type attribute, or null.
