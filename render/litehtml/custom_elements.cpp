@@ -119,12 +119,12 @@ constexpr CustomTag kCustomTags[] = {
     {"section", Flow<Block>},
     {"summary", Flow<Block>},
     {"xmp", Flow<MonospaceBlock>},
-    {"code", Plain<MonospaceInline>},
-    {"kbd", Plain<MonospaceInline>},
-    {"samp", Plain<MonospaceInline>},
-    {"tt", Plain<MonospaceInline>},
-    {"a", Plain<InlineElement<litehtml::el_anchor>>},
-    {"font", Plain<InlineElement<litehtml::el_font>>},
+    {"code", Flow<MonospaceInline>},
+    {"kbd", Flow<MonospaceInline>},
+    {"samp", Flow<MonospaceInline>},
+    {"tt", Flow<MonospaceInline>},
+    {"a", Flow<InlineElement<litehtml::el_anchor>>},
+    {"font", Flow<InlineElement<litehtml::el_font>>},
 };
 
 // Tags litehtml makes elements of its own kinds for, which lay out no
@@ -143,7 +143,7 @@ Element CreateCustomElement(const char* tag, const Attributes& attributes, const
     for (const char* own : kLitehtmlTags) {
         if (std::strcmp(own, tag) == 0) return nullptr;
     }
-    return std::make_shared<Inline>(document);
+    return std::make_shared<Inline>(document, settings.flow);
 }
 
 }  // namespace vellis::native

@@ -74,9 +74,15 @@ bool IsEmptyBlock(const litehtml::element& element) {
         StyleLength(element, "padding-bottom") != 0 || StyleLength(element, "min-height") != 0) {
         return false;
     }
+    // A block that is not of visible overflow holds its floats: they give it height.
+    const bool holds_floats = element.get_overflow() != litehtml::overflow_visible;
     for (std::size_t i = 0; i < element.get_children_count(); ++i) {
-        const Flow flow = FlowOf(*element.get_child(static_cast<int>(i)));
+        const litehtml::element::ptr child = element.get_child(static_cast<int>(i));
+        const Flow flow = FlowOf(*child);
         if (flow != Flow::Skipped && flow != Flow::Empty) return false;
+        if (holds_floats && child->get_float() != litehtml::float_none && child->get_display() != litehtml::display_none) {
+            return false;
+        }
     }
     return true;
 }
@@ -446,6 +452,20 @@ void DropBordersWithoutStyle(litehtml::css_borders& css, litehtml::margins& widt
             side.width = 0;
         }
     }
+}
+
+void ResolveExLengths(double x_height, litehtml::css_margins& margins, litehtml::css_margins& padding,
+                      std::initializer_list<litehtml::css_length*> lengths) {
+    if (x_height <= 0) return;
+    auto resolve = [x_height](litehtml::css_length& length) {
+        if (!length.is_predefined() && length.units() == litehtml::css_units_ex) {
+            length.set_value(static_cast<float>(std::round(length.val() * x_height)), litehtml::css_units_px);
+        }
+    };
+    for (litehtml::css_margins* box : {&margins, &padding}) {
+        for (litehtml::css_length* side : {&box->left, &box->right, &box->top, &box->bottom}) resolve(*side);
+    }
+    for (litehtml::css_length* length : lengths) resolve(*length);
 }
 
 std::optional<double> ExactLineHeight(const litehtml::element& element) {

@@ -29,6 +29,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -47,8 +48,11 @@ namespace vellis::native {
 // page, made in document order.
 class FlowContext {
 public:
-    explicit FlowContext(DocumentMode mode) : mode_(mode) {}
+    // `x_height`: what an ex is in a font of the page, unrounded.
+    using XHeights = std::function<double(litehtml::uint_ptr font)>;
+    explicit FlowContext(DocumentMode mode, XHeights x_height = {}) : mode_(mode), x_height_(std::move(x_height)) {}
     DocumentMode mode() const { return mode_; }
+    double XHeightOf(litehtml::uint_ptr font) const { return x_height_ ? x_height_(font) : 0; }
     // The child's index among the parent's children.
     std::size_t IndexOf(const litehtml::element& parent, const litehtml::element& child) const;
 
@@ -68,6 +72,7 @@ public:
 
 private:
     DocumentMode mode_;
+    XHeights x_height_;
     mutable std::unordered_map<const litehtml::element*, std::size_t> indexes_;
     mutable double carry_ = 0;
     mutable std::unordered_map<const litehtml::element*, int> gaps_;
@@ -105,6 +110,12 @@ double ExactFontSize(const litehtml::element& element);
 // A length in em or px of the element's style as browsers keep it,
 // fractional; nothing for other units.
 std::optional<double> ExactLength(const litehtml::element& element, const char* value);
+
+// litehtml takes lengths in ex for none (0 pixels, where browsers take the
+// font's x-height): the element's margins, padding, sizes and text indent
+// in ex, in pixels of `x_height`.
+void ResolveExLengths(double x_height, litehtml::css_margins& margins, litehtml::css_margins& padding,
+                      std::initializer_list<litehtml::css_length*> lengths);
 
 // The element's line height as browsers compute it, fractional; nothing
 // for `normal` or for units left to litehtml.
@@ -169,6 +180,9 @@ public:
     void parse_styles(bool is_reparse) override {
         Base::parse_styles(is_reparse);
         DropBordersWithoutStyle(this->m_css_borders, this->m_borders);
+        ResolveExLengths(context_->XHeightOf(this->m_font), this->m_css_margins, this->m_css_padding,
+                         {&this->m_css_width, &this->m_css_height, &this->m_css_min_width, &this->m_css_min_height,
+                          &this->m_css_max_width, &this->m_css_max_height, &this->m_css_text_indent});
         exact_line_height_ = ExactLineHeight(*this);
         if (exact_line_height_) this->m_line_height = static_cast<int>(std::lround(*exact_line_height_));
         whole_line_height_ = this->m_line_height;

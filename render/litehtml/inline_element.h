@@ -2,10 +2,12 @@
 // a page's own tags), with their line height as browsers compute it (see
 // ExactLineHeight): litehtml took an inherited length in em again from the
 // element's own font size, so that the text of an anchor in a heading of a
-// page whose body says `line-height: 1.2em` made lines half again as tall.
+// page whose body says `line-height: 1.2em` made lines half again as tall;
+// and their lengths in ex (see ResolveExLengths).
 #pragma once
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -18,15 +20,20 @@ namespace vellis::native {
 template <typename Base>
 class InlineElement : public Base {
 public:
-    template <typename... Arguments>
-    explicit InlineElement(Arguments&&... arguments) : Base(std::forward<Arguments>(arguments)...) {}
+    InlineElement(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> context)
+        : Base(document), context_(std::move(context)) {}
 
     void parse_styles(bool is_reparse) override {
         Base::parse_styles(is_reparse);
+        ResolveExLengths(context_->XHeightOf(this->m_font), this->m_css_margins, this->m_css_padding,
+                         {&this->m_css_width, &this->m_css_height});
         if (const std::optional<double> exact = ExactLineHeight(*this)) {
             this->m_line_height = static_cast<int>(std::lround(*exact));
         }
     }
+
+private:
+    std::shared_ptr<const FlowContext> context_;
 };
 
 }  // namespace vellis::native

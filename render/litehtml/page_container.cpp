@@ -47,6 +47,13 @@ PageContainer::PageContainer(TextRenderer& text, ImageStore& images) : text_(tex
     elements_.image_loads = [this](const std::string& src) { return FindImage(src.c_str(), nullptr) != nullptr; };
 }
 
+void PageContainer::SetDocumentMode(DocumentMode mode) {
+    elements_.flow = std::make_shared<FlowContext>(mode, [this](litehtml::uint_ptr font) {
+        const FontMetrics* metrics = text_.MetricsOf(font);
+        return metrics != nullptr ? metrics->exact_x_height : 0.0;
+    });
+}
+
 void PageContainer::BeginDrawing(const litehtml::position& page) {
     page_ = page;
     clips_.Clear();

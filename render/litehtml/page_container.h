@@ -34,7 +34,7 @@ public:
     // Declarations for the body's inline style, used by the next parse.
     void SetBodyDeclarations(std::string declarations) { elements_.body_declarations = std::move(declarations); }
     // The compatibility mode of the next parse.
-    void SetDocumentMode(DocumentMode mode) { elements_.flow = std::make_shared<FlowContext>(mode); }
+    void SetDocumentMode(DocumentMode mode);
     // Before each parse: the markup of the page's <svg> elements, in order
     // (see InlineSvgMarkup). litehtml measures every word in order while it
     // parses, until EndParsing().

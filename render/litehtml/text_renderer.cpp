@@ -152,10 +152,12 @@ TextRenderer::FontHandle TextRenderer::AddFont(const FontRequest& request, const
     int gap = std::max(0, RoundedPixels(pango_font_metrics_get_height(pango_metrics.get())) - ascent - descent);
     // Lines as browsers build them: from the primary face's own metrics.
     GObjectOwner<PangoFont> primary(pango_font_map_load_font(font_map_.get(), context_.get(), description));
+    double x_height = 0;
     if (const std::optional<LineMetrics> line = FontLineMetrics(primary.get(), std::max(1, request.size_px))) {
         ascent = line->ascent;
         descent = line->descent;
         gap = line->line_gap;
+        x_height = line->x_height;
     }
     // The line gap, when the font has one, is shared above and below the text.
     font->metrics.ascent = ascent + gap / 2;
@@ -176,6 +178,7 @@ TextRenderer::FontHandle TextRenderer::AddFont(const FontRequest& request, const
     PangoRectangle ink;
     pango_layout_get_pixel_extents(font->layout.get(), &ink, nullptr);
     font->metrics.x_height = ink.height > 0 ? ink.height : ascent / 2;
+    font->metrics.exact_x_height = x_height > 0 ? x_height : font->metrics.x_height;
 
     if (metrics != nullptr) *metrics = font->metrics;
     const FontHandle handle = next_handle_++;

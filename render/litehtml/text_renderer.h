@@ -38,7 +38,8 @@ struct FontMetrics {
     int descent = 0;  // from the baseline to the bottom of the line box
     int height = 0;   // ascent + descent: the font's line height
     int x_height = 0;
-    int size_px = 0;  // the font's size
+    double exact_x_height = 0;  // unrounded: what an ex is in this font
+    int size_px = 0;            // the font's size
 };
 
 class TextRenderer {
