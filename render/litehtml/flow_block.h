@@ -38,6 +38,7 @@
 #include <litehtml/litehtml.h>
 
 #include "render/litehtml/document_mode.h"
+#include "render/litehtml/multi_column.h"
 
 namespace vellis::native {
 
@@ -147,7 +148,10 @@ public:
     }
 
     int render(int x, int y, int max_width, bool second_pass) override {
-        const int width = Base::render(x, y, max_width, second_pass);
+        int width = Base::render(x, y, max_width, second_pass);
+        if (const std::optional<Columns> columns = ColumnsOf(*this, this->m_pos.width)) {
+            width = RenderInColumns(x, y, max_width, second_pass, *columns);
+        }
         CollapseLastChildBottomMargin(*this, this->m_pos, this->m_margins);
         if (exact_line_height_) {
             const int taller = SpreadLineFractions(*this, this->m_boxes, whole_line_height_, *exact_line_height_,
@@ -195,6 +199,21 @@ public:
     }
 
 private:
+    // Lays the content out at the width of one column, then deals it out.
+    int RenderInColumns(int x, int y, int max_width, bool second_pass, const Columns& columns) {
+        const int full_width = this->m_pos.width;
+        const litehtml::css_length own_width = this->m_css_width;
+        int narrow = columns.width;
+        if (this->m_box_sizing == litehtml::box_sizing_border_box) {
+            narrow += this->m_padding.left + this->m_padding.right + this->m_borders.left + this->m_borders.right;
+        }
+        this->m_css_width.set_value(static_cast<float>(narrow), litehtml::css_units_px);
+        const int width = Base::render(x, y, max_width, second_pass);
+        this->m_css_width = own_width;
+        SpreadIntoColumns(*this, columns, full_width);
+        return std::max(width, full_width);
+    }
+
     bool IsCollapsibleSpace(const litehtml::element& element) const {
         if (!element.is_white_space() || element.get_display() != litehtml::display_inline_text) return false;
         const litehtml::white_space ws = this->get_white_space();
