@@ -136,6 +136,19 @@ void TableCell::parse_attributes() {
     FlowBlock<litehtml::el_td>::parse_attributes();
 }
 
+int TableCell::render(int x, int y, int max_width, bool second_pass) {
+    // litehtml measures a cell at (0, 0) twice: at width 1, then at the table's.
+    const bool measuring_widest = measured_narrowest_ && x == 0 && y == 0;
+    measured_narrowest_ = x == 0 && y == 0 && max_width == 1;
+    const int width = FlowBlock<litehtml::el_td>::render(x, y, max_width, second_pass);
+    if (!measuring_widest) return width;
+    // Content whose width follows the room it is given (a picture of 100%)
+    // is measured at the table's width, as litehtml measures it.
+    constexpr int kUnlimited = 1 << 20;
+    const int unlimited = FlowBlock<litehtml::el_td>::render(x, y, kUnlimited, second_pass);
+    return unlimited < kUnlimited / 2 ? std::max(width, unlimited) : width;
+}
+
 int TableCell::ColumnIndex() const {
     const litehtml::element::ptr row = parent();
     if (!row) return 0;

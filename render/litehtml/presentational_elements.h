@@ -45,12 +45,21 @@ private:
 // <td> or <th>: takes its padding from the table's cellpadding attribute,
 // and its width, when it has none, from the PageTable's <col> (or
 // <colgroup>) for its column.
+//
+// litehtml measures a cell's widest content by laying it out at the
+// table's width, so that a cell of long text seemed no wider than the
+// table and took too little room from the others; browsers share the room
+// out by the content's unbroken width. The measure that follows the
+// narrowest one is taken again without that limit.
 class TableCell final : public FlowBlock<litehtml::el_td> {
 public:
     TableCell(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> context);
     void parse_attributes() override;
+    int render(int x, int y, int max_width, bool second_pass) override;
 
 private:
+    bool measured_narrowest_ = false;
+
     // The cell's column in its row, from 0, counting the spans before it.
     int ColumnIndex() const;
 };
