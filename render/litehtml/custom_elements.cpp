@@ -12,7 +12,6 @@
 #include "render/litehtml/line_break.h"
 #include "render/litehtml/list_item.h"
 #include "render/litehtml/missing_image.h"
-#include "render/litehtml/monospace_element.h"
 #include "render/litehtml/presentational_elements.h"
 #include "render/litehtml/script_element.h"
 #include "render/litehtml/viewport_elements.h"
@@ -35,8 +34,8 @@ Element Flow(const Attributes&, const Document& document, const ElementSettings&
     return std::make_shared<T>(document, settings.flow);
 }
 
-Element Root(const Attributes&, const Document& document, const ElementSettings&) {
-    return std::make_shared<ViewportRoot>(document);
+Element Root(const Attributes&, const Document& document, const ElementSettings& settings) {
+    return std::make_shared<ViewportRoot>(document, settings.flow);
 }
 
 Element Body(const Attributes&, const Document& document, const ElementSettings& settings) {
@@ -61,14 +60,11 @@ struct CustomTag {
 };
 
 using Block = FlowBlock<litehtml::html_tag>;
-using MonospaceBlock = MonospaceElement<Block>;
 using Inline = InlineElement<litehtml::html_tag>;
-using MonospaceInline = MonospaceElement<Inline>;
 
 // Block tags of the master sheet (except the body) collapse margins as
-// browsers do; p and div keep litehtml's align attribute; monospace tags
-// take the size browsers give their fonts; a and font keep litehtml's
-// links and attributes.
+// browsers do; p and div keep litehtml's align attribute; a and font keep
+// litehtml's links and attributes.
 constexpr CustomTag kCustomTags[] = {
     {"html", Root},
     {"body", Body},
@@ -109,20 +105,20 @@ constexpr CustomTag kCustomTags[] = {
     {"header", Flow<Block>},
     {"hgroup", Flow<Block>},
     {"legend", Flow<Block>},
-    {"listing", Flow<MonospaceBlock>},
+    {"listing", Flow<Block>},
     {"main", Flow<Block>},
     {"menu", Flow<Block>},
     {"nav", Flow<Block>},
-    {"plaintext", Flow<MonospaceBlock>},
-    {"pre", Flow<MonospaceBlock>},
+    {"plaintext", Flow<Block>},
+    {"pre", Flow<Block>},
     {"search", Flow<Block>},
     {"section", Flow<Block>},
     {"summary", Flow<Block>},
-    {"xmp", Flow<MonospaceBlock>},
-    {"code", Flow<MonospaceInline>},
-    {"kbd", Flow<MonospaceInline>},
-    {"samp", Flow<MonospaceInline>},
-    {"tt", Flow<MonospaceInline>},
+    {"xmp", Flow<Block>},
+    {"code", Flow<Inline>},
+    {"kbd", Flow<Inline>},
+    {"samp", Flow<Inline>},
+    {"tt", Flow<Inline>},
     {"a", Flow<InlineElement<litehtml::el_anchor>>},
     {"font", Flow<InlineElement<litehtml::el_font>>},
 };

@@ -40,6 +40,46 @@ constexpr Range kEmojiPresentation[] = {
     {0x1FAF0, 0x1FAF8},
 };
 
+// The family fontconfig matches best for the pattern: a family (or none),
+// a character it must have and a language.
+std::string BestFace(const char* family, std::uint32_t character, const std::string& language) {
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* characters = FcCharSetCreate();
+    if (pattern == nullptr || characters == nullptr) {
+        if (pattern != nullptr) FcPatternDestroy(pattern);
+        if (characters != nullptr) FcCharSetDestroy(characters);
+        return {};
+    }
+    if (family != nullptr) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcCharSetAddChar(characters, character);
+    FcPatternAddCharSet(pattern, FC_CHARSET, characters);
+    FcCharSetDestroy(characters);
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language.c_str()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    std::string name;
+    FcChar8* found = nullptr;
+    FcCharSet* has = nullptr;
+    if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch && found != nullptr &&
+        FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, character)) {
+        name = reinterpret_cast<const char*>(found);
+    }
+    if (match != nullptr) FcPatternDestroy(match);
+    return name;
+}
+
+// A character that every Chinese, Japanese and Korean face has and no
+// other face: Chromium picks the faces of those languages by it.
+constexpr std::uint32_t kHanCharacter = 0x776E;
+
+bool IsLanguage(const std::string& language, const char* primary) {
+    const std::size_t length = std::strlen(primary);
+    return language.compare(0, length, primary) == 0 && (language.size() == length || language[length] == '-');
+}
+
 }  // namespace
 
 bool HasEmojiPresentation(std::uint32_t character) {
@@ -48,13 +88,36 @@ bool HasEmojiPresentation(std::uint32_t character) {
     return after != std::begin(kEmojiPresentation) && character <= std::prev(after)->last;
 }
 
-const std::string& FallbackFaces::FamilyFor(std::uint32_t character) {
-    const auto known = families_.find(character);
-    if (known != families_.end()) return known->second;
+const std::string& FallbackFaces::FamilyFor(std::uint32_t character, const std::string& language) {
+    auto& families = families_[language];
+    const auto known = families.find(character);
+    if (known != families.end()) return known->second;
     std::string family;
     if (HasEmojiPresentation(character)) family = FirstWith(emoji_, character);
-    if (family.empty()) family = FirstWith(text_, character);
-    return families_.emplace(character, std::move(family)).first->second;
+    if (family.empty()) family = FirstWith(SortedFor(language), character);
+    return families.emplace(character, std::move(family)).first->second;
+}
+
+FallbackFaces::SortedFaces& FallbackFaces::SortedFor(const std::string& language) {
+    std::unique_ptr<SortedFaces>& sorted = text_[language];
+    if (!sorted) sorted = std::make_unique<SortedFaces>(language.empty() ? "en-us" : language);
+    return *sorted;
+}
+
+const LanguageFaces* FallbackFaces::GenericFacesOf(const std::string& language) {
+    if (!IsLanguage(language, "ja") && !IsLanguage(language, "zh") && !IsLanguage(language, "ko")) return nullptr;
+    std::unique_ptr<LanguageFaces>& faces = generic_faces_[language];
+    if (!faces) {
+        // As Chromium draws them, measured: the standard family in the
+        // language's sans-serif face, serif and sans-serif in the ones
+        // fontconfig gives for them, monospace only in Japanese.
+        faces = std::make_unique<LanguageFaces>();
+        faces->standard = BestFace(nullptr, kHanCharacter, language);
+        faces->serif = BestFace("serif", kHanCharacter, language);
+        faces->sans_serif = BestFace("sans-serif", kHanCharacter, language);
+        if (IsLanguage(language, "ja")) faces->monospace = BestFace("monospace", kHanCharacter, language);
+    }
+    return faces.get();
 }
 
 std::string FallbackFaces::FirstWith(SortedFaces& sorted, std::uint32_t character) {
@@ -62,7 +125,7 @@ std::string FallbackFaces::FirstWith(SortedFaces& sorted, std::uint32_t characte
         sorted.sorted = true;
         FcPattern* pattern = FcPatternCreate();
         if (pattern == nullptr) return {};
-        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(sorted.language));
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(sorted.language.c_str()));
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
         FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);

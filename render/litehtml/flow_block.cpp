@@ -348,6 +348,14 @@ void FlowContext::BeginLayout() const {
     carries_after_lines_.clear();
 }
 
+std::optional<KeywordSize> FlowContext::KeywordSizeOf(const litehtml::element& element) const {
+    for (const litehtml::element* at = &element; at != nullptr; at = at->parent().get()) {
+        const auto found = keyword_sizes_.find(at);
+        if (found != keyword_sizes_.end()) return found->second;
+    }
+    return KeywordSize{};
+}
+
 double FlowContext::CarryBeforeLines(const litehtml::element& block) const {
     return carries_before_lines_.emplace(&block, carry_).first->second;
 }

@@ -38,6 +38,7 @@
 #include <litehtml/litehtml.h>
 
 #include "render/litehtml/document_mode.h"
+#include "render/litehtml/keyword_font_sizes.h"
 #include "render/litehtml/multi_column.h"
 
 namespace vellis::native {
@@ -66,6 +67,15 @@ public:
     // rounding, as decided for this layout; `fallback` when not recorded.
     double ExactTopMargin(const litehtml::element& block, double fallback) const;
     void RecordExactTopMargin(const litehtml::element& block, double exact) const;
+    // The elements' sizes from the keywords (see KeywordFontSize), found
+    // while the styles are parsed: an element's own, or its nearest
+    // recorded ancestor's (medium when none is).
+    std::optional<KeywordSize> KeywordSizeOf(const litehtml::element& element) const;
+    bool HasKeywordSize(const litehtml::element& element) const { return keyword_sizes_.count(&element) != 0; }
+    void RecordKeywordSize(const litehtml::element& element, std::optional<KeywordSize> size) const {
+        keyword_sizes_[&element] = size;
+    }
+
     // The fraction carried into the block's first line, and the one its
     // lines carry on (see RoundedGap); decided once per layout.
     double CarryBeforeLines(const litehtml::element& block) const;
@@ -80,6 +90,7 @@ private:
     mutable std::unordered_map<const litehtml::element*, double> exact_tops_;
     mutable std::unordered_map<const litehtml::element*, double> carries_before_lines_;
     mutable std::unordered_set<const litehtml::element*> carries_after_lines_;
+    mutable std::unordered_map<const litehtml::element*, std::optional<KeywordSize>> keyword_sizes_;
 };
 
 // The margins an element's box takes once the rules above apply, given the
@@ -182,6 +193,7 @@ public:
     }
 
     void parse_styles(bool is_reparse) override {
+        ApplyKeywordFontSize(*this, this->m_style, *context_, is_reparse);
         Base::parse_styles(is_reparse);
         DropBordersWithoutStyle(this->m_css_borders, this->m_borders);
         ResolveExLengths(context_->XHeightOf(this->m_font), this->m_css_margins, this->m_css_padding,

@@ -22,19 +22,24 @@ struct Generic {
     const char* name;
     const std::array<const char*, 4>* faces;  // null entries end the list early
     const char* fontconfig_name;              // used when none of the faces is installed
+    std::string LanguageFaces::*language_face;
 };
 
 constexpr Generic kGenerics[] = {
-    {"serif", &kSerifFaces, "serif"},
-    {"sans-serif", &kSansSerifFaces, "sans-serif"},
-    {"monospace", &kMonospaceFaces, "monospace"},
-    {"cursive", &kSerifFaces, "serif"},
-    {"fantasy", &kSansSerifFaces, "sans-serif"},
-    {"system-ui", &kSansSerifFaces, "sans-serif"},
-    {"ui-serif", &kSerifFaces, "serif"},
-    {"ui-sans-serif", &kSansSerifFaces, "sans-serif"},
-    {"ui-monospace", &kMonospaceFaces, "monospace"},
+    {kStandardFamily, &kSerifFaces, "serif", &LanguageFaces::standard},
+    {"serif", &kSerifFaces, "serif", &LanguageFaces::serif},
+    {"sans-serif", &kSansSerifFaces, "sans-serif", &LanguageFaces::sans_serif},
+    {"monospace", &kMonospaceFaces, "monospace", &LanguageFaces::monospace},
+    {"cursive", &kSerifFaces, "serif", &LanguageFaces::standard},
+    {"fantasy", &kSansSerifFaces, "sans-serif", &LanguageFaces::standard},
+    {"system-ui", &kSansSerifFaces, "sans-serif", &LanguageFaces::sans_serif},
+    {"ui-serif", &kSerifFaces, "serif", &LanguageFaces::serif},
+    {"ui-sans-serif", &kSansSerifFaces, "sans-serif", &LanguageFaces::sans_serif},
+    {"ui-monospace", &kMonospaceFaces, "monospace", &LanguageFaces::monospace},
 };
+
+// The name a font-family value carries its content's language in.
+constexpr std::string_view kLanguagePrefix = "-vellis-language-";
 
 // Faces that pages name after other systems, and their installed stand-ins:
 // only faces made with the same metrics, the only substitutes browsers
@@ -72,7 +77,32 @@ void AppendOnce(std::string name, std::vector<std::string>& out) {
     if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(std::move(name));
 }
 
+// The value's text with the name of a carried language taken out.
+std::string WithoutLanguage(std::string_view css_families) {
+    std::string out;
+    for (std::string_view part : SplitAt(css_families, ',')) {
+        if (Trimmed(Trimmed(part), "\"'").substr(0, kLanguagePrefix.size()) == kLanguagePrefix) continue;
+        if (!out.empty()) out += ',';
+        out += part;
+    }
+    return out;
+}
+
 }  // namespace
+
+std::string WithLanguage(std::string_view css_families, std::string_view language) {
+    std::string out = WithoutLanguage(css_families);
+    if (language.empty()) return out;
+    if (Trimmed(out).empty()) out = kStandardFamily;
+    return out + ", " + std::string(kLanguagePrefix) + std::string(language);
+}
+
+std::string LanguageOf(std::string_view css_families) {
+    for (const std::string& name : SplitFamilyList(css_families)) {
+        if (name.compare(0, kLanguagePrefix.size(), kLanguagePrefix) == 0) return name.substr(kLanguagePrefix.size());
+    }
+    return {};
+}
 
 std::vector<std::string> SplitFamilyList(std::string_view css_families) {
     std::vector<std::string> names;
@@ -139,7 +169,7 @@ std::string FontFamilyResolver::FirstInstalled(const char* const* faces, std::si
     return {};
 }
 
-std::string FontFamilyResolver::Resolve(std::string_view css_families) const {
+std::string FontFamilyResolver::Resolve(std::string_view css_families, const LanguageFaces* language) const {
     std::vector<std::string> families;
     const Generic* generic = nullptr;
     for (const std::string& name : SplitFamilyList(css_families)) {
@@ -155,7 +185,8 @@ std::string FontFamilyResolver::Resolve(std::string_view css_families) const {
         }
     }
     if (generic == nullptr) generic = &kGenerics[0];
-    std::string face = FirstInstalled(generic->faces->data(), generic->faces->size());
+    std::string face = language != nullptr ? language->*(generic->language_face) : std::string();
+    if (face.empty()) face = FirstInstalled(generic->faces->data(), generic->faces->size());
     AppendOnce(face.empty() ? generic->fontconfig_name : std::move(face), families);
 
     std::string joined;

@@ -13,6 +13,27 @@ namespace vellis::native {
 // The names of a CSS font-family value, unquoted and trimmed, in order.
 std::vector<std::string> SplitFamilyList(std::string_view css_families);
 
+// The family a page gets when it names none: serif faces, except for the
+// languages below.
+inline constexpr const char* kStandardFamily = "standard";
+
+// A font-family value carries the language of the element's content as
+// one more name that no face has, for the font made from it: the value with
+// `language` (lower case; empty for none) in place of any it carried, and
+// the language it carries.
+std::string WithLanguage(std::string_view css_families, std::string_view language);
+std::string LanguageOf(std::string_view css_families);
+
+// The faces Chromium takes for the generic families in the text of a
+// language with faces of its own (Chinese, Japanese, Korean); an empty one
+// leaves the generic's usual face.
+struct LanguageFaces {
+    std::string standard;
+    std::string serif;
+    std::string sans_serif;
+    std::string monospace;
+};
+
 class FontFamilyResolver {
 public:
     // `installed`: the family names that the font map offers;
@@ -23,8 +44,9 @@ public:
     // A comma-separated list of installed families for
     // pango_font_description_set_family(); never empty. Names that are not
     // installed are dropped; a list without a generic family ends with the
-    // default (serif) face.
-    std::string Resolve(std::string_view css_families) const;
+    // standard (serif) face. `language`: the faces of the content's
+    // language, if it has its own.
+    std::string Resolve(std::string_view css_families, const LanguageFaces* language = nullptr) const;
 
 private:
     // The installed spelling of a family name, or empty.

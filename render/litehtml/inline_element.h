@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include <litehtml/litehtml.h>
@@ -24,6 +25,7 @@ public:
         : Base(document), context_(std::move(context)) {}
 
     void parse_styles(bool is_reparse) override {
+        ApplyKeywordFontSize(*this, this->m_style, *context_, is_reparse);
         Base::parse_styles(is_reparse);
         ResolveExLengths(context_->XHeightOf(this->m_font), this->m_css_margins, this->m_css_padding,
                          {&this->m_css_width, &this->m_css_height});

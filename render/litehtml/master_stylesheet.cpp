@@ -73,15 +73,8 @@ code, kbd, samp, tt, pre, listing, plaintext, xmp {
     font-family: monospace;
 }
 
-/* Browsers draw the generic monospace family at 13px where other text is
-   16px; nested monospace elements keep their parent's size. The size is
-   written as MonospaceElement looks for it. */
-code, kbd, samp, tt, pre, listing, plaintext, xmp {
-    font-size: 0.8125em;
-}
-pre code, pre kbd, pre samp, pre tt, code code, code kbd, kbd kbd, kbd code, tt code, code tt {
-    font-size: 1em;
-}
+/* Their size, 13px where other text is 16px, comes from the keyword
+   sizes of the monospace family (KeywordFontSize). */
 
 pre, listing, plaintext, xmp {
     white-space: pre;

@@ -26,7 +26,7 @@ namespace vellis::native {
 namespace {
 
 constexpr int kDefaultFontSize = 16;
-constexpr const char* kDefaultFontFamily = "serif";
+constexpr const char* kDefaultFontFamily = kStandardFamily;
 constexpr int kScreenDpi = 96;
 constexpr std::size_t kMaxStyleSheetBytes = 8u << 20;
 
@@ -64,6 +64,7 @@ litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t* face_name
                                               litehtml::font_metrics* fm) {
     FontRequest request;
     request.css_families = face_name != nullptr ? face_name : kDefaultFontFamily;
+    request.language = LanguageOf(request.css_families);
     request.size_px = size > 0 ? size : kDefaultFontSize;
     request.weight = weight;
     request.italic = italic == litehtml::fontStyleItalic;

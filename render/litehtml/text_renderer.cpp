@@ -125,7 +125,8 @@ TextRenderer::TextRenderer()
 TextRenderer::~TextRenderer() = default;
 
 TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, FontMetrics* metrics) {
-    return AddFont(request, families_->Resolve(request.css_families), metrics);
+    return AddFont(request, families_->Resolve(request.css_families, fallback_faces_.GenericFacesOf(request.language)),
+                   metrics);
 }
 
 TextRenderer::FontHandle TextRenderer::AddFont(const FontRequest& request, const std::string& families,
@@ -256,8 +257,9 @@ std::vector<std::uint8_t> TextRenderer::FacesOfCharacters(Font& font, const std:
         while (end < count && script[end] == script[start]) ++end;
         for (std::size_t hole = start; hole < end; ++hole) {
             if (face[hole] != -1) continue;
-            const std::string& family = characters[hole] != 0 ? fallback_faces_.FamilyFor(characters[hole])
-                                                               : std::string();
+            const std::string& family = characters[hole] != 0
+                                            ? fallback_faces_.FamilyFor(characters[hole], font.request.language)
+                                            : std::string();
             PangoFont* fallback = family.empty() ? nullptr : FaceOf(font, family);
             if (fallback == nullptr) {
                 face[hole] = 0;  // no face has it

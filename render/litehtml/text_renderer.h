@@ -25,6 +25,7 @@ namespace vellis::native {
 
 struct FontRequest {
     std::string css_families;  // a CSS font-family value
+    std::string language;      // of the content, lower case; empty for none
     int size_px = 16;
     int weight = 400;
     bool italic = false;

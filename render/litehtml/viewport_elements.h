@@ -19,8 +19,11 @@ namespace vellis::native {
 
 class ViewportRoot final : public litehtml::html_tag {
 public:
-    explicit ViewportRoot(const std::shared_ptr<litehtml::document>& document);
+    ViewportRoot(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> flow);
     void parse_styles(bool is_reparse) override;
+
+private:
+    std::shared_ptr<const FlowContext> flow_;
 };
 
 class ViewportBody final : public litehtml::el_body {
