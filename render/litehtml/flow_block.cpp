@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "render/litehtml/font_families.h"
+
 namespace vellis::native {
 namespace {
 
@@ -300,6 +302,9 @@ void CollapseThroughEmptyBlock(const litehtml::element& block, litehtml::margins
 constexpr double kMediumFontSize = 16;
 
 double ExactFontSize(const litehtml::element& element) {
+    // The size the element's font carries (see ElementFonts).
+    const FontFacts facts = FactsOf(element.get_style_property("font-family", true, kStandardFamily));
+    if (facts.size_px > 0 && std::abs(facts.size_px - element.get_font_size()) < 1) return facts.size_px;
     const litehtml::element::ptr parent = element.parent();
     const double inherited = parent ? ExactFontSize(*parent) : kMediumFontSize;
     const char* value = element.get_style_property("font-size", false, nullptr);

@@ -38,6 +38,7 @@
 #include <litehtml/litehtml.h>
 
 #include "render/litehtml/document_mode.h"
+#include "render/litehtml/element_fonts.h"
 #include "render/litehtml/keyword_font_sizes.h"
 #include "render/litehtml/multi_column.h"
 
@@ -193,7 +194,7 @@ public:
     }
 
     void parse_styles(bool is_reparse) override {
-        ApplyKeywordFontSize(*this, this->m_style, *context_, is_reparse);
+        PrepareElementFont(*this, this->m_style, *context_, is_reparse);
         Base::parse_styles(is_reparse);
         DropBordersWithoutStyle(this->m_css_borders, this->m_borders);
         ResolveExLengths(context_->XHeightOf(this->m_font), this->m_css_margins, this->m_css_padding,

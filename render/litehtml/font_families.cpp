@@ -38,8 +38,10 @@ constexpr Generic kGenerics[] = {
     {"ui-monospace", &kMonospaceFaces, "monospace", &LanguageFaces::monospace},
 };
 
-// The name a font-family value carries its content's language in.
+// The names a font-family value carries its facts in.
+constexpr std::string_view kFactsPrefix = "-vellis-";
 constexpr std::string_view kLanguagePrefix = "-vellis-language-";
+constexpr std::string_view kSizePrefix = "-vellis-size-";
 
 // Faces that pages name after other systems, and their installed stand-ins:
 // only faces made with the same metrics, the only substitutes browsers
@@ -77,11 +79,13 @@ void AppendOnce(std::string name, std::vector<std::string>& out) {
     if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(std::move(name));
 }
 
-// The value's text with the name of a carried language taken out.
-std::string WithoutLanguage(std::string_view css_families) {
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+// The value's text with the names of carried facts taken out.
+std::string WithoutFacts(std::string_view css_families) {
     std::string out;
     for (std::string_view part : SplitAt(css_families, ',')) {
-        if (Trimmed(Trimmed(part), "\"'").substr(0, kLanguagePrefix.size()) == kLanguagePrefix) continue;
+        if (StartsWith(Trimmed(Trimmed(part), "\"'"), kFactsPrefix)) continue;
         if (!out.empty()) out += ',';
         out += part;
     }
@@ -90,18 +94,25 @@ std::string WithoutLanguage(std::string_view css_families) {
 
 }  // namespace
 
-std::string WithLanguage(std::string_view css_families, std::string_view language) {
-    std::string out = WithoutLanguage(css_families);
-    if (language.empty()) return out;
+std::string WithFacts(std::string_view css_families, const FontFacts& facts) {
+    std::string out = WithoutFacts(css_families);
+    if (facts.language.empty() && facts.size_px <= 0) return out;
     if (Trimmed(out).empty()) out = kStandardFamily;
-    return out + ", " + std::string(kLanguagePrefix) + std::string(language);
+    if (!facts.language.empty()) out += ", " + std::string(kLanguagePrefix) + facts.language;
+    if (facts.size_px > 0) out += ", " + std::string(kSizePrefix) + DecimalText(facts.size_px, 3);
+    return out;
 }
 
-std::string LanguageOf(std::string_view css_families) {
+FontFacts FactsOf(std::string_view css_families) {
+    FontFacts facts;
     for (const std::string& name : SplitFamilyList(css_families)) {
-        if (name.compare(0, kLanguagePrefix.size(), kLanguagePrefix) == 0) return name.substr(kLanguagePrefix.size());
+        if (StartsWith(name, kLanguagePrefix)) {
+            facts.language = name.substr(kLanguagePrefix.size());
+        } else if (StartsWith(name, kSizePrefix)) {
+            facts.size_px = ParseDecimal(name.substr(kSizePrefix.size())).value_or(0);
+        }
     }
-    return {};
+    return facts;
 }
 
 std::vector<std::string> SplitFamilyList(std::string_view css_families) {

@@ -17,12 +17,18 @@ std::vector<std::string> SplitFamilyList(std::string_view css_families);
 // languages below.
 inline constexpr const char* kStandardFamily = "standard";
 
-// A font-family value carries the language of the element's content as
-// one more name that no face has, for the font made from it: the value with
-// `language` (lower case; empty for none) in place of any it carried, and
-// the language it carries.
-std::string WithLanguage(std::string_view css_families, std::string_view language);
-std::string LanguageOf(std::string_view css_families);
+// What a font must know beyond the font-family value and the whole-pixel
+// size litehtml asks for it in, carried in the value as more names that no
+// face has (see ElementFonts).
+struct FontFacts {
+    std::string language;  // of the content, lower case; empty for none
+    double size_px = 0;    // the size as browsers keep it, fractional; 0 for litehtml's
+};
+
+// The value with the facts in place of any it carried, and the facts it
+// carries.
+std::string WithFacts(std::string_view css_families, const FontFacts& facts);
+FontFacts FactsOf(std::string_view css_families);
 
 // The faces Chromium takes for the generic families in the text of a
 // language with faces of its own (Chinese, Japanese, Korean); an empty one

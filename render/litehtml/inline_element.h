@@ -14,6 +14,7 @@
 
 #include <litehtml/litehtml.h>
 
+#include "render/litehtml/element_fonts.h"
 #include "render/litehtml/flow_block.h"
 
 namespace vellis::native {
@@ -25,7 +26,7 @@ public:
         : Base(document), context_(std::move(context)) {}
 
     void parse_styles(bool is_reparse) override {
-        ApplyKeywordFontSize(*this, this->m_style, *context_, is_reparse);
+        PrepareElementFont(*this, this->m_style, *context_, is_reparse);
         Base::parse_styles(is_reparse);
         ResolveExLengths(context_->XHeightOf(this->m_font), this->m_css_margins, this->m_css_padding,
                          {&this->m_css_width, &this->m_css_height});

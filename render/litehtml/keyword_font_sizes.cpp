@@ -6,7 +6,6 @@
 #include <iterator>
 
 #include "base/text_helpers.h"
-#include "render/litehtml/flow_block.h"
 #include "render/litehtml/font_families.h"
 
 namespace vellis::native {
@@ -29,7 +28,7 @@ int KeywordIndex(const char* value) {
 
 bool IsGenericMonospaceOnly(const char* families) {
     if (families == nullptr) return false;
-    const std::vector<std::string> names = SplitFamilyList(WithLanguage(families, {}));
+    const std::vector<std::string> names = SplitFamilyList(WithFacts(families, {}));
     return names.size() == 1 && EqualsIgnoringAsciiCase(names[0], "monospace");
 }
 
@@ -51,48 +50,17 @@ double KeywordPixels(const KeywordSize& size, bool monospace) {
     return (monospace ? kMonospaceSizes : kSizes)[size.keyword] * size.factor;
 }
 
-std::optional<std::string> KeywordFontSize(const litehtml::element& element, const FlowContext& context,
-                                           bool is_reparse) {
-    const litehtml::element::ptr parent = element.parent();
-    const char* own = element.get_style_property("font-size", false, nullptr);
-    std::optional<KeywordSize> size;
-    if (is_reparse && context.HasKeywordSize(element)) {
-        size = context.KeywordSizeOf(element);
-    } else {
-        size = KeywordSizeOf(own, parent ? context.KeywordSizeOf(*parent) : KeywordSize{});
-        context.RecordKeywordSize(element, size);
-    }
-    if (!size) return std::nullopt;
-    const bool monospace = IsGenericMonospaceOnly(element.get_style_property("font-family", true, nullptr));
-    const long wanted = std::lround(KeywordPixels(*size, monospace));
-    // What litehtml makes of the value, from the parent's size.
-    const double inherited = parent ? parent->get_font_size() : kSizes[3];
-    double litehtmls = inherited;
-    if (own != nullptr && !EqualsIgnoringAsciiCase(Trimmed(own), "inherit")) {
-        const int keyword = KeywordIndex(std::string(Trimmed(own)).c_str());
-        char* end = nullptr;
-        const double number = std::strtod(own, &end);
-        const std::string_view unit = end != own ? Trimmed(end) : std::string_view();
-        if (keyword >= 0) {
-            litehtmls = kSizes[keyword];
-        } else if (unit == "em") {
-            litehtmls = number * inherited;
-        } else if (unit == "%") {
-            litehtmls = number * inherited / 100;
-        } else if (unit == "px") {
-            litehtmls = number;
-        }
-    }
-    if (std::lround(litehtmls) == wanted) return std::nullopt;
-    return std::to_string(wanted) + "px";
-}
-
-void ApplyKeywordFontSize(litehtml::element& element, litehtml::style& style, const FlowContext& context,
-                          bool is_reparse) {
-    if (const char* attribute = element.get_attr("style")) style.add(attribute, nullptr, &element);
-    if (const std::optional<std::string> size = KeywordFontSize(element, context, is_reparse)) {
-        style.add_property("font-size", size->c_str(), nullptr, true, &element);
-    }
+double LitehtmlFontSize(const char* own_value, int parent_size) {
+    if (own_value == nullptr || EqualsIgnoringAsciiCase(Trimmed(own_value), "inherit")) return parent_size;
+    const int keyword = KeywordIndex(std::string(Trimmed(own_value)).c_str());
+    if (keyword >= 0) return kSizes[keyword];
+    char* end = nullptr;
+    const double number = std::strtod(own_value, &end);
+    const std::string_view unit = end != own_value ? Trimmed(end) : std::string_view();
+    if (unit == "em") return number * parent_size;
+    if (unit == "%") return number * parent_size / 100;
+    if (unit == "px") return number;
+    return parent_size;
 }
 
 }  // namespace vellis::native

@@ -8,7 +8,7 @@
 // `font-size: 14px` keeps 14 in monospace too. litehtml takes every size
 // from its parent's. Each element's size is worked out here from the
 // keyword, factor and family it inherits and its own font-size as the page
-// wrote it, and given to litehtml in pixels where litehtml's would differ.
+// wrote it (see ElementFonts).
 #pragma once
 
 #include <optional>
@@ -17,8 +17,6 @@
 #include <litehtml/litehtml.h>
 
 namespace vellis::native {
-
-class FlowContext;
 
 // Whether the CSS font-family value is "monospace" and nothing else (a
 // language it carries aside).
@@ -38,17 +36,8 @@ std::optional<KeywordSize> KeywordSizeOf(const char* own_value, const std::optio
 // The keyword size in pixels, in the monospace family or in any other.
 double KeywordPixels(const KeywordSize& size, bool monospace);
 
-// Before the element's styles are parsed: records its keyword size in the
-// context, from its own value as the page wrote it, and gives the
-// font-size value in pixels that litehtml must take instead of its own,
-// or nothing when litehtml's holds. On a second parse of the styles, the
-// first record stands (the page's value may have been replaced).
-std::optional<std::string> KeywordFontSize(const litehtml::element& element, const FlowContext& context,
-                                           bool is_reparse);
-
-// The same, given to the element's style (its style attribute read first,
-// and kept below the size given).
-void ApplyKeywordFontSize(litehtml::element& element, litehtml::style& style, const FlowContext& context,
-                          bool is_reparse);
+// The size litehtml makes of the element's own font-size value (null:
+// inherited) from its parent's whole-pixel size.
+double LitehtmlFontSize(const char* own_value, int parent_size);
 
 }  // namespace vellis::native

@@ -7,7 +7,6 @@
 #include "base/text_helpers.h"
 #include "platform/whole_file.h"
 #include "render/litehtml/bidi_lines.h"
-#include "render/litehtml/content_language.h"
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/document_text.h"
 #include "render/litehtml/flex_fallback.h"
@@ -168,7 +167,6 @@ Status LitehtmlDocument::Load(std::string_view bytes, std::string base) {
     may_have_effects_ = MayHaveEffects(source_);
     may_use_viewport_units_ = MayUseViewportUnits(source_);
     may_use_flex_or_grid_ = MayUseFlexOrGrid(source_);
-    may_name_languages_ = MayNameLanguages(source_);
     base_ = std::move(base);
     loaded_ = Parse();
     if (!loaded_) return Status(FailureReason::MalformedDocument, "the HTML parser made no document");
@@ -199,12 +197,6 @@ bool LitehtmlDocument::Parse() {
         user_styles.parse_stylesheet(user_css_.c_str(), nullptr, nullptr, nullptr);
         user_styles.sort_selectors();
         document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context, &user_styles);
-    }
-    if (document_ != nullptr && document_->root() != nullptr && may_name_languages_ &&
-        MarkContentLanguages(document_->root())) {
-        // Fonts for the marked languages; the words are measured again, in order.
-        container_.RestartWordMeasures();
-        ParseStylesAgain(document_->root());
     }
     container_.EndParsing();
     if (document_ == nullptr || document_->root() == nullptr) return false;

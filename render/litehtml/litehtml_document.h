@@ -79,7 +79,6 @@ private:
     bool may_have_effects_ = false;
     bool may_use_viewport_units_ = false;
     bool may_use_flex_or_grid_ = false;
-    bool may_name_languages_ = false;
     bool styles_changed_ = false;
     std::optional<PixelSize> extent_;
     std::optional<PixelSize> viewport_;         // the initial extent

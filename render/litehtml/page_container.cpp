@@ -64,8 +64,12 @@ litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t* face_name
                                               litehtml::font_metrics* fm) {
     FontRequest request;
     request.css_families = face_name != nullptr ? face_name : kDefaultFontFamily;
-    request.language = LanguageOf(request.css_families);
     request.size_px = size > 0 ? size : kDefaultFontSize;
+    const FontFacts facts = FactsOf(request.css_families);
+    request.language = facts.language;
+    // The fractional size stands for litehtml's whole one, not for another
+    // size (an element that sets its own without carrying it).
+    if (facts.size_px > 0 && std::abs(facts.size_px - request.size_px) < 1) request.exact_size_px = facts.size_px;
     request.weight = weight;
     request.italic = italic == litehtml::fontStyleItalic;
     request.underline = (decoration & litehtml::font_decoration_underline) != 0;

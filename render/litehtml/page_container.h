@@ -40,8 +40,6 @@ public:
     // parses, until EndParsing().
     void BeginParsing(std::vector<std::string> inline_svg);
     void EndParsing() { measuring_words_ = false; }
-    // Before the page's styles are parsed again while it is parsed.
-    void RestartWordMeasures() { width_carry_ = 0; }
     // Before each layout of the parsed page.
     void BeginLayout() { elements_.flow->BeginLayout(); }
     // The picture a src attribute names, as the page's images resolve it.

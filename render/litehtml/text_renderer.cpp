@@ -55,7 +55,7 @@ struct Extent {
     int below = 0;
 };
 
-std::optional<Extent> ExtentOf(PangoFont* face, int size_px) {
+std::optional<Extent> ExtentOf(PangoFont* face, double size_px) {
     const std::optional<LineMetrics> line = FontLineMetrics(face, size_px);
     if (!line) return std::nullopt;
     return Extent{line->ascent + line->line_gap / 2, line->descent + (line->line_gap - line->line_gap / 2)};
@@ -137,7 +137,8 @@ TextRenderer::FontHandle TextRenderer::AddFont(const FontRequest& request, const
     font->description.reset(pango_font_description_new());
     PangoFontDescription* description = font->description.get();
     pango_font_description_set_family(description, families.c_str());
-    pango_font_description_set_absolute_size(description, std::max(1, request.size_px) * PANGO_SCALE);
+    const double size = request.exact_size_px > 0 ? request.exact_size_px : std::max(1, request.size_px);
+    pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
     pango_font_description_set_weight(description, static_cast<PangoWeight>(std::clamp(request.weight, 100, 1000)));
     pango_font_description_set_style(description, request.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
 
@@ -154,7 +155,7 @@ TextRenderer::FontHandle TextRenderer::AddFont(const FontRequest& request, const
     // Lines as browsers build them: from the primary face's own metrics.
     GObjectOwner<PangoFont> primary(pango_font_map_load_font(font_map_.get(), context_.get(), description));
     double x_height = 0;
-    if (const std::optional<LineMetrics> line = FontLineMetrics(primary.get(), std::max(1, request.size_px))) {
+    if (const std::optional<LineMetrics> line = FontLineMetrics(primary.get(), size)) {
         ascent = line->ascent;
         descent = line->descent;
         gap = line->line_gap;
@@ -165,6 +166,7 @@ TextRenderer::FontHandle TextRenderer::AddFont(const FontRequest& request, const
     font->metrics.descent = descent + (gap - gap / 2);
     font->metrics.height = font->metrics.ascent + font->metrics.descent;
     font->metrics.size_px = std::max(1, request.size_px);
+    font->metrics.exact_size_px = size;
 
     const int underline_position = pango_font_metrics_get_underline_position(pango_metrics.get());
     const int underline_thickness = pango_font_metrics_get_underline_thickness(pango_metrics.get());
@@ -352,7 +354,7 @@ TextRenderer::FontHandle TextRenderer::FontWithFaces(FontHandle base, const std:
     Extent reach{font->metrics.ascent, font->metrics.descent};
     for (std::size_t i = 1; i < families.size(); ++i) {
         if (!used[i]) continue;
-        if (const std::optional<Extent> extent = ExtentOf(FaceOf(*font, families[i]), font->metrics.size_px)) {
+        if (const std::optional<Extent> extent = ExtentOf(FaceOf(*font, families[i]), font->metrics.exact_size_px)) {
             reach.above = std::max(reach.above, extent->above);
             reach.below = std::max(reach.below, extent->below);
         }

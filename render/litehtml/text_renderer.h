@@ -27,6 +27,7 @@ struct FontRequest {
     std::string css_families;  // a CSS font-family value
     std::string language;      // of the content, lower case; empty for none
     int size_px = 16;
+    double exact_size_px = 0;  // the size as browsers keep it; 0: size_px
     int weight = 400;
     bool italic = false;
     bool underline = false;
@@ -40,7 +41,8 @@ struct FontMetrics {
     int height = 0;   // ascent + descent: the font's line height
     int x_height = 0;
     double exact_x_height = 0;  // unrounded: what an ex is in this font
-    int size_px = 0;            // the font's size
+    int size_px = 0;            // the font's size, as litehtml asked for it
+    double exact_size_px = 0;   // and as it is drawn
 };
 
 class TextRenderer {
