@@ -5,8 +5,10 @@
 
 Documents:
   example-*   the bundled examples (examples/*.md, examples/*.html)
-  long        a generated page of 150 sections (paragraphs, lists, tables, code)
-  huge        a generated page of a few megabytes of Markdown
+  sections-35   a generated page of 35 sections (paragraphs, lists, tables,
+                code), about 14,000 px tall
+  sections-860  the same with 860 sections, about 355,000 px tall
+  huge          a generated change log of a few megabytes of Markdown
   real-*      Markdown documents that came with the machine's Debian packages
               (READMEs, news and change logs under /usr/share/doc and /usr/src),
               compressed ones unpacked into the work folder
@@ -30,6 +32,7 @@ import sys
 # Real documents tried first, in this order: they come with packages that the
 # project's own set-up installs, so that most machines give the same handful.
 PREFERRED_REAL = [
+    "/usr/share/doc/libffi8/README.md.gz",
     "/usr/share/doc/wkhtmltopdf/README.md",
     "/usr/share/doc/libgumbo-dev/README.md.gz",
     "/usr/share/doc/libbenchmark-dev/README.md.gz",
@@ -111,6 +114,20 @@ def section(rng, number):
         out += ["> " + sentence(rng), ""]
     if number % 7 == 0:
         out += [f"{i + 1}. {sentence(rng, 4, 9)}" for i in range(rng.randint(2, 3))] + [""]
+    return out
+
+
+def long_section(rng, number):
+    """A section, then one more paragraph and the next kind of block."""
+    out = section(rng, number)
+    out += [paragraph(rng, (4, 6)), ""]
+    kind = (number + 1) % 3
+    if kind == 0:
+        out += [f"* {sentence(rng, 4, 10)}" for _ in range(rng.randint(2, 4))] + [""]
+    elif kind == 1:
+        out += table(rng, rng.randint(3, 5), rng.randint(2, 4))
+    else:
+        out += code(rng, number, rng.randint(1, 4))
     return out
 
 
@@ -213,7 +230,6 @@ def main():
     parser.add_argument("work")
     parser.add_argument("md2html")
     parser.add_argument("--real", type=int, default=8)
-    parser.add_argument("--long-sections", type=int, default=150)
     parser.add_argument("--huge-bytes", type=int, default=3 * 1024 * 1024)
     args = parser.parse_args()
 
@@ -248,7 +264,8 @@ def main():
         print("corpus: no examples/ folder in this tree", file=sys.stderr)
 
     for name, text in (
-        ("long", generated_markdown(1, section, sections=args.long_sections, title="A long generated page")),
+        ("sections-35", generated_markdown(1, long_section, sections=35, title="A long generated page")),
+        ("sections-860", generated_markdown(1, long_section, sections=860, title="A very long generated page")),
         ("huge", generated_markdown(2, changelog_release, min_bytes=args.huge_bytes,
                                    title="A very large generated change log")),
     ):

@@ -1,8 +1,7 @@
 #include "plugin/picture_requests.h"
 
-#include <cstring>
-
 #include "markdown/markdown_conversion.h"
+#include "render/dib_layout.h"
 #include "render/document_loading.h"
 #include "render/page_rasteriser.h"
 #include "render/readiness_wait.h"
@@ -21,35 +20,29 @@ Status LoadDocument(const PictureSource& source, HtmlDocument& slot) {
     return LoadHtmlFromMemory(slot, source.name_or_data, static_cast<uint32_t>(source.offset_or_size));
 }
 
-// Classify, load, wait, rasterise; the document is released before returning.
-Result<DibPicture> RenderSource(const PictureSource& source, ProgressCallback progress, intptr_t user_value,
-                                bool abort_on_wait) {
-    HtmlDocument document;
-    if (Status loaded = LoadDocument(source, document); !loaded.ok()) return loaded.failure();
+// Classify, load and wait; a wait that the host cancels ends the request when
+// `abort_on_wait` says so.
+Status LoadAndWait(const PictureSource& source, ProgressCallback progress, intptr_t user_value, bool abort_on_wait,
+                   HtmlDocument& document) {
+    if (Status loaded = LoadDocument(source, document); !loaded.ok()) return loaded;
     const WaitResult wait = WaitForDocumentReady(*document, progress, user_value);
-    if (abort_on_wait && wait == WaitResult::Aborted) return Failure{FailureReason::Cancelled, {}};
-    const PixelSize initial{Settings().initial_width, Settings().initial_height};
-    Result<DibPicture> picture = RasterisePage(*document, initial);
-    document.reset();
-    return picture;
+    if (abort_on_wait && wait == WaitResult::Aborted) return Status(FailureReason::Cancelled);
+    return {};
 }
+
+PixelSize InitialSize() { return {Settings().initial_width, Settings().initial_height}; }
 
 }  // namespace
 
 Status RequestPictureInfo(const PictureSource& source, PictureInfo& info) {
-    Result<DibPicture> rendered = RenderSource(source, nullptr, 0, false);
-    if (!rendered.ok()) return rendered.status();
+    HtmlDocument document;
+    if (Status ready = LoadAndWait(source, nullptr, 0, false, document); !ready.ok()) return ready;
+    const Result<PixelSize> size = MeasurePage(*document, InitialSize());
+    document.reset();
+    if (!size.ok()) return size.status();
 
-    DibPicture& picture = *rendered;
-    BitmapInfoHeader header;
-    {
-        const platform::LocalBlockLock lock(picture.header_block.get());
-        if (!lock.bytes()) return Status(FailureReason::Internal, "a picture block cannot be locked");
-        std::memcpy(&header, lock.bytes(), sizeof header);
-    }
-    picture.header_block = platform::LocalBlock();
-    picture.pixel_block = platform::LocalBlock();
-
+    // The fields that GetPicture's header would carry.
+    const BitmapInfoHeader header = MakeDibHeader(size->width, size->height);
     PictureInfo filled{};
     filled.left = 0;
     filled.top = 0;
@@ -65,7 +58,10 @@ Status RequestPictureInfo(const PictureSource& source, PictureInfo& info) {
 
 Status RequestPicture(const PictureSource& source, LocalHandle& header_slot, LocalHandle& pixel_slot,
                       ProgressCallback progress, intptr_t user_value) {
-    Result<DibPicture> rendered = RenderSource(source, progress, user_value, true);
+    HtmlDocument document;
+    if (Status ready = LoadAndWait(source, progress, user_value, true, document); !ready.ok()) return ready;
+    Result<DibPicture> rendered = RasterisePage(*document, InitialSize());
+    document.reset();
     if (!rendered.ok()) return rendered.status();
     header_slot = rendered->header_block.release();
     pixel_slot = rendered->pixel_block.release();

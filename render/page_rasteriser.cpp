@@ -15,6 +15,47 @@ Failure BitmapRefused(PixelSize size, bool initial) {
     return {FailureReason::MalformedDocument, "the page measures " + DescribeSize(size)};
 }
 
+// The engine's parts of one page. Declared so that the canvas is released
+// first, then the body's measurements, the body and the view.
+struct PageParts {
+    std::unique_ptr<PageView> view;
+    std::unique_ptr<BodyElement> body;
+    std::unique_ptr<BodyMetrics> metrics;
+    std::unique_ptr<Canvas> canvas;
+};
+
+enum class FirstPass { Draw, LayOut };
+
+// The steps up to the body's scroll size: the style puts, a canvas at the
+// initial size, the view at that extent, the first pass, the measurement.
+Result<PixelSize> MeasureBody(EngineDocument& document, PixelSize initial, FirstPass first_pass, PageParts& parts) {
+    document.PutProperty(L".body.style.borderWidth", L"0");
+    document.PutProperty(L".body.style.overflow", L"hidden");
+
+    parts.canvas = CreateCanvas();
+    if (!parts.canvas) return Failure{FailureReason::Internal, "the platform gives no drawing surface"};
+    if (!parts.canvas->SelectNewBitmap(initial)) return BitmapRefused(initial, true);
+
+    parts.view = document.GetView();
+    if (!parts.view) return Failure{FailureReason::MalformedDocument, "the document has no view to draw"};
+    parts.view->SetExtent(ToHimetric(initial));
+    if (first_pass == FirstPass::Draw) {
+        document.Draw(*parts.canvas, initial);
+    } else {
+        document.LayOut(*parts.canvas, initial);
+    }
+
+    parts.body = document.GetBody();
+    if (!parts.body) return Failure{FailureReason::MalformedDocument, "the document has no body"};
+    parts.metrics = parts.body->GetMetrics();
+    PixelSize measured{0, 0};
+    if (!parts.metrics || !parts.metrics->ScrollWidth(measured.width) ||
+        !parts.metrics->ScrollHeight(measured.height)) {
+        return Failure{FailureReason::MalformedDocument, "the body's size cannot be read"};
+    }
+    return measured;
+}
+
 // Blocks and pixel read once the final drawing is made.
 Result<DibPicture> ReadPicture(Canvas& canvas, PixelSize size) {
     const std::optional<std::size_t> pixel_bytes = DibPixelBytes(size.width, size.height);
@@ -48,37 +89,25 @@ std::string DescribeSize(PixelSize size) {
 }
 
 Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial) {
-    document.PutProperty(L".body.style.borderWidth", L"0");
-    document.PutProperty(L".body.style.overflow", L"hidden");
-
-    // Declared before the canvas so that the canvas is released first, then
-    // the body's measurements, the body and the view.
-    std::unique_ptr<PageView> view;
-    std::unique_ptr<BodyElement> body;
-    std::unique_ptr<BodyMetrics> metrics;
-    const std::unique_ptr<Canvas> canvas = CreateCanvas();
-    if (!canvas) return Failure{FailureReason::Internal, "the platform gives no drawing surface"};
-    if (!canvas->SelectNewBitmap(initial)) return BitmapRefused(initial, true);
-
-    view = document.GetView();
-    if (!view) return Failure{FailureReason::MalformedDocument, "the document has no view to draw"};
-    view->SetExtent(ToHimetric(initial));
-    document.Draw(*canvas, initial);
-
-    body = document.GetBody();
-    if (!body) return Failure{FailureReason::MalformedDocument, "the document has no body"};
-    metrics = body->GetMetrics();
-    PixelSize measured{0, 0};
-    if (!metrics || !metrics->ScrollWidth(measured.width) || !metrics->ScrollHeight(measured.height)) {
-        return Failure{FailureReason::MalformedDocument, "the body's size cannot be read"};
+    PageParts parts;
+    const Result<PixelSize> measured = MeasureBody(document, initial, FirstPass::Draw, parts);
+    if (!measured.ok()) return measured.failure();
+    if (!DibPixelBytes(measured->width, measured->height) || !parts.canvas->SelectNewBitmap(*measured)) {
+        return BitmapRefused(*measured, false);
     }
+    parts.view->SetExtent(ToHimetric(*measured));
+    document.Draw(*parts.canvas, *measured);
+    return ReadPicture(*parts.canvas, *measured);
+}
 
-    if (!DibPixelBytes(measured.width, measured.height) || !canvas->SelectNewBitmap(measured)) {
-        return BitmapRefused(measured, false);
+Result<PixelSize> MeasurePage(EngineDocument& document, PixelSize initial) {
+    PageParts parts;
+    const Result<PixelSize> measured = MeasureBody(document, initial, FirstPass::LayOut, parts);
+    if (!measured.ok()) return measured;
+    if (!DibPixelBytes(measured->width, measured->height) || !parts.canvas->AcceptsBitmap(*measured)) {
+        return BitmapRefused(*measured, false);
     }
-    view->SetExtent(ToHimetric(measured));
-    document.Draw(*canvas, measured);
-    return ReadPicture(*canvas, measured);
+    return measured;
 }
 
 }  // namespace vellis

@@ -1,4 +1,5 @@
-// Turning a loaded document into a picture of its whole page.
+// Turning a loaded document into a picture of its whole page, or into the
+// size that picture would have.
 #pragma once
 
 #include <string>
@@ -21,6 +22,13 @@ struct DibPicture {
 // cannot be had (PageTooLarge, OutOfMemory); everything obtained is released
 // either way.
 Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial);
+
+// The size RasterisePage would give, found the same way up to the
+// measurement but with the first drawing replaced by a layout, and with no
+// picture made: the canvas is only asked whether it would take that size.
+// Fails where RasterisePage fails before its pixel block (the same reasons
+// and messages).
+Result<PixelSize> MeasurePage(EngineDocument& document, PixelSize initial);
 
 // "800 x 600 pixels", as failures name a picture's size.
 std::string DescribeSize(PixelSize size);

@@ -6,9 +6,8 @@
 #include "platform/whole_file.h"
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/document_text.h"
-#include "render/litehtml/master_stylesheet.h"
+#include "render/litehtml/engine_startup.h"
 #include "render/litehtml/nesting_depth.h"
-#include "render/litehtml/pixel_canvas.h"
 #include "render/litehtml/preformatted_tabs.h"
 #include "render/litehtml/property_path.h"
 #include "render/litehtml/wide_text.h"
@@ -82,9 +81,7 @@ int32_t PixelsFromHimetric(int32_t himetric) {
     return static_cast<int32_t>(std::clamp<int64_t>(rounded, INT32_MIN, INT32_MAX));
 }
 
-LitehtmlDocument::LitehtmlDocument() : container_(text_, images_) {
-    context_.load_master_stylesheet(MasterStyleSheet());
-}
+LitehtmlDocument::LitehtmlDocument() : container_(text_, images_) {}
 
 LitehtmlDocument::~LitehtmlDocument() = default;
 
@@ -126,7 +123,9 @@ Status LitehtmlDocument::LoadFromFile(const char* path) {
 
 Status LitehtmlDocument::Load(std::string_view bytes, std::string base) {
     loaded_ = false;
+    culling_.reset();
     document_.reset();
+    layout_width_.reset();
     body_style_ = BodyStyle();  // what was set belonged to the earlier page
     source_ = ExpandTabsInPreformattedText(DocumentTextAsUtf8(bytes));
     if (ElementNestingDepth(source_) > kMaxElementNesting) {
@@ -134,9 +133,14 @@ Status LitehtmlDocument::Load(std::string_view bytes, std::string base) {
                       "elements nested deeper than " + std::to_string(kMaxElementNesting) + " levels");
     }
     base_ = std::move(base);
-    loaded_ = Parse();
-    if (!loaded_) return Status(FailureReason::MalformedDocument, "the HTML parser made no document");
+    loaded_ = true;
     return {};
+}
+
+bool LitehtmlDocument::EnsureParsed() {
+    if (!loaded_) return false;
+    if (document_ && !styles_changed_) return true;
+    return Parse();
 }
 
 bool LitehtmlDocument::Parse() {
@@ -145,10 +149,11 @@ bool LitehtmlDocument::Parse() {
     container_.SetBase(base_);
     container_.SetBodyDeclarations(body_style_.Declarations());
     // The old document goes first: it deletes its fonts through the container.
+    culling_.reset();
     document_.reset();
     layout_width_.reset();
     styles_changed_ = false;
-    document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context_);
+    document_ = litehtml::document::createFromString(source_.c_str(), &container_, &SharedStyleContext());
     return document_ != nullptr && document_->root() != nullptr;
 }
 
@@ -195,19 +200,18 @@ std::unique_ptr<PageView> LitehtmlDocument::GetView() {
 
 std::unique_ptr<BodyElement> LitehtmlDocument::GetBody() {
     try {
-        if (!loaded_ || !document_ || !HasBody(document_->root())) return nullptr;
+        if (!EnsureParsed() || !HasBody(document_->root())) return nullptr;
         return std::make_unique<LitehtmlBody>(*this);
     } catch (...) {
         return nullptr;
     }
 }
 
-bool LitehtmlDocument::LayOut(int width) {
-    if (!loaded_) return false;
-    if (styles_changed_ && !Parse()) return false;
-    if (!document_) return false;
+bool LitehtmlDocument::LayOutAt(int width) {
+    if (!EnsureParsed()) return false;
     width = std::max(width, 0);
     if (layout_width_ == width) return true;
+    culling_.reset();
     container_.SetViewport(width, extent_ ? std::max(extent_->height, 0) : 0);
     document_->render(width);
     layout_width_ = width;
@@ -216,31 +220,50 @@ bool LitehtmlDocument::LayOut(int width) {
 
 std::optional<PixelSize> LitehtmlDocument::ContentSize() {
     if (!extent_ && !layout_width_) return std::nullopt;
-    if (!LayOut(extent_ ? extent_->width : *layout_width_)) return std::nullopt;
+    if (!LayOutAt(extent_ ? extent_->width : *layout_width_)) return std::nullopt;
     return PixelSize{std::max(*layout_width_, document_->width()), std::max(0, document_->height())};
+}
+
+const BandCulling& LitehtmlDocument::Culling() {
+    if (!culling_) culling_.emplace(document_->root());
+    return *culling_;
+}
+
+void LitehtmlDocument::LayOut(Canvas&, PixelSize size) {
+    try {
+        if (size.width > 0 && size.height > 0) LayOutAt(extent_ ? extent_->width : size.width);
+    } catch (...) {
+    }
 }
 
 void LitehtmlDocument::Draw(Canvas& canvas, PixelSize size) {
     try {
         auto* pixels = dynamic_cast<PixelCanvas*>(&canvas);
         if (pixels == nullptr || size.width <= 0 || size.height <= 0) return;
-        if (!LayOut(extent_ ? extent_->width : size.width)) return;
+        if (!LayOutAt(extent_ ? extent_->width : size.width)) return;
+        pixels->AddDrawing([this, size](cairo_t* cr, const PixelRect& band) { PaintBand(cr, band, size); });
+    } catch (...) {
+    }
+}
+
+void LitehtmlDocument::PaintBand(cairo_t* cr, const PixelRect& band, PixelSize size) {
+    try {
+        if (!document_) return;
         const litehtml::position page(0, 0, size.width, size.height);
-        pixels->PaintInBands([&](cairo_t* cr, const PixelRect& band) {
-            {
-                CairoSavedState saved(cr);
-                cairo_rectangle(cr, 0, 0, size.width, size.height);
-                cairo_clip(cr);
-                cairo_set_source_rgb(cr, 1, 1, 1);
-                cairo_paint(cr);
-            }
+        {
             CairoSavedState saved(cr);
             cairo_rectangle(cr, 0, 0, size.width, size.height);
             cairo_clip(cr);
-            container_.BeginDrawing(page);
-            const litehtml::position clip(band.x, band.y, band.width, band.height);
-            document_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
-        });
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+        }
+        CairoSavedState saved(cr);
+        cairo_rectangle(cr, 0, 0, size.width, size.height);
+        cairo_clip(cr);
+        container_.BeginDrawing(page);
+        const litehtml::position clip(band.x, band.y, band.width, band.height);
+        const BandCulling::Hidden hidden = Culling().HideOutside(band.y, band.y + band.height);
+        document_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
     } catch (...) {
     }
 }

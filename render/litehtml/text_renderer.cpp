@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "render/litehtml/cairo_owners.h"
+#include "render/litehtml/engine_startup.h"
 
 namespace vellis::native {
 namespace {
@@ -19,17 +19,6 @@ constexpr std::size_t kMaxCachedWidths = 20000;
 constexpr std::size_t kMaxCachedLayouts = 1024;
 
 int RoundedPixels(int units) { return static_cast<int>(std::lround(static_cast<double>(units) / PANGO_SCALE)); }
-
-std::vector<std::string> InstalledFamilies(PangoFontMap* font_map) {
-    PangoFontFamily** families = nullptr;
-    int count = 0;
-    pango_font_map_list_families(font_map, &families, &count);
-    const GlibMemory owned(families);
-    std::vector<std::string> names;
-    names.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) names.emplace_back(pango_font_family_get_name(families[i]));
-    return names;
-}
 
 struct Line {
     int offset;     // below the baseline, pixels (negative: above)
@@ -61,16 +50,17 @@ TextRenderer::TextRenderer()
     cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
     pango_cairo_context_set_font_options(context_.get(), options.get());
     pango_context_set_language(context_.get(), pango_language_from_string("en"));
-    families_ = std::make_unique<FontFamilyResolver>(InstalledFamilies(font_map_.get()));
 }
 
 TextRenderer::~TextRenderer() = default;
+
+const FontFamilyResolver& TextRenderer::families() const { return InstalledFontFamilies(); }
 
 TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, FontMetrics* metrics) {
     auto font = std::make_unique<Font>();
     font->description.reset(pango_font_description_new());
     PangoFontDescription* description = font->description.get();
-    pango_font_description_set_family(description, families_->Resolve(request.css_families).c_str());
+    pango_font_description_set_family(description, families().Resolve(request.css_families).c_str());
     pango_font_description_set_absolute_size(description, std::max(1, request.size_px) * PANGO_SCALE);
     pango_font_description_set_weight(description, static_cast<PangoWeight>(std::clamp(request.weight, 100, 1000)));
     pango_font_description_set_style(description, request.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);

@@ -1,7 +1,8 @@
 // The text layer: fonts made with pango from CSS font requests, their
 // metrics, text widths (cached per font) and text drawn with decorations
 // (shaped layouts cached per font).
-// Each renderer has its own font map and context; nothing is shared.
+// Each renderer has its own font map and context; only the list of installed
+// families is the process's.
 #pragma once
 
 #include <cairo.h>
@@ -58,7 +59,7 @@ public:
     // with the font's decorations across its width.
     void DrawText(cairo_t* cr, const std::string& text, FontHandle font, const DrawingColour& color, int x, int baseline);
 
-    const FontFamilyResolver& families() const { return *families_; }
+    const FontFamilyResolver& families() const;
 
 private:
     struct Font;
@@ -69,7 +70,6 @@ private:
 
     GObjectOwner<PangoFontMap> font_map_;
     GObjectOwner<PangoContext> context_;
-    std::unique_ptr<FontFamilyResolver> families_;
     std::map<FontHandle, std::unique_ptr<Font>> fonts_;
     FontHandle next_handle_ = 1;
 };

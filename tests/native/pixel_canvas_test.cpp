@@ -74,7 +74,7 @@ TEST(PixelBufferBytes, CountsFourBytesPerPixelUpToTheLimit) {
 TEST(PixelCanvas, ReadsBottomRowFirstInBlueGreenRedOrderWithPaddedRows) {
     PixelCanvas canvas;
     ASSERT_TRUE(canvas.SelectNewBitmap({3, 2}));
-    ASSERT_TRUE(canvas.PaintInBands([](cairo_t* cr, const PixelRect&) {
+    ASSERT_TRUE(canvas.AddDrawing([](cairo_t* cr, const PixelRect&) {
         // Top row: red, green, blue. Bottom row: white, black, grey.
         const double colours[2][3][3] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{1, 1, 1}, {0, 0, 0}, {0.5, 0.5, 0.5}}};
         for (int y = 0; y < 2; ++y) {
@@ -117,27 +117,64 @@ TEST(PixelCanvas, SmallBandsGiveTheSamePictureAsOneBand) {
     ASSERT_TRUE(whole.SelectNewBitmap({37, 29}));
     ASSERT_TRUE(banded.SelectNewBitmap({37, 29}));
     int bands = 0;
-    ASSERT_TRUE(whole.PaintInBands([](cairo_t* cr, const PixelRect&) { PaintScene(cr); }));
-    ASSERT_TRUE(banded.PaintInBands([&bands](cairo_t* cr, const PixelRect&) {
+    ASSERT_TRUE(whole.AddDrawing([](cairo_t* cr, const PixelRect&) { PaintScene(cr); }));
+    ASSERT_TRUE(banded.AddDrawing([&bands](cairo_t* cr, const PixelRect&) {
         ++bands;
         PaintScene(cr);
     }));
-    EXPECT_EQ(bands, 6 * 5);
     // cairo may antialias an edge a little differently under another clip;
     // a band drawn in the wrong place differs by whole colours.
     const std::vector<std::uint8_t> in_bands = ReadAll(banded);
     const std::vector<std::uint8_t> in_one = ReadAll(whole);
+    EXPECT_EQ(bands, 6 * 5);
     ASSERT_EQ(in_bands.size(), in_one.size());
     for (std::size_t i = 0; i < in_one.size(); ++i) {
         ASSERT_NEAR(in_bands[i], in_one[i], 24) << "byte " << i;
     }
 }
 
+TEST(PixelCanvas, PaintsWhenReadIntoOneBandSurfaceWhateverThePageSize) {
+    const struct {
+        const char* name;
+        PixelSize size;
+        std::size_t band_bytes;
+    } cases[] = {
+        {"short page: one band of its size", {40, 30}, 40 * 30 * 4},
+        {"tall page: one band as tall as cairo allows", {800, 100000}, std::size_t{800} * PixelCanvas::kCairoSurfaceLimit * 4},
+        {"wide page: a band as wide as cairo allows", {40000, 13000}, std::size_t{PixelCanvas::kCairoSurfaceLimit} * 13000 * 4},
+    };
+    for (const auto& c : cases) {
+        PixelCanvas canvas;
+        ASSERT_TRUE(canvas.SelectNewBitmap(c.size)) << c.name;
+        EXPECT_EQ(canvas.BandSurfaceBytes(), c.band_bytes) << c.name;
+    }
+
+    PixelCanvas canvas(10);
+    ASSERT_TRUE(canvas.SelectNewBitmap({4, 25}));
+    std::vector<int> band_tops;
+    ASSERT_TRUE(canvas.AddDrawing([&band_tops](cairo_t*, const PixelRect& band) { band_tops.push_back(band.y); }));
+    EXPECT_TRUE(band_tops.empty());  // nothing is painted before the read
+    ReadAll(canvas);
+    EXPECT_EQ(band_tops, (std::vector<int>{0, 10, 20}));
+    EXPECT_EQ(canvas.BandSurfaceBytes(), 4u * 10 * 4);
+}
+
+TEST(PixelCanvas, ANewBitmapForgetsTheEarlierDrawings) {
+    PixelCanvas canvas;
+    ASSERT_TRUE(canvas.SelectNewBitmap({2, 2}));
+    ASSERT_TRUE(canvas.AddDrawing([](cairo_t* cr, const PixelRect&) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+    }));
+    ASSERT_TRUE(canvas.SelectNewBitmap({2, 2}));
+    for (const std::uint8_t byte : ReadAll(canvas)) EXPECT_EQ(byte, 0);
+}
+
 TEST(PixelCanvas, DrawsBeyondTheCairoSurfaceLimit) {
     constexpr int32_t kHeight = PixelCanvas::kCairoSurfaceLimit + 1000;
     PixelCanvas canvas;
     ASSERT_TRUE(canvas.SelectNewBitmap({2, kHeight}));
-    ASSERT_TRUE(canvas.PaintInBands([](cairo_t* cr, const PixelRect&) {
+    ASSERT_TRUE(canvas.AddDrawing([](cairo_t* cr, const PixelRect&) {
         cairo_set_source_rgb(cr, 0, 0, 1);
         cairo_rectangle(cr, 0, kHeight - 1, 1, 1);
         cairo_fill(cr);

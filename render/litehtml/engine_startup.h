@@ -1,0 +1,19 @@
+// What every document of the process shares: made once, on first use, and
+// only read after that, so that documents on several threads may use it at
+// the same time. Nothing of one document reaches another through it.
+#pragma once
+
+#include <litehtml/litehtml.h>
+
+#include "render/litehtml/font_families.h"
+
+namespace vellis::native {
+
+// litehtml's context with the master style sheet parsed into it. Documents
+// only read it (litehtml applies the sheet's rules to each new page).
+litehtml::context& SharedStyleContext();
+
+// The font families installed on the system, as fontconfig lists them.
+const FontFamilyResolver& InstalledFontFamilies();
+
+}  // namespace vellis::native
