@@ -22,8 +22,10 @@ std::vector<uint8_t> Header(int32_t width, int32_t height, uint16_t bits, uint32
     return header;
 }
 
-std::vector<int> Pixel(const RgbPicture& picture, int x, int y) {
-    const uint8_t* p = picture.Row(y) + 3 * x;
+std::vector<int> Pixel(const DibView& picture, int x, int y) {
+    std::vector<uint8_t> row(3 * static_cast<std::size_t>(picture.width()));
+    picture.RgbRow(y, row.data());
+    const uint8_t* p = row.data() + 3 * x;
     return {p[0], p[1], p[2]};
 }
 
@@ -32,11 +34,12 @@ TEST(DibDecoding, TwentyFourBitBottomUpWithPadding) {
     const std::vector<uint8_t> header = Header(3, 2, 24);
     const std::vector<uint8_t> pixels = {3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0,  // bottom row
                                          30, 20, 10, 60, 50, 40, 90, 80, 70, 0, 0, 0};
-    RgbPicture picture;
+    DibView picture;
     std::string error;
     ASSERT_TRUE(DecodeDib(header.data(), header.size(), pixels.data(), pixels.size(), picture, error)) << error;
-    EXPECT_EQ(picture.width, 3);
-    EXPECT_EQ(picture.height, 2);
+    EXPECT_EQ(picture.width(), 3);
+    EXPECT_EQ(picture.height(), 2);
+    EXPECT_TRUE(picture.StoredAsBmpRows());
     EXPECT_EQ(Pixel(picture, 0, 0), (std::vector<int>{10, 20, 30}));
     EXPECT_EQ(Pixel(picture, 2, 0), (std::vector<int>{70, 80, 90}));
     EXPECT_EQ(Pixel(picture, 0, 1), (std::vector<int>{1, 2, 3}));
@@ -45,7 +48,7 @@ TEST(DibDecoding, TwentyFourBitBottomUpWithPadding) {
 TEST(DibDecoding, TopDownThirtyTwoBit) {
     const std::vector<uint8_t> header = Header(1, -2, 32);
     const std::vector<uint8_t> pixels = {3, 2, 1, 0, 6, 5, 4, 0};
-    RgbPicture picture;
+    DibView picture;
     std::string error;
     ASSERT_TRUE(DecodeDib(header.data(), header.size(), pixels.data(), pixels.size(), picture, error)) << error;
     EXPECT_EQ(Pixel(picture, 0, 0), (std::vector<int>{1, 2, 3}));
@@ -61,7 +64,7 @@ TEST(DibDecoding, PalettePictures) {
         std::vector<uint8_t> header = Header(4, 1, c.bits, 2);
         const uint8_t palette[] = {0, 0, 255, 0, 255, 0, 0, 0};  // red, blue
         header.insert(header.end(), palette, palette + sizeof palette);
-        RgbPicture picture;
+        DibView picture;
         std::string error;
         ASSERT_TRUE(DecodeDib(header.data(), header.size(), c.row.data(), c.row.size(), picture, error))
             << c.bits << ": " << error;
@@ -87,7 +90,7 @@ TEST(DibDecoding, RefusesWhatItCannotRead) {
     };
     const std::vector<uint8_t> pixels(100, 0);
     for (const Case& c : cases) {
-        RgbPicture picture;
+        DibView picture;
         std::string error;
         EXPECT_FALSE(DecodeDib(c.header.data(), c.header.size(), pixels.data(), c.pixel_bytes, picture, error))
             << c.name;

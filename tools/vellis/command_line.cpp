@@ -12,10 +12,11 @@ const char* const kUsage =
     "plug-in (by default the vellis plug-in beside this program).\n"
     "\n"
     "commands:\n"
-    "  render INPUT [-o OUT.png|OUT.bmp] [--memory] [--offset N]\n"
+    "  render INPUT [-o OUT.png|OUT.bmp] [--memory] [--offset N] [--png-compression N]\n"
     "                     render INPUT (a file, or - for standard input) to an image\n"
     "                     file; --memory hands the file to the plug-in as memory\n"
-    "                     input, --offset starts reading a file at byte N\n"
+    "                     input, --offset starts reading a file at byte N,\n"
+    "                     --png-compression trades speed for size (0-9, default 1)\n"
     "  info INPUT [--memory] [--offset N]\n"
     "                     print the size of the picture INPUT gives\n"
     "  plugin             print the plug-in's information table\n"
@@ -64,6 +65,13 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
                 return false;
             }
             line.offset = static_cast<intptr_t>(offset);
+        } else if (arg == "--png-compression") {
+            if (!TakeValue(argc, argv, i, value, error)) return false;
+            if (value.size() != 1 || value[0] < '0' || value[0] > '9') {
+                error = "--png-compression needs a level from 0 to 9, not '" + value + "'";
+                return false;
+            }
+            line.png_compression = value[0] - '0';
         } else if (arg == "--width" || arg == "--height" || arg == "--markdown-ext" || arg == "--html-ext") {
             if (!TakeValue(argc, argv, i, value, error)) return false;
             auto& slot = arg == "--width"          ? line.width

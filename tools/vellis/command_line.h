@@ -15,6 +15,7 @@ struct CommandLine {
     std::string output_path;             // -o
     bool memory_input = false;           // --memory
     intptr_t offset = 0;                 // --offset
+    int png_compression = 1;             // --png-compression, zlib's level 0-9
     // config
     std::optional<std::string> width, height, markdown_extensions, html_extensions;
     bool defaults = false;

@@ -6,13 +6,11 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <thread>
 
-#include "base/text_helpers.h"
-#include "platform/local_memory.h"
 #include "platform/whole_file.h"
 #include "tools/vellis/config_command.h"
-#include "tools/vellis/image_files.h"
-#include "tools/vellis/picture.h"
+#include "tools/vellis/picture_output.h"
 #include "tools/vellis/plugin_api.h"
 #include "tools/vellis/progress_display.h"
 #include "tools/vellis/result_codes.h"
@@ -93,24 +91,12 @@ std::string DefaultOutputPath(const std::string& input_name) {
     return stem + VELLIS_DEFAULT_IMAGE_EXTENSION;
 }
 
-// The two blocks that the plug-in handed over, freed by this host.
-struct ReceivedPicture {
-    platform::LocalBlock header;
-    platform::LocalBlock pixels;
-};
-
-bool DecodeReceived(const ReceivedPicture& received, RgbPicture& picture, std::string& error) {
-    const platform::LocalBlockLock header(received.header.get());
-    const platform::LocalBlockLock pixels(received.pixels.get());
-    if (!header.bytes() || !pixels.bytes()) {
-        error = "the plug-in handed over unusable picture blocks";
-        return false;
-    }
-    return DecodeDib(header.bytes(), platform::LocalMemorySize(received.header.get()), pixels.bytes(),
-                     platform::LocalMemorySize(received.pixels.get()), picture, error);
-}
-
 int Fail(const Trouble& trouble) { return Fail(trouble.exit_code, trouble.message); }
+
+// One picture: its PNG compressed on as many threads as the machine has.
+PngOptions OneShotPngOptions(const CommandLine& line) {
+    return {line.png_compression, std::max(1u, std::thread::hardware_concurrency())};
+}
 
 int Render(const CommandLine& line, const PluginApi& plugin) {
     Input input;
@@ -123,15 +109,10 @@ int Render(const CommandLine& line, const PluginApi& plugin) {
         result = plugin.Picture(input.Source(), header, pixels, progress.callback(), progress.user_value());
     }
     if (result != kResultOk) return Fail(RequestTrouble(plugin, result, "rendering " + input.name));
-    const ReceivedPicture received{platform::LocalBlock(header), platform::LocalBlock(pixels)};
-    RgbPicture picture;
-    std::string error;
-    if (!DecodeReceived(received, picture, error)) return Fail(kExitDocumentFailed, error);
-
     const std::string output = line.output_path.empty() ? DefaultOutputPath(input.name) : line.output_path;
-    const bool written = EndsWithIgnoringAsciiCase(output, ".bmp") ? WriteBmp(output, picture, error) : WritePng(output, picture, error);
-    if (!written) return Fail(kExitOutputFailed, error);
-    std::printf("%s: %d x %d pixels\n", output.c_str(), picture.width, picture.height);
+    const WrittenPicture written = WriteReceivedPicture(header, pixels, output, OneShotPngOptions(line));
+    if (!written.ok) return Fail(written.exit_code, written.error);
+    std::printf("%s: %d x %d pixels\n", output.c_str(), written.width, written.height);
     return kExitOk;
 }
 

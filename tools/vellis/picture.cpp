@@ -1,7 +1,5 @@
 #include "tools/vellis/picture.h"
 
-#include <cstring>
-
 #include "render/dib_layout.h"
 
 namespace vellis::cli {
@@ -12,8 +10,24 @@ uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 
 
 }  // namespace
 
+void DibView::RgbRow(int32_t y, uint8_t* out) const {
+    const uint8_t* row = pixels_ + stride_ * static_cast<uint64_t>(bottom_up_ ? height_ - 1 - y : y);
+    if (bits_ >= 24) {
+        const unsigned step = bits_ / 8;
+        for (int32_t x = 0; x < width_; ++x, out += 3, row += step) out[0] = row[2], out[1] = row[1], out[2] = row[0];
+        return;
+    }
+    const unsigned per_byte = 8 / bits_;
+    for (int32_t x = 0; x < width_; ++x, out += 3) {
+        const unsigned shift = 8 - bits_ * (x % per_byte + 1);
+        const unsigned index = (row[x / per_byte] >> shift) & ((1u << bits_) - 1);
+        const uint8_t* entry = palette_ + 4 * (index < colours_ ? index : 0);
+        out[0] = entry[2], out[1] = entry[1], out[2] = entry[0];
+    }
+}
+
 bool DecodeDib(const void* header_block, std::size_t header_size, const void* pixel_block,
-               std::size_t pixel_size, RgbPicture& picture, std::string& error) {
+               std::size_t pixel_size, DibView& picture, std::string& error) {
     const auto* header = static_cast<const uint8_t*>(header_block);
     if (header_size < 40 || Read32(header) < 40) {
         error = "the picture header is too short";
@@ -51,28 +65,15 @@ bool DecodeDib(const void* header_block, std::size_t header_size, const void* pi
         error = "the colour table is missing";
         return false;
     }
-    const uint8_t* palette = header + header_bytes;
 
-    picture.width = width;
-    picture.height = height;
-    picture.rgb.assign(static_cast<std::size_t>(width) * height * 3, 0);
-    const auto* pixels = static_cast<const uint8_t*>(pixel_block);
-    for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* row = pixels + stride * static_cast<uint64_t>(bottom_up ? height - 1 - y : y);
-        uint8_t* out = picture.rgb.data() + static_cast<std::size_t>(y) * width * 3;
-        for (int32_t x = 0; x < width; ++x, out += 3) {
-            if (bits >= 24) {
-                const uint8_t* p = row + static_cast<std::size_t>(x) * (bits / 8);
-                out[0] = p[2], out[1] = p[1], out[2] = p[0];
-                continue;
-            }
-            const unsigned per_byte = 8 / bits;
-            const unsigned shift = 8 - bits * (x % per_byte + 1);
-            const unsigned index = (row[x / per_byte] >> shift) & ((1u << bits) - 1);
-            const uint8_t* entry = palette + 4 * (index < colours ? index : 0);
-            out[0] = entry[2], out[1] = entry[1], out[2] = entry[0];
-        }
-    }
+    picture.width_ = width;
+    picture.height_ = height;
+    picture.bits_ = bits;
+    picture.bottom_up_ = bottom_up;
+    picture.stride_ = static_cast<std::size_t>(stride);
+    picture.pixels_ = static_cast<const uint8_t*>(pixel_block);
+    picture.palette_ = header + header_bytes;
+    picture.colours_ = colours;
     return true;
 }
 
