@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "render/litehtml/gobject_owners.h"
 #include "render/litehtml/master_stylesheet.h"
 
 namespace vellis::native {
 namespace {
 
 std::vector<std::string> ListInstalledFamilies() {
-    const GObjectOwner<PangoFontMap> font_map(pango_cairo_font_map_new());
+    const GObjectOwner<PangoFontMap> font_map = ThreadFontMap();
     PangoFontFamily** families = nullptr;
     int count = 0;
     pango_font_map_list_families(font_map.get(), &families, &count);
@@ -24,6 +23,10 @@ std::vector<std::string> ListInstalledFamilies() {
 }
 
 }  // namespace
+
+GObjectOwner<PangoFontMap> ThreadFontMap() {
+    return GObjectOwner<PangoFontMap>(PANGO_FONT_MAP(g_object_ref(pango_cairo_font_map_get_default())));
+}
 
 litehtml::context& SharedStyleContext() {
     // Initialised once even when threads ask at the same time.

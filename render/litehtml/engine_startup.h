@@ -6,12 +6,18 @@
 #include <litehtml/litehtml.h>
 
 #include "render/litehtml/font_families.h"
+#include "render/litehtml/gobject_owners.h"
 
 namespace vellis::native {
 
 // litehtml's context with the master style sheet parsed into it. Documents
 // only read it (litehtml applies the sheet's rules to each new page).
 litehtml::context& SharedStyleContext();
+
+// The calling thread's pango font map, which keeps the fonts that fontconfig
+// found for earlier requests of the thread (pango's font maps are made for
+// one thread each). A new reference.
+GObjectOwner<PangoFontMap> ThreadFontMap();
 
 // The font families installed on the system, as fontconfig lists them.
 const FontFamilyResolver& InstalledFontFamilies();

@@ -42,7 +42,7 @@ struct TextRenderer::Font {
 };
 
 TextRenderer::TextRenderer()
-    : font_map_(pango_cairo_font_map_new()), context_(pango_font_map_create_context(font_map_.get())) {
+    : font_map_(ThreadFontMap()), context_(pango_font_map_create_context(font_map_.get())) {
     pango_cairo_context_set_resolution(context_.get(), kScreenDpi);
     CairoFontOptions options(cairo_font_options_create());
     cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);

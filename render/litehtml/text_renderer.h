@@ -1,8 +1,8 @@
 // The text layer: fonts made with pango from CSS font requests, their
 // metrics, text widths (cached per font) and text drawn with decorations
 // (shaped layouts cached per font).
-// Each renderer has its own font map and context; only the list of installed
-// families is the process's.
+// Each renderer has its own context on its thread's font map; the list of
+// installed families is the process's.
 #pragma once
 
 #include <cairo.h>
