@@ -1,10 +1,9 @@
 #include "render/litehtml/pixel_canvas.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
-#include "base/unique_handle.h"
+#include "platform/page_memory.h"
 #include "render/dib_layout.h"
 #include "render/litehtml/cairo_owners.h"
 
@@ -12,8 +11,6 @@ namespace vellis::native {
 namespace {
 
 constexpr int kBytesPerPixel = 4;
-
-using SurfaceMemory = UniqueHandle<unsigned char*, CallOnClose<std::free>>;
 
 // Page rows from `top` for `count` rows into DIB lines: line 0 is the page's
 // bottom row when the header says bottom-up.
@@ -100,7 +97,7 @@ void PixelCanvas::ReadPixels(const BitmapInfoHeader& header, void* pixels, int32
     }
 
     const int surface_stride = std::min(band_extent_, size_.width) * kBytesPerPixel;
-    const SurfaceMemory surface(static_cast<unsigned char*>(std::malloc(BandSurfaceBytes())));
+    const platform::PageBuffer surface(BandSurfaceBytes());
     if (!surface) return;
 
     for (int32_t top = 0; top < size_.height; top += band_extent_) {
@@ -114,14 +111,14 @@ void PixelCanvas::ReadPixels(const BitmapInfoHeader& header, void* pixels, int32
         if (!wanted) continue;
         for (int32_t left = 0; left < size_.width; left += band_extent_) {
             const PixelRect band{left, top, std::min(band_extent_, size_.width - left), height};
-            if (!PaintBand(surface.get(), surface_stride, band)) return;
+            if (!PaintBand(surface.bytes(), surface_stride, band)) return;
             const int32_t band_columns = std::min(left + band.width, columns) - left;
             for (int32_t y = 0; y < band.height; ++y) {
                 const int32_t line = mapping.LineOf(top + y);
                 if (line < 0 || line >= rows) continue;
                 unsigned char* row_out = line_at(line) + static_cast<std::size_t>(left) * 3;
                 const auto* row_in = reinterpret_cast<const std::uint32_t*>(
-                    surface.get() + static_cast<std::size_t>(y) * surface_stride);
+                    surface.bytes() + static_cast<std::size_t>(y) * surface_stride);
                 for (int32_t x = 0; x < band_columns; ++x) {
                     const std::uint32_t pixel = row_in[x];
                     row_out[3 * x + 0] = static_cast<unsigned char>(pixel & 0xFF);
