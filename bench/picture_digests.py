@@ -2,14 +2,14 @@
 """Digests of the pictures a `vellis` build gives, to show that a change
 leaves every picture byte for byte the same.
 
-  picture_digests.py record VELLIS OUT.json [--jobs N] [--max-bytes N] [FILE...]
+  picture_digests.py record [--jobs N] [--max-bytes N] [--inputs-of EARLIER.json] VELLIS OUT.json [FILE...]
   picture_digests.py compare BEFORE.json AFTER.json
 
 `record` renders every input to a BMP file (the DIB as the plug-in hands it
 over, so that the PNG encoder's settings do not enter), keeps the SHA-256 of
 its bytes, and also asks `vellis info` for the size. Without FILEs the inputs
 are the bundled examples and the Markdown files under /usr/share/doc up to
---max-bytes (default 200,000). `compare` lists every input whose picture,
+--max-bytes (default 200,000), or those of an earlier record (--inputs-of). `compare` lists every input whose picture,
 size or exit code differs and exits with 1 when there is one.
 """
 
@@ -52,7 +52,11 @@ def digest_of(vellis, path, scratch):
 
 
 def record(args):
-    inputs = args.files or default_inputs(args.max_bytes)
+    if args.inputs_of:
+        with open(args.inputs_of) as f:
+            inputs = sorted(json.load(f))
+    else:
+        inputs = args.files or default_inputs(args.max_bytes)
     results = {}
     with tempfile.TemporaryDirectory() as scratch, \
             concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
@@ -87,6 +91,7 @@ def main():
     rec.add_argument("out")
     rec.add_argument("--jobs", type=int, default=8)
     rec.add_argument("--max-bytes", type=int, default=200000)
+    rec.add_argument("--inputs-of")
     rec.add_argument("files", nargs="*")
     cmp_ = sub.add_parser("compare")
     cmp_.add_argument("before")

@@ -50,10 +50,17 @@ bool PixelCanvas::AddDrawing(BandPainter paint) {
     return true;
 }
 
+PixelSize PixelCanvas::BandSize() const {
+    const int32_t width = std::min(band_extent_, size_.width);
+    const auto rows_in_budget = static_cast<int32_t>(
+        std::max<std::size_t>(1, kMaxBandBytes / (static_cast<std::size_t>(width) * kBytesPerPixel)));
+    return {width, std::min({band_extent_, size_.height, rows_in_budget})};
+}
+
 std::size_t PixelCanvas::BandSurfaceBytes() const {
     if (!selected_) return 0;
-    return static_cast<std::size_t>(std::min(band_extent_, size_.width)) * std::min(band_extent_, size_.height) *
-           kBytesPerPixel;
+    const PixelSize band = BandSize();
+    return static_cast<std::size_t>(band.width) * band.height * kBytesPerPixel;
 }
 
 bool PixelCanvas::PaintBand(unsigned char* surface_pixels, int stride, const PixelRect& band) const {
@@ -96,12 +103,13 @@ void PixelCanvas::ReadPixels(const BitmapInfoHeader& header, void* pixels, int32
         if (page_row < 0 || page_row >= size_.height) std::memset(line_at(line), 0, dib_stride);
     }
 
-    const int surface_stride = std::min(band_extent_, size_.width) * kBytesPerPixel;
+    const PixelSize band_size = BandSize();
+    const int surface_stride = band_size.width * kBytesPerPixel;
     const platform::PageBuffer surface(BandSurfaceBytes());
     if (!surface) return;
 
-    for (int32_t top = 0; top < size_.height; top += band_extent_) {
-        const int32_t height = std::min(band_extent_, size_.height - top);
+    for (int32_t top = 0; top < size_.height; top += band_size.height) {
+        const int32_t height = std::min(band_size.height, size_.height - top);
         // Only bands with a row that lands in one of the lines asked for.
         bool wanted = false;
         for (int32_t row = top; row < top + height && !wanted; ++row) {
@@ -109,8 +117,8 @@ void PixelCanvas::ReadPixels(const BitmapInfoHeader& header, void* pixels, int32
             wanted = line >= 0 && line < rows;
         }
         if (!wanted) continue;
-        for (int32_t left = 0; left < size_.width; left += band_extent_) {
-            const PixelRect band{left, top, std::min(band_extent_, size_.width - left), height};
+        for (int32_t left = 0; left < size_.width; left += band_size.width) {
+            const PixelRect band{left, top, std::min(band_size.width, size_.width - left), height};
             if (!PaintBand(surface.bytes(), surface_stride, band)) return;
             const int32_t band_columns = std::min(left + band.width, columns) - left;
             for (int32_t y = 0; y < band.height; ++y) {

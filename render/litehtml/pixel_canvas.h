@@ -1,8 +1,8 @@
 // The native drawing target. Drawings are kept, not painted, until the pixels
-// are read: then they are painted band by band into one band surface, as
-// large as cairo allows, and each band's rows are converted straight into the
-// 24-bit bottom-up DIB rows. Nothing beside the picture grows with the page,
-// and pages beyond cairo's 32,767-pixel surface limit still work.
+// are read: then they are painted band by band into one band surface of at
+// most 32 MB, and each band's rows are converted straight into the 24-bit
+// bottom-up DIB rows. Nothing beside the picture grows with the page, and
+// pages beyond cairo's 32,767-pixel surface limit work.
 #pragma once
 
 #include <cairo.h>
@@ -33,16 +33,19 @@ class PixelCanvas final : public Canvas {
 public:
     // The largest edge of one cairo image surface.
     static constexpr int32_t kCairoSurfaceLimit = 32767;
-    // litehtml walks the document for every band, and a drawing cut at another
-    // band edge can antialias the rows there differently, so bands are as
-    // large as cairo allows.
-    static constexpr int32_t kDefaultBandExtent = kCairoSurfaceLimit;
+    // The largest edge of a band. Surfaces near cairo's limit lose the glyphs
+    // that straddle their bottom edge (pixman keeps some boxes in 16 bits);
+    // the drawing of a band walks only the elements near it, so smaller
+    // bands cost little.
+    static constexpr int32_t kDefaultBandExtent = 8192;
+    // The most a band surface takes: wide pages get shorter bands.
+    static constexpr std::size_t kMaxBandBytes = std::size_t{32} << 20;
     // The largest bitmap accepted, counted at 4 bytes a pixel: what a 32-bit
     // host could still address.
     static constexpr std::uint64_t kMaxBufferBytes = INT32_MAX;
 
     // `band_extent` is the largest width and height of one band (at most the
-    // cairo limit).
+    // cairo limit); bands are shorter where that would exceed kMaxBandBytes.
     explicit PixelCanvas(int32_t band_extent = kDefaultBandExtent);
 
     // Takes the size and forgets the drawings of the earlier bitmap.
@@ -66,6 +69,7 @@ public:
     std::size_t BandSurfaceBytes() const;
 
 private:
+    PixelSize BandSize() const;
     // Paints one band into `surface_pixels` (stride `stride`); false when
     // cairo refuses it.
     bool PaintBand(unsigned char* surface_pixels, int stride, const PixelRect& band) const;

@@ -388,6 +388,29 @@ TEST(PageSize, TallerThanACairoSurface) {
     EXPECT_EQ(page->At(20, 40000), kWhite);
 }
 
+TEST(PageSize, TextAcrossTheEdgeOfADrawingBandIsDrawnWhole) {
+    // The same line near the top of the page and straddling row 8,192, the
+    // cairo surface limit (32,767) and twice that; each must look the same.
+    const auto at = [](int spacer) {
+        return RenderHtml(Page("<div style=\"height:" + std::to_string(spacer) +
+                               "px\"></div><p style=\"margin:0\">Mj Wg Mj Wg</p>"),
+                          {200, 50});
+    };
+    const auto reference = at(100);
+    ASSERT_TRUE(reference);
+    ASSERT_GT(reference->InkIn(0, 108, 200, 140), 50);
+    for (const int spacer : {8180, 32750, 32755, 32760, 65525}) {
+        const auto page = at(spacer);
+        ASSERT_TRUE(page) << spacer;
+        for (int32_t row = 0; row < 32; ++row) {
+            for (int32_t x = 0; x < 200; ++x) {
+                ASSERT_EQ(page->At(x, spacer + 8 + row), reference->At(x, 108 + row))
+                    << "spacer " << spacer << ", row " << row << " of the line, column " << x;
+            }
+        }
+    }
+}
+
 TEST(PageSize, WiderThanACairoSurface) {
     const auto page = RenderHtml(Page("<div style=\"width:33000px;height:10px;background:#0000ff\"></div>"), {50, 50});
     ASSERT_TRUE(page);

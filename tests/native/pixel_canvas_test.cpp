@@ -140,8 +140,9 @@ TEST(PixelCanvas, PaintsWhenReadIntoOneBandSurfaceWhateverThePageSize) {
         std::size_t band_bytes;
     } cases[] = {
         {"short page: one band of its size", {40, 30}, 40 * 30 * 4},
-        {"tall page: one band as tall as cairo allows", {800, 100000}, std::size_t{800} * PixelCanvas::kCairoSurfaceLimit * 4},
-        {"wide page: a band as wide as cairo allows", {40000, 13000}, std::size_t{PixelCanvas::kCairoSurfaceLimit} * 13000 * 4},
+        {"tall page: bands of the longest edge", {800, 100000}, std::size_t{800} * PixelCanvas::kDefaultBandExtent * 4},
+        {"wide page: shorter bands within the budget", {40000, 13000},
+         PixelCanvas::kMaxBandBytes / (PixelCanvas::kDefaultBandExtent * 4) * PixelCanvas::kDefaultBandExtent * 4},
     };
     for (const auto& c : cases) {
         PixelCanvas canvas;
