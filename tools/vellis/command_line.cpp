@@ -17,6 +17,11 @@ const char* const kUsage =
     "                     file; --memory hands the file to the plug-in as memory\n"
     "                     input, --offset starts reading a file at byte N,\n"
     "                     --png-compression trades speed for size (0-9, default 1)\n"
+    "  render INPUT... --out-dir DIR [-r] [-j N] [--png-compression N]\n"
+    "                     render many files, each to DIR/NAME.png after its own name;\n"
+    "                     -r renders the files of folders, -j sets the worker threads\n"
+    "                     (default: one per core); failures are reported and the rest\n"
+    "                     go on\n"
     "  info INPUT [--memory] [--offset N]\n"
     "                     print the size of the picture INPUT gives\n"
     "  plugin             print the plug-in's information table\n"
@@ -72,6 +77,20 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
                 return false;
             }
             line.png_compression = value[0] - '0';
+        } else if (arg == "--out-dir") {
+            if (!TakeValue(argc, argv, i, line.out_dir, error)) return false;
+        } else if (arg == "-r" || arg == "--recursive") {
+            line.recursive = true;
+        } else if (arg == "-j" || arg == "--jobs" || (arg.rfind("-j", 0) == 0 && arg.size() > 2)) {
+            value = arg.size() > 2 && arg[1] == 'j' ? arg.substr(2) : "";
+            if (value.empty() && !TakeValue(argc, argv, i, value, error)) return false;
+            char* end = nullptr;
+            const long jobs = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || jobs < 1 || jobs > 1024) {
+                error = "-j needs a number of worker threads from 1 to 1024, not '" + value + "'";
+                return false;
+            }
+            line.jobs = static_cast<int>(jobs);
         } else if (arg == "--width" || arg == "--height" || arg == "--markdown-ext" || arg == "--html-ext") {
             if (!TakeValue(argc, argv, i, value, error)) return false;
             auto& slot = arg == "--width"          ? line.width

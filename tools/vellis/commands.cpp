@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/whole_file.h"
+#include "tools/vellis/batch_render.h"
 #include "tools/vellis/config_command.h"
 #include "tools/vellis/picture_output.h"
 #include "tools/vellis/plugin_api.h"
@@ -42,12 +43,6 @@ struct Input {
     }
 };
 
-// A failed step: its exit code and what the user reads.
-struct Trouble {
-    int exit_code;
-    std::string message;
-};
-
 // The input as the command line names it. A file is handed to the plug-in
 // unread (its own reading says why it cannot be read), unless --memory asks
 // for the bytes; a file name the plug-in does not take is refused first, as
@@ -77,15 +72,6 @@ std::optional<Trouble> ReadInput(const CommandLine& line, const PluginApi& plugi
     return std::nullopt;
 }
 
-// A picture call that did not succeed, in the module's words where it has them.
-Trouble RequestTrouble(const PluginApi& plugin, int result, const std::string& doing) {
-    const ReportedFailure failure = plugin.LastFailure();
-    if (failure.reason != FailureReason::None) return {ExitCodeFor(failure.reason), failure.message};
-    if (result == kResultAborted) return {kExitCancelled, doing + " was cancelled"};
-    return {kExitDocumentFailed,
-            doing + " failed: result " + std::to_string(result) + " (" + DescribeResult(result) + ")"};
-}
-
 std::string DefaultOutputPath(const std::string& input_name) {
     const std::string stem = input_name == "-" ? "stdin" : std::filesystem::path(input_name).stem().string();
     return stem + VELLIS_DEFAULT_IMAGE_EXTENSION;
@@ -108,7 +94,7 @@ int Render(const CommandLine& line, const PluginApi& plugin) {
         ProgressDisplay progress;
         result = plugin.Picture(input.Source(), header, pixels, progress.callback(), progress.user_value());
     }
-    if (result != kResultOk) return Fail(RequestTrouble(plugin, result, "rendering " + input.name));
+    if (result != kResultOk) return Fail(RequestTrouble(plugin.LastFailure(), result, "rendering " + input.name));
     const std::string output = line.output_path.empty() ? DefaultOutputPath(input.name) : line.output_path;
     const WrittenPicture written = WriteReceivedPicture(header, pixels, output, OneShotPngOptions(line));
     if (!written.ok) return Fail(written.exit_code, written.error);
@@ -121,7 +107,7 @@ int Info(const CommandLine& line, const PluginApi& plugin) {
     if (const auto trouble = ReadInput(line, plugin, input)) return Fail(*trouble);
     PictureInfo info{};
     const int result = plugin.PictureInfoOf(input.Source(), info);
-    if (result != kResultOk) return Fail(RequestTrouble(plugin, result, "measuring " + input.name));
+    if (result != kResultOk) return Fail(RequestTrouble(plugin.LastFailure(), result, "measuring " + input.name));
     std::printf("%s: %d x %d pixels, %d bits per pixel\n", input.name.c_str(), static_cast<int>(info.width),
                 static_cast<int>(info.height), static_cast<int>(info.colorDepth));
     return kExitOk;
@@ -156,7 +142,7 @@ int RunCommand(const CommandLine& line) {
     }
     const PluginApi plugin(PluginPath(line));
     if (!plugin.problem().empty()) return Fail(kExitPluginUnusable, plugin.problem());
-    if (line.command == "render") return Render(line, plugin);
+    if (line.command == "render") return WantsBatch(line) ? RenderBatch(line, plugin) : Render(line, plugin);
     if (line.command == "info") return Info(line, plugin);
     if (line.command == "plugin") return ListInformation(plugin);
     if (line.command == "config") return Configure(line, plugin);

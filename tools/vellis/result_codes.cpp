@@ -36,4 +36,11 @@ int ExitCodeFor(FailureReason reason) {
     return kExitDocumentFailed;
 }
 
+Trouble RequestTrouble(const ReportedFailure& failure, int result, const std::string& doing) {
+    if (failure.reason != FailureReason::None) return {ExitCodeFor(failure.reason), failure.message};
+    if (result == kResultAborted) return {kExitCancelled, doing + " was cancelled"};
+    return {kExitDocumentFailed,
+            doing + " failed: result " + std::to_string(result) + " (" + DescribeResult(result) + ")"};
+}
+
 }  // namespace vellis::cli
