@@ -25,7 +25,20 @@ std::vector<std::string> ListInstalledFamilies() {
 }  // namespace
 
 GObjectOwner<PangoFontMap> ThreadFontMap() {
-    return GObjectOwner<PangoFontMap>(PANGO_FONT_MAP(g_object_ref(pango_cairo_font_map_get_default())));
+    struct ThreadMap {
+        GObjectOwner<PangoFontMap> map{pango_cairo_font_map_new()};
+        ~ThreadMap() {
+            const std::lock_guard<std::mutex> lock(SharedTextLock());
+            map.reset();
+        }
+    };
+    thread_local ThreadMap held;
+    return GObjectOwner<PangoFontMap>(PANGO_FONT_MAP(g_object_ref(held.map.get())));
+}
+
+std::mutex& SharedTextLock() {
+    static std::mutex* const lock = new std::mutex;  // used until the last thread ends
+    return *lock;
 }
 
 litehtml::context& SharedStyleContext() {

@@ -5,6 +5,8 @@
 
 #include <litehtml/litehtml.h>
 
+#include <mutex>
+
 #include "render/litehtml/font_families.h"
 #include "render/litehtml/gobject_owners.h"
 
@@ -16,8 +18,14 @@ litehtml::context& SharedStyleContext();
 
 // The calling thread's pango font map, which keeps the fonts that fontconfig
 // found for earlier requests of the thread (pango's font maps are made for
-// one thread each). A new reference.
+// one thread each); released under the text lock when the thread ends. A
+// new reference.
 GObjectOwner<PangoFontMap> ThreadFontMap();
+
+// cairo 1.16 keeps one cache of glyphs for the whole process and may free a
+// glyph of one thread's font while another thread uses it: everything that
+// creates, shapes, measures, draws or releases text holds this lock.
+std::mutex& SharedTextLock();
 
 // The font families installed on the system, as fontconfig lists them.
 const FontFamilyResolver& InstalledFontFamilies();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/engine_startup.h"
@@ -41,8 +42,10 @@ struct TextRenderer::Font {
     std::unordered_map<std::string, GObjectOwner<PangoLayout>> drawn;
 };
 
-TextRenderer::TextRenderer()
-    : font_map_(ThreadFontMap()), context_(pango_font_map_create_context(font_map_.get())) {
+TextRenderer::TextRenderer() {
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
+    font_map_ = ThreadFontMap();
+    context_.reset(pango_font_map_create_context(font_map_.get()));
     pango_cairo_context_set_resolution(context_.get(), kScreenDpi);
     CairoFontOptions options(cairo_font_options_create());
     cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
@@ -52,11 +55,17 @@ TextRenderer::TextRenderer()
     pango_context_set_language(context_.get(), pango_language_from_string("en"));
 }
 
-TextRenderer::~TextRenderer() = default;
+TextRenderer::~TextRenderer() {
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
+    fonts_.clear();
+    context_.reset();
+    font_map_.reset();
+}
 
 const FontFamilyResolver& TextRenderer::families() const { return InstalledFontFamilies(); }
 
 TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, FontMetrics* metrics) {
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
     auto font = std::make_unique<Font>();
     font->description.reset(pango_font_description_new());
     PangoFontDescription* description = font->description.get();
@@ -101,7 +110,10 @@ TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, Fo
     return handle;
 }
 
-void TextRenderer::DeleteFont(FontHandle font) { fonts_.erase(font); }
+void TextRenderer::DeleteFont(FontHandle font) {
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
+    fonts_.erase(font);
+}
 
 TextRenderer::Font* TextRenderer::Find(FontHandle font) {
     const auto found = fonts_.find(font);
@@ -116,13 +128,20 @@ const FontMetrics* TextRenderer::MetricsOf(FontHandle handle) {
 int TextRenderer::TextWidth(const std::string& text, FontHandle handle) {
     Font* font = Find(handle);
     if (font == nullptr || text.empty()) return 0;
+    // The widths are this document's own: only pango needs the lock.
     if (const auto cached = font->widths.find(text); cached != font->widths.end()) return cached->second;
-    pango_layout_set_text(font->layout.get(), text.data(), static_cast<int>(text.size()));
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
+    return Width(*font, text);
+}
+
+int TextRenderer::Width(Font& font, const std::string& text) {
+    if (const auto cached = font.widths.find(text); cached != font.widths.end()) return cached->second;
+    pango_layout_set_text(font.layout.get(), text.data(), static_cast<int>(text.size()));
     PangoRectangle logical;
-    pango_layout_get_extents(font->layout.get(), nullptr, &logical);
+    pango_layout_get_extents(font.layout.get(), nullptr, &logical);
     const int width = RoundedPixels(logical.width);
-    if (font->widths.size() >= kMaxCachedWidths) font->widths.clear();
-    font->widths.emplace(text, width);
+    if (font.widths.size() >= kMaxCachedWidths) font.widths.clear();
+    font.widths.emplace(text, width);
     return width;
 }
 
@@ -139,6 +158,7 @@ void TextRenderer::DrawText(cairo_t* cr, const std::string& text, FontHandle han
                             int baseline) {
     Font* font = Find(handle);
     if (font == nullptr || text.empty()) return;
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
     PangoLayout* layout = ShapedForDrawing(*font, text);
     const double layout_top = baseline - static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
 
@@ -148,7 +168,7 @@ void TextRenderer::DrawText(cairo_t* cr, const std::string& text, FontHandle han
     pango_cairo_show_layout(cr, layout);
 
     if (!font->underline && !font->line_through && !font->overline) return;
-    const int width = TextWidth(text, handle);
+    const int width = Width(*font, text);
     auto draw_line = [&](const Line& line) {
         cairo_rectangle(cr, x, baseline + line.offset, width, line.thickness);
         cairo_fill(cr);

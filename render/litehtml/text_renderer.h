@@ -2,7 +2,7 @@
 // metrics, text widths (cached per font) and text drawn with decorations
 // (shaped layouts cached per font).
 // Each renderer has its own context on its thread's font map; the list of
-// installed families is the process's.
+// installed families and the text lock are the process's.
 #pragma once
 
 #include <cairo.h>
@@ -65,6 +65,8 @@ private:
     struct Font;
 
     Font* Find(FontHandle font);
+    // The text's width, with the text lock held.
+    int Width(Font& font, const std::string& text);
     // A layout of the text in the font, shaped once and kept for later draws.
     PangoLayout* ShapedForDrawing(Font& font, const std::string& text);
 
