@@ -105,8 +105,8 @@ RunTimes RunOnce(const std::string& path, const std::string& png_path, const vel
             return run;
         }
         watch.Lap("convert");
-        if (!vellis::LoadHtmlFromMemory(document, page->c_str(), static_cast<uint32_t>(page->size() + 1),
-                                        path.c_str())
+        const vellis::platform::FilePath base(path);
+        if (!vellis::LoadHtmlFromMemory(document, page->c_str(), static_cast<uint32_t>(page->size() + 1), &base)
                  .ok()) {
             run.failure = "load";
             return run;

@@ -1,7 +1,6 @@
 #include "plugin/last_failure.h"
 
-#include <algorithm>
-#include <cstring>
+#include "base/text_helpers.h"
 
 namespace vellis {
 namespace {
@@ -23,19 +22,13 @@ ThreadRecord& Record() {
 void RecordRequestOutcome(const Status& outcome) {
     ThreadRecord& record = Record();
     record.reason = static_cast<int>(outcome.reason());
-    const std::string message = outcome.ok() ? std::string() : Describe(outcome.failure());
-    const std::size_t count = std::min(message.size(), sizeof record.message - 1);
-    std::memcpy(record.message, message.data(), count);
-    record.message[count] = '\0';
+    CopyTerminated(outcome.ok() ? std::string() : Describe(outcome.failure()), record.message,
+                   static_cast<int>(sizeof record.message));
 }
 
 int CopyLastFailure(char* buffer, int buffer_length) {
     const ThreadRecord& record = Record();
-    if (buffer != nullptr && buffer_length >= 1) {
-        const std::size_t count = std::min(std::strlen(record.message), static_cast<std::size_t>(buffer_length - 1));
-        std::memcpy(buffer, record.message, count);
-        buffer[count] = '\0';
-    }
+    CopyTerminated(record.message, buffer, buffer_length);
     return record.reason;
 }
 

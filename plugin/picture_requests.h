@@ -16,4 +16,12 @@ Status RequestPictureInfo(const PictureSource& source, PictureInfo& info);
 Status RequestPicture(const PictureSource& source, LocalHandle& header_slot, LocalHandle& pixel_slot,
                       ProgressCallback progress, intptr_t user_value);
 
+// As RequestPicture, for the page's first screen only: at most the initial
+// width by the initial height (or by the top_height option's).
+Status RequestPreview(const PictureSource& source, LocalHandle& header_slot, LocalHandle& pixel_slot,
+                      ProgressCallback progress, intptr_t user_value);
+
+// User style sheets larger than this are left out.
+constexpr std::size_t kLargestStyleSheetBytes = std::size_t{1} << 20;
+
 }  // namespace vellis

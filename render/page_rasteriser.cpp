@@ -1,7 +1,10 @@
 #include "render/page_rasteriser.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "base/text_helpers.h"
 #include "render/dib_layout.h"
 
 namespace vellis {
@@ -13,6 +16,12 @@ Failure BitmapRefused(PixelSize size, bool initial) {
     if (size.width > 0 && size.height > 0) return {FailureReason::PageTooLarge, DescribeSize(size)};
     if (initial) return {FailureReason::Internal, "the initial size is " + DescribeSize(size)};
     return {FailureReason::MalformedDocument, "the page measures " + DescribeSize(size)};
+}
+
+// The zoom as CSS takes it: a plain number.
+std::wstring ZoomText(double scale) {
+    const std::string text = DecimalText(scale, 3);
+    return std::wstring(text.begin(), text.end());
 }
 
 // The engine's parts of one page. Declared so that the canvas is released
@@ -84,30 +93,50 @@ Result<DibPicture> ReadPicture(Canvas& canvas, PixelSize size) {
 
 }  // namespace
 
+PixelSize PictureSizeOf(PixelSize measured, PixelSize initial, const PictureShape& shape) {
+    PixelSize shown = measured;
+    if (shape.top_height) {
+        shown.width = std::min(measured.width, initial.width);
+        shown.height = std::min(measured.height, *shape.top_height);
+    }
+    if (shape.scale == 1) return shown;
+    const auto scaled = [&](int32_t side) {
+        if (side <= 0) return side;
+        const double larger = std::round(static_cast<double>(side) * shape.scale);
+        return static_cast<int32_t>(std::clamp(larger, 1.0, static_cast<double>(INT32_MAX)));
+    };
+    return {scaled(shown.width), scaled(shown.height)};
+}
+
 std::string DescribeSize(PixelSize size) {
     return std::to_string(size.width) + " x " + std::to_string(size.height) + " pixels";
 }
 
-Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial) {
+Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial, const PictureShape& shape) {
     PageParts parts;
     const Result<PixelSize> measured = MeasureBody(document, initial, FirstPass::Draw, parts);
     if (!measured.ok()) return measured.failure();
-    if (!DibPixelBytes(measured->width, measured->height) || !parts.canvas->SelectNewBitmap(*measured)) {
-        return BitmapRefused(*measured, false);
+
+    // The zoom goes on after the measurement, which stays in layout pixels.
+    const PixelSize picture = PictureSizeOf(*measured, initial, shape);
+    if (shape.scale != 1) document.PutProperty(L".body.style.zoom", ZoomText(shape.scale));
+    if (!DibPixelBytes(picture.width, picture.height) || !parts.canvas->SelectNewBitmap(picture)) {
+        return BitmapRefused(picture, false);
     }
-    parts.view->SetExtent(ToHimetric(*measured));
-    document.Draw(*parts.canvas, *measured);
-    return ReadPicture(*parts.canvas, *measured);
+    parts.view->SetExtent(ToHimetric(picture));
+    document.Draw(*parts.canvas, picture);
+    return ReadPicture(*parts.canvas, picture);
 }
 
-Result<PixelSize> MeasurePage(EngineDocument& document, PixelSize initial) {
+Result<PixelSize> MeasurePage(EngineDocument& document, PixelSize initial, const PictureShape& shape) {
     PageParts parts;
     const Result<PixelSize> measured = MeasureBody(document, initial, FirstPass::LayOut, parts);
     if (!measured.ok()) return measured;
-    if (!DibPixelBytes(measured->width, measured->height) || !parts.canvas->AcceptsBitmap(*measured)) {
-        return BitmapRefused(*measured, false);
+    const PixelSize picture = PictureSizeOf(*measured, initial, shape);
+    if (!DibPixelBytes(picture.width, picture.height) || !parts.canvas->AcceptsBitmap(picture)) {
+        return BitmapRefused(picture, false);
     }
-    return measured;
+    return picture;
 }
 
 }  // namespace vellis

@@ -2,6 +2,7 @@
 // size that picture would have.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/local_memory.h"
@@ -16,19 +17,33 @@ struct DibPicture {
     platform::LocalBlock pixel_block;
 };
 
+// What the final drawing shows of a page laid out at the initial size.
+struct PictureShape {
+    // Picture pixels per layout pixel: the page is drawn this many times
+    // larger through the body's zoom, its layout width unchanged.
+    double scale = 1;
+    // Only the page's top: at most the initial width by this height (layout
+    // pixels), the rest neither drawn nor read.
+    std::optional<int32_t> top_height;
+};
+
 // Lays the page out and draws it at the initial size, measures the body's
-// scroll size, draws it again at that size and reads the pixels. Fails when
-// the engine withholds what is needed (MalformedDocument) or the picture
-// cannot be had (PageTooLarge, OutOfMemory); everything obtained is released
-// either way.
-Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial);
+// scroll size, draws it again at that size (or what `shape` keeps of it) and
+// reads the pixels. Fails when the engine withholds what is needed
+// (MalformedDocument) or the picture cannot be had (PageTooLarge,
+// OutOfMemory); everything obtained is released either way.
+Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial, const PictureShape& shape = {});
 
 // The size RasterisePage would give, found the same way up to the
 // measurement but with the first drawing replaced by a layout, and with no
 // picture made: the canvas is only asked whether it would take that size.
 // Fails where RasterisePage fails before its pixel block (the same reasons
 // and messages).
-Result<PixelSize> MeasurePage(EngineDocument& document, PixelSize initial);
+Result<PixelSize> MeasurePage(EngineDocument& document, PixelSize initial, const PictureShape& shape = {});
+
+// The size a measured page is drawn at: cut to the top, then scaled (each
+// side rounded, at least one pixel).
+PixelSize PictureSizeOf(PixelSize measured, PixelSize initial, const PictureShape& shape);
 
 // "800 x 600 pixels", as failures name a picture's size.
 std::string DescribeSize(PixelSize size);

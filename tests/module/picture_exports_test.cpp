@@ -174,6 +174,20 @@ TEST_F(PictureExports, ModuleLoadedAgainForEveryPicture) {
     }
 }
 
+TEST_F(PictureExports, RefusedRunOptionsSayWhyAndKeepNothing) {
+    using SetOptionsFn = int(VELLIS_CALL*)(const char*, char*, int);
+    const auto set_options = module_->Get<SetOptionsFn>("VellisSetNextRequestOptions");
+    ASSERT_NE(set_options, nullptr);
+    char error[256];
+    EXPECT_EQ(set_options("initial_width=700\nzoom=2", error, sizeof error), 1);
+    EXPECT_STREQ(error, "unknown option 'zoom=2'");
+    EXPECT_EQ(set_options("initial_width=700", error, sizeof error), 0);
+    EXPECT_STREQ(error, "");
+    EXPECT_EQ(set_options(nullptr, nullptr, 0), 0);
+    EXPECT_EQ(set_options("as=pdf", nullptr, 0), 1);
+    ASSERT_EQ(PictureOfMemory("# Plain\n"), 0);
+}
+
 TEST_F(PictureExports, TheHostsBlockIsNotModified) {
     std::string block = "# Heading\r\n\r\nText\x1A more";
     const std::string before = block;

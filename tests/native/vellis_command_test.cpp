@@ -99,6 +99,23 @@ TEST_F(VellisCommand, StandardInputAndMemoryInput) {
     EXPECT_GT(ReadPngSize(piped).height, 0u);
 }
 
+TEST_F(VellisCommand, RunOptionsLeaveTheSettingsFileAlone) {
+    const std::string module = (folder_ / "vellis.so").string();
+    std::filesystem::copy_file(host::ProgramFolder() + "vellis.so", module);
+    const std::string settings = "[vellis]\ninitial_width=640\n";
+    testing::WriteFile(module + ".ini", settings);
+    const std::string input = File("doc.md", "# Title\n");
+    const std::string output = (folder_ / "wide.png").string();
+    const CommandRun run = Vellis("--plugin " + module + " render " + input + " --width 1200 -o " + output);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(ReadPngSize(output).width, 1200u);
+    EXPECT_EQ(testing::ReadFile(module + ".ini"), settings);
+
+    const CommandRun refused = Vellis("--plugin " + module + " render " + input + " --width 0 -o " + output);
+    EXPECT_EQ(refused.exit_code, 2) << refused.output;
+    EXPECT_NE(refused.output.find("initial_width=0: a size from 1 to"), std::string::npos) << refused.output;
+}
+
 TEST_F(VellisCommand, ClearFailures) {
     const struct {
         const char* name;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -110,6 +111,51 @@ TEST_F(Rasterise, PictureTakesTheFullContentSize) {
         EXPECT_EQ(copied.header.biHeight, c.picture.height) << c.name;
         EXPECT_EQ(copied.pixels.size(), *DibPixelBytes(c.picture.width, c.picture.height)) << c.name;
     }
+}
+
+TEST_F(Rasterise, AShapeCutsAndScalesOnlyTheFinalDrawing) {
+    const struct {
+        const char* name;
+        PictureShape shape;
+        PixelSize content;
+        PixelSize picture;
+        bool zoomed;
+    } cases[] = {
+        {"the top of a long page", {1, 600}, {800, 50000}, {800, 600}, false},
+        {"the top of a wide page is cut at the initial width", {1, 600}, {2000, 5000}, {800, 600}, false},
+        {"a page shorter than its top", {1, 600}, {800, 250}, {800, 250}, false},
+        {"scaled", {2, std::nullopt}, {900, 1000}, {1800, 2000}, true},
+        {"scaled sides round to the nearest pixel", {1.5, std::nullopt}, {801, 3}, {1202, 5}, true},
+        {"a scaled top", {0.5, 100}, {800, 5000}, {400, 50}, true},
+    };
+    for (const auto& c : cases) {
+        script().content = c.content;
+        FakeEngine().log.clear();
+        const Result<DibPicture> picture = RasterisePage(*document_, initial_, c.shape);
+        ASSERT_TRUE(picture.ok()) << c.name;
+        const Copied copied = CopyOut(*picture);
+        EXPECT_EQ(copied.header.biWidth, c.picture.width) << c.name;
+        EXPECT_EQ(copied.header.biHeight, c.picture.height) << c.name;
+        const Log& log = FakeEngine().log;
+        // The measurement is made unzoomed; the zoom comes before the final extent.
+        const auto zoom = std::find_if(log.begin(), log.end(),
+                                       [](const std::string& e) { return e.rfind("put .body.style.zoom=", 0) == 0; });
+        EXPECT_EQ(zoom != log.end(), c.zoomed) << c.name;
+        if (zoom != log.end()) {
+            EXPECT_GT(zoom - log.begin(), std::find(log.begin(), log.end(), "scrollHeight") - log.begin()) << c.name;
+        }
+        const std::string final_bitmap = "bitmap " + std::to_string(c.picture.width) + "x" +
+                                         std::to_string(c.picture.height);
+        EXPECT_NE(std::find(log.begin(), log.end(), final_bitmap), log.end()) << c.name;
+        EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("bitmap", 0) == 0; }),
+                  2)
+            << c.name;
+    }
+    script().content = {800, 10};
+    FakeEngine().log.clear();
+    ASSERT_TRUE(RasterisePage(*document_, initial_, {1.25, std::nullopt}).ok());
+    EXPECT_NE(std::find(FakeEngine().log.begin(), FakeEngine().log.end(), "put .body.style.zoom=1.25"),
+              FakeEngine().log.end());
 }
 
 TEST_F(Rasterise, LaysOutAtTheInitialSizeItIsGiven) {

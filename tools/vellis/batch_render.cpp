@@ -14,6 +14,7 @@
 #include "tools/vellis/commands.h"
 #include "tools/vellis/picture_output.h"
 #include "tools/vellis/result_codes.h"
+#include "tools/vellis/run_options.h"
 
 namespace vellis::cli {
 namespace {
@@ -25,13 +26,17 @@ struct Outcome {
 };
 
 // One document: the plug-in's name check, the picture request and the file.
-Outcome RenderOne(const PluginApi& plugin, const BatchItem& item, const PngOptions& png) {
+Outcome RenderOne(const CommandLine& line, const PluginApi& plugin, const BatchItem& item, const PngOptions& png) {
     std::error_code error;
     if (std::filesystem::is_directory(item.input, error)) {
         return {false, kExitInputUnreadable, item.input + " is a folder (-r renders the files in folders)"};
     }
     if (!plugin.Supports(item.input)) {
         return {false, kExitUnsupportedInput, Describe({FailureReason::UnsupportedKind, item.input})};
+    }
+    // The run options hold for one request of this thread: set for each.
+    if (const auto refused = SetRequestOptions(line, false, plugin)) {
+        return {false, refused->exit_code, item.input + ": " + refused->message};
     }
     LocalHandle header = nullptr, pixels = nullptr;
     const int result = plugin.Picture({item.input.c_str(), 0, 0}, header, pixels, nullptr, 0);
@@ -89,7 +94,7 @@ int RenderBatch(const CommandLine& line, const PluginApi& plugin) {
         std::atomic<std::size_t> next{0};
         auto work = [&] {
             for (std::size_t i = next++; i < items.size(); i = next++) {
-                outcomes[i] = RenderOne(plugin, items[i], png);
+                outcomes[i] = RenderOne(line, plugin, items[i], png);
                 progress.Done(outcomes[i].ok, outcomes[i].message);
             }
         };

@@ -13,16 +13,17 @@ const char* const kUsage =
     "\n"
     "commands:\n"
     "  render INPUT [-o OUT.png|OUT.bmp] [--memory] [--offset N] [--png-compression N]\n"
+    "         [RUN OPTIONS]\n"
     "                     render INPUT (a file, or - for standard input) to an image\n"
     "                     file; --memory hands the file to the plug-in as memory\n"
     "                     input, --offset starts reading a file at byte N,\n"
     "                     --png-compression trades speed for size (0-9, default 1)\n"
-    "  render INPUT... --out-dir DIR [-r] [-j N] [--png-compression N]\n"
+    "  render INPUT... --out-dir DIR [-r] [-j N] [--png-compression N] [RUN OPTIONS]\n"
     "                     render many files, each to DIR/NAME.png after its own name;\n"
     "                     -r renders the files of folders, -j sets the worker threads\n"
     "                     (default: one per core); failures are reported and the rest\n"
     "                     go on\n"
-    "  info INPUT [--memory] [--offset N]\n"
+    "  info INPUT [--memory] [--offset N] [RUN OPTIONS]\n"
     "                     print the size of the picture INPUT gives\n"
     "  plugin             print the plug-in's information table\n"
     "  supports NAME      say whether the plug-in takes files named NAME\n"
@@ -32,7 +33,13 @@ const char* const kUsage =
     "                     without options, open the dialog (Windows); then print\n"
     "                     the settings and the settings file's path\n"
     "  about              show the plug-in's About box (Windows) or its description\n"
-    "  help               print this text\n";
+    "  help               print this text\n"
+    "\n"
+    "run options (this run only; the settings file is not changed):\n"
+    "  --width N, --height N   the size of the first layout pass, in pixels\n"
+    "  --as markdown|html      the kind of the input, whatever its name or bytes say\n"
+    "  --base DIR              where relative references of standard input and\n"
+    "                          memory input resolve (default: the current folder)\n";
 
 namespace {
 
@@ -98,6 +105,9 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
                          : arg == "--markdown-ext" ? line.markdown_extensions
                                                    : line.html_extensions;
             slot = value;
+        } else if (arg == "--as" || arg == "--base") {
+            if (!TakeValue(argc, argv, i, value, error)) return false;
+            (arg == "--as" ? line.kind : line.base) = value;
         } else if (arg == "--defaults") {
             line.defaults = true;
         } else if (arg.size() > 1 && arg[0] == '-' ) {

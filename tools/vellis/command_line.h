@@ -16,12 +16,16 @@ struct CommandLine {
     bool memory_input = false;           // --memory
     intptr_t offset = 0;                 // --offset
     int png_compression = 1;             // --png-compression, zlib's level 0-9
+    // render and info: options of this run only; config: the values to store
+    std::optional<std::string> width, height;
+    // render and info
+    std::optional<std::string> kind, base;  // --as, --base
     // render in batches
     std::string out_dir;                 // --out-dir
     bool recursive = false;              // -r: walk folders
     int jobs = 0;                        // -j: worker threads, 0 for one per core
     // config
-    std::optional<std::string> width, height, markdown_extensions, html_extensions;
+    std::optional<std::string> markdown_extensions, html_extensions;
     bool defaults = false;
 };
 

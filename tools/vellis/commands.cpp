@@ -15,6 +15,7 @@
 #include "tools/vellis/plugin_api.h"
 #include "tools/vellis/progress_display.h"
 #include "tools/vellis/result_codes.h"
+#include "tools/vellis/run_options.h"
 #include "tools/vellis/standard_input.h"
 
 namespace vellis::cli {
@@ -57,7 +58,7 @@ std::optional<Trouble> ReadInput(const CommandLine& line, const PluginApi& plugi
         if (!ReadStandardInput(input.bytes)) return Trouble{kExitInputUnreadable, "cannot read standard input"};
         return std::nullopt;
     }
-    if (!plugin.Supports(input.name)) {
+    if (!line.kind && !plugin.Supports(input.name)) {
         return Trouble{kExitUnsupportedInput, Describe({FailureReason::UnsupportedKind, input.name})};
     }
     input.path = input.name;
@@ -87,6 +88,7 @@ PngOptions OneShotPngOptions(const CommandLine& line) {
 int Render(const CommandLine& line, const PluginApi& plugin) {
     Input input;
     if (const auto trouble = ReadInput(line, plugin, input)) return Fail(*trouble);
+    if (const auto trouble = SetRequestOptions(line, input.in_memory, plugin)) return Fail(*trouble);
 
     LocalHandle header = nullptr, pixels = nullptr;
     int result;
@@ -105,6 +107,7 @@ int Render(const CommandLine& line, const PluginApi& plugin) {
 int Info(const CommandLine& line, const PluginApi& plugin) {
     Input input;
     if (const auto trouble = ReadInput(line, plugin, input)) return Fail(*trouble);
+    if (const auto trouble = SetRequestOptions(line, input.in_memory, plugin)) return Fail(*trouble);
     PictureInfo info{};
     const int result = plugin.PictureInfoOf(input.Source(), info);
     if (result != kResultOk) return Fail(RequestTrouble(plugin.LastFailure(), result, "measuring " + input.name));

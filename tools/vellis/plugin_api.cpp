@@ -13,6 +13,7 @@ PluginApi::PluginApi(const std::string& path) : module_(path) {
     get_picture_ = module_.Get<GetPictureFn>("GetPicture");
     configuration_dlg_ = module_.Get<ConfigurationDlgFn>("ConfigurationDlg");
     get_last_failure_ = module_.Get<GetLastFailureFn>("VellisGetLastFailure");
+    set_next_request_options_ = module_.Get<SetNextRequestOptionsFn>("VellisSetNextRequestOptions");
     if (!get_plugin_info_ || !is_supported_ || !get_picture_info_ || !get_picture_) {
         problem_ = path + " is not an image-input plug-in (GetPluginInfo, IsSupported, GetPictureInfo and "
                           "GetPicture are needed)";
@@ -56,6 +57,13 @@ ReportedFailure PluginApi::LastFailure() const {
         return {FailureReason::None, {}};
     }
     return {static_cast<FailureReason>(reason), message};
+}
+
+std::string PluginApi::SetNextRequestOptions(const std::string& options) const {
+    if (!set_next_request_options_) return FilePath() + " takes no per-run options";
+    char error[1024] = {};
+    if (set_next_request_options_(options.c_str(), error, sizeof error) == 0) return {};
+    return error[0] ? error : "the plug-in refused the options";
 }
 
 }  // namespace vellis::cli

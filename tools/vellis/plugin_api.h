@@ -34,6 +34,9 @@ public:
     // Why the latest picture request on this thread failed, as the module
     // says it; reason None when it says nothing (or does not know the call).
     ReportedFailure LastFailure() const;
+    // Options for this thread's next picture request ("key=value" lines).
+    // Empty when the module took them; otherwise why not.
+    std::string SetNextRequestOptions(const std::string& options) const;
 
 private:
     using GetPluginInfoFn = int(VELLIS_CALL*)(int, char*, int);
@@ -43,6 +46,7 @@ private:
                                            ProgressCallback, intptr_t);
     using ConfigurationDlgFn = int(VELLIS_CALL*)(WindowHandle, int);
     using GetLastFailureFn = int(VELLIS_CALL*)(char*, int);
+    using SetNextRequestOptionsFn = int(VELLIS_CALL*)(const char*, char*, int);
 
     host::LoadedModule module_;
     std::string problem_;
@@ -51,7 +55,9 @@ private:
     GetPictureInfoFn get_picture_info_ = nullptr;
     GetPictureFn get_picture_ = nullptr;
     ConfigurationDlgFn configuration_dlg_ = nullptr;
-    GetLastFailureFn get_last_failure_ = nullptr;  // ours: other plug-ins lack it
+    // Ours: other plug-ins lack them.
+    GetLastFailureFn get_last_failure_ = nullptr;
+    SetNextRequestOptionsFn set_next_request_options_ = nullptr;
 };
 
 }  // namespace vellis::cli
