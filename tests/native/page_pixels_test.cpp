@@ -411,6 +411,33 @@ TEST(PageSize, TextAcrossTheEdgeOfADrawingBandIsDrawnWhole) {
     }
 }
 
+// Each drawing band walks only the elements that can paint into it; boxes
+// that lie far from their parents in the page must still be drawn in theirs.
+TEST(PageSize, BoxesAwayFromTheirParentsAreDrawnInTheirBand) {
+    const struct {
+        const char* name;
+        std::string body;
+        int32_t x, y;  // a pixel that the blue box covers
+    } cases[] = {
+        {"absolutely placed far below its parent",
+         "<div style=\"position:relative;height:10px\"><div style=\"position:absolute;top:20000px;left:0;"
+         "width:50px;height:20px;background:#0000ff\"></div></div><div style=\"height:30000px\"></div>",
+         20, 20010},
+        {"pulled up into the band above by a negative margin",
+         "<div style=\"height:8300px\"></div><div style=\"margin-top:-400px;height:20px;background:#0000ff\"></div>",
+         20, 7910},
+        {"a float that hangs below its short parent",
+         "<div style=\"height:8180px\"></div><div style=\"height:5px\"><div style=\"float:left;width:50px;"
+         "height:300px;background:#0000ff\"></div></div><div style=\"height:600px\"></div>",
+         20, 8400},
+    };
+    for (const auto& c : cases) {
+        const auto page = RenderHtml(Page(c.body), {200, 50});
+        ASSERT_TRUE(page) << c.name;
+        EXPECT_EQ(page->At(c.x, c.y), kBlue) << c.name;
+    }
+}
+
 TEST(PageSize, WiderThanACairoSurface) {
     const auto page = RenderHtml(Page("<div style=\"width:33000px;height:10px;background:#0000ff\"></div>"), {50, 50});
     ASSERT_TRUE(page);
