@@ -12,17 +12,17 @@ constexpr std::size_t kBarWidth = 30;
 }  // namespace
 
 BatchProgress::BatchProgress(std::size_t total) : enabled_(isatty(fileno(stderr)) != 0), total_(total) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    const WorkerLockHeld held(lock_);
     DrawBar();
 }
 
 BatchProgress::~BatchProgress() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    const WorkerLockHeld held(lock_);
     ClearBar();
 }
 
 void BatchProgress::Done(bool ok, const std::string& failure_message) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    const WorkerLockHeld held(lock_);
     ++done_;
     if (!ok) {
         ++failed_;

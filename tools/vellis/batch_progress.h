@@ -4,8 +4,9 @@
 #pragma once
 
 #include <cstddef>
-#include <mutex>
 #include <string>
+
+#include "tools/vellis/workers.h"
 
 namespace vellis::cli {
 
@@ -23,7 +24,7 @@ private:
     void DrawBar();
     void ClearBar();
 
-    std::mutex mutex_;
+    WorkerLock lock_;
     const bool enabled_;
     const std::size_t total_;
     std::size_t done_ = 0;

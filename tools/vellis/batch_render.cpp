@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "tools/vellis/batch_inputs.h"
@@ -15,6 +14,7 @@
 #include "tools/vellis/picture_output.h"
 #include "tools/vellis/result_codes.h"
 #include "tools/vellis/run_options.h"
+#include "tools/vellis/workers.h"
 
 namespace vellis::cli {
 namespace {
@@ -53,7 +53,7 @@ Outcome RenderOne(const CommandLine& line, const PluginApi& plugin, const BatchI
 
 unsigned WorkerCount(const CommandLine& line, std::size_t documents) {
     const unsigned wanted = line.jobs > 0 ? static_cast<unsigned>(line.jobs)
-                                          : std::max(1u, std::thread::hardware_concurrency());
+                                          : ProcessorCount();
     return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(wanted, documents)));
 }
 
@@ -85,7 +85,7 @@ int RenderBatch(const CommandLine& line, const PluginApi& plugin) {
                   [&plugin](const std::string& name) { return plugin.Supports(name); });
     const unsigned workers = WorkerCount(line, items.size());
     // Threads left over compress the PNG files of the few documents there are.
-    const PngOptions png{line.png_compression, std::max(1u, std::thread::hardware_concurrency() / workers)};
+    const PngOptions png{line.png_compression, std::max(1u, ProcessorCount() / workers)};
 
     const auto start = std::chrono::steady_clock::now();
     std::vector<Outcome> outcomes(items.size());
@@ -98,10 +98,7 @@ int RenderBatch(const CommandLine& line, const PluginApi& plugin) {
                 progress.Done(outcomes[i].ok, outcomes[i].message);
             }
         };
-        std::vector<std::thread> threads;
-        for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
-        work();
-        for (std::thread& thread : threads) thread.join();
+        RunOnThreads(workers, work);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "platform/whole_file.h"
 #include "tools/vellis/batch_render.h"
@@ -17,6 +16,7 @@
 #include "tools/vellis/result_codes.h"
 #include "tools/vellis/run_options.h"
 #include "tools/vellis/standard_input.h"
+#include "tools/vellis/workers.h"
 
 namespace vellis::cli {
 namespace {
@@ -82,7 +82,7 @@ int Fail(const Trouble& trouble) { return Fail(trouble.exit_code, trouble.messag
 
 // One picture: its PNG compressed on as many threads as the machine has.
 PngOptions OneShotPngOptions(const CommandLine& line) {
-    return {line.png_compression, std::max(1u, std::thread::hardware_concurrency())};
+    return {line.png_compression, ProcessorCount()};
 }
 
 int Render(const CommandLine& line, const PluginApi& plugin) {
