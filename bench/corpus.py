@@ -13,6 +13,9 @@ Documents:
               (READMEs, news and change logs under /usr/share/doc and /usr/src),
               compressed ones unpacked into the work folder
 
+The batch set (WORK/batch.json, pages in WORK/batch/): the first --batch
+Markdown documents under /usr/share/doc of up to 60 KB, by path, each once.
+
 Every Markdown document is turned into the plug-in's page text by MD2HTML
 (the project's own conversion), and that page is what every tool is given.
 HTML examples are given as they are, from where they are, so that their
@@ -202,6 +205,28 @@ def pick_real(count):
     return chosen
 
 
+BATCH_MAX_BYTES = 60000
+
+
+def pick_batch(count):
+    """Markdown documents of the machine for the batch runs, by path."""
+    chosen, seen_text = [], set()
+    paths = []
+    for folder, _, names in os.walk("/usr/share/doc"):
+        for name in names:
+            if name.lower().endswith((".md", ".md.gz")):
+                paths.append(os.path.join(folder, name))
+    for path in sorted(paths):
+        if len(chosen) >= count:
+            break
+        data = real_bytes(path)
+        if data is None or not (200 <= len(data) <= BATCH_MAX_BYTES) or data in seen_text:
+            continue
+        seen_text.add(data)
+        chosen.append((path, data))
+    return chosen
+
+
 def real_name(path):
     steps = path.split("/")
     package = steps[4] if path.startswith("/usr/share/doc/") and len(steps) > 5 else steps[-2]
@@ -231,6 +256,7 @@ def main():
     parser.add_argument("md2html")
     parser.add_argument("--real", type=int, default=8)
     parser.add_argument("--huge-bytes", type=int, default=3 * 1024 * 1024)
+    parser.add_argument("--batch", type=int, default=200)
     args = parser.parse_args()
 
     docs = os.path.join(args.work, "docs")
@@ -287,6 +313,22 @@ def main():
 
     with open(os.path.join(args.work, "corpus.json"), "w") as f:
         json.dump(corpus, f, indent=1)
+
+    batch_folder = os.path.join(args.work, "batch")
+    shutil.rmtree(batch_folder, ignore_errors=True)
+    os.makedirs(batch_folder)
+    batch = []
+    for number, (path, data) in enumerate(pick_batch(args.batch)):
+        stem = f"{number:03d}-{real_name(path)[len('real-'):]}"
+        source = os.path.join(batch_folder, stem + ".md")
+        with open(source, "wb") as f:
+            f.write(data)
+        page = os.path.join(batch_folder, stem + ".html")
+        convert(args.md2html, source, page)
+        batch.append({"name": stem, "origin": path, "page": page, "page_bytes": os.path.getsize(page)})
+    with open(os.path.join(args.work, "batch.json"), "w") as f:
+        json.dump(batch, f, indent=1)
+    print(f"batch set: {len(batch)} documents, {sum(d['page_bytes'] for d in batch) / 1024:,.0f} KB of HTML")
     for doc in corpus:
         print(f"{doc['name']:40} {doc['group']:9} {doc['source_bytes']:>9} bytes -> {doc['page_bytes']:>9} bytes of HTML")
 
