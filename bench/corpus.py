@@ -103,16 +103,19 @@ def code(rng, number, lines):
     return out + ["        return width;", "    }", ""]
 
 
+def block(rng, number, kind):
+    """A list, a table or code, by kind (0, 1, 2)."""
+    if kind == 0:
+        return [f"* {sentence(rng, 4, 10)}" for _ in range(rng.randint(2, 4))] + [""]
+    if kind == 1:
+        return table(rng, rng.randint(3, 5), rng.randint(2, 4))
+    return code(rng, number, rng.randint(1, 4))
+
+
 def section(rng, number):
     """A heading, a paragraph and, in turn, a list, a table or code."""
     out = [f"## {number}. {sentence(rng, 3, 6).rstrip('.!?')}", "", paragraph(rng, (2, 4)), ""]
-    kind = number % 3
-    if kind == 0:
-        out += [f"* {sentence(rng, 4, 10)}" for _ in range(rng.randint(2, 4))] + [""]
-    elif kind == 1:
-        out += table(rng, rng.randint(3, 5), rng.randint(2, 4))
-    else:
-        out += code(rng, number, rng.randint(1, 4))
+    out += block(rng, number, number % 3)
     if number % 5 == 0:
         out += ["> " + sentence(rng), ""]
     if number % 7 == 0:
@@ -124,14 +127,7 @@ def long_section(rng, number):
     """A section, then one more paragraph and the next kind of block."""
     out = section(rng, number)
     out += [paragraph(rng, (4, 6)), ""]
-    kind = (number + 1) % 3
-    if kind == 0:
-        out += [f"* {sentence(rng, 4, 10)}" for _ in range(rng.randint(2, 4))] + [""]
-    elif kind == 1:
-        out += table(rng, rng.randint(3, 5), rng.randint(2, 4))
-    else:
-        out += code(rng, number, rng.randint(1, 4))
-    return out
+    return out + block(rng, number, (number + 1) % 3)
 
 
 def changelog_release(rng, number):

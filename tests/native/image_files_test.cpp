@@ -126,13 +126,18 @@ TEST(PngFiles, HigherLevelsMakeSmallerFiles) {
     EXPECT_LT(sizes[1], sizes[0] * 3 / 4);
 }
 
-TEST(BmpFiles, TwentyFourBitBottomUpRowsAreWrittenAsTheyAre) {
+// The bytes of the BMP file written from the picture.
+std::vector<uint8_t> BmpBytes(const DibView& picture) {
     const testing::TempFolder folder;
-    const Dib dib = MakeDib(5, 4, 4, 24);
     const std::string path = (folder.path() / "out.bmp").string();
     std::string error;
-    ASSERT_TRUE(WriteBmp(path, dib.view, error)) << error;
-    const std::vector<uint8_t> bytes = FileBytes(path);
+    EXPECT_TRUE(WriteBmp(path, picture, error)) << error;
+    return FileBytes(path);
+}
+
+TEST(BmpFiles, TwentyFourBitBottomUpRowsAreWrittenAsTheyAre) {
+    const Dib dib = MakeDib(5, 4, 4, 24);
+    const std::vector<uint8_t> bytes = BmpBytes(dib.view);
     ASSERT_EQ(bytes.size(), 54 + dib.pixels.size());
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 54, bytes.end()), dib.pixels);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 14, bytes.begin() + 30),
@@ -140,13 +145,9 @@ TEST(BmpFiles, TwentyFourBitBottomUpRowsAreWrittenAsTheyAre) {
 }
 
 TEST(BmpFiles, OtherLayoutsAreConvertedToTwentyFourBitBottomUp) {
-    const testing::TempFolder folder;
     const Dib top_down = MakeDib(5, 4, -4, 32);
     const Dib same_as_bmp = MakeDib(5, 4, 4, 24);
-    const std::string path = (folder.path() / "out.bmp").string();
-    std::string error;
-    ASSERT_TRUE(WriteBmp(path, top_down.view, error)) << error;
-    const std::vector<uint8_t> bytes = FileBytes(path);
+    const std::vector<uint8_t> bytes = BmpBytes(top_down.view);
     ASSERT_EQ(bytes.size(), 54 + same_as_bmp.pixels.size());
     // Row y from the top of the top-down picture is stored last-but-y.
     for (int32_t y = 0; y < 4; ++y) {
