@@ -14,7 +14,9 @@ Documents:
               compressed ones unpacked into the work folder
 
 The batch set (WORK/batch.json, pages in WORK/batch/): the first --batch
-Markdown documents under /usr/share/doc of up to 60 KB, by path, each once.
+Markdown documents under /usr/share/doc of up to 60 KB, by path, each once,
+leaving out those with remote pictures (wkhtmltoimage waits minutes for them
+even without a network).
 
 Every Markdown document is turned into the plug-in's page text by MD2HTML
 (the project's own conversion), and that page is what every tool is given.
@@ -28,6 +30,7 @@ import gzip
 import json
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -314,13 +317,21 @@ def main():
     shutil.rmtree(batch_folder, ignore_errors=True)
     os.makedirs(batch_folder)
     batch = []
-    for number, (path, data) in enumerate(pick_batch(args.batch)):
-        stem = f"{number:03d}-{real_name(path)[len('real-'):]}"
+    for path, data in pick_batch(args.batch * 2):
+        if len(batch) >= args.batch:
+            break
+        stem = f"{len(batch):03d}-{real_name(path)[len('real-'):]}"
         source = os.path.join(batch_folder, stem + ".md")
         with open(source, "wb") as f:
             f.write(data)
         page = os.path.join(batch_folder, stem + ".html")
         convert(args.md2html, source, page)
+        with open(page, "rb") as f:
+            remote = re.search(rb'src="(https?:)?//', f.read())
+        if remote:
+            for made in (source, page):
+                os.remove(made)
+            continue
         batch.append({"name": stem, "origin": path, "page": page, "page_bytes": os.path.getsize(page)})
     with open(os.path.join(args.work, "batch.json"), "w") as f:
         json.dump(batch, f, indent=1)

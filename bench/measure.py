@@ -155,7 +155,7 @@ class TreeSampler(threading.Thread):
             self.stop.wait(SAMPLE_SECONDS)
 
 
-def run_process(argv, err_path, env=None, sample_tree=False, stdout_path=None):
+def run_process(argv, err_path, env=None, sample_tree=False, stdout_path=None, timeout=TIMEOUT_SECONDS):
     out = open(stdout_path, "wb") if stdout_path else subprocess.DEVNULL
     err = open(err_path, "wb")
     # GNU time reports the child's peak from its own wait4(); ours would count
@@ -172,7 +172,7 @@ def run_process(argv, err_path, env=None, sample_tree=False, stdout_path=None):
     if sample_tree:
         sampler = TreeSampler(proc.pid)
         sampler.start()
-    killer = threading.Timer(TIMEOUT_SECONDS, proc.kill)
+    killer = threading.Timer(timeout, proc.kill)
     killer.start()
     _, status, _ = os.wait4(proc.pid, 0)
     killer.cancel()
@@ -408,7 +408,8 @@ def run_batch(args, batch, env):
     start, peak, rendered = time.perf_counter(), 0, 0
     for i, page in enumerate(pages):
         picture = os.path.join(out, f"{i}.png")
-        result = run_process(args.isolate + wkhtmltoimage_argv(True, page, picture), picture + ".stderr", env=env)
+        result = run_process(args.isolate + wkhtmltoimage_argv(True, page, picture), picture + ".stderr", env=env,
+                             timeout=120)
         peak = max(peak, result["maxrss_kb"] or 0)
         rendered += os.path.exists(picture)
     results["wkhtmltoimage (no JavaScript), a loop"] = {
