@@ -83,7 +83,7 @@ bool EndsWith(const std::string& text, const char* tail) {
     return end == tail;
 }
 
-RunTimes RunOnce(const std::string& path, const std::string& png_path, const vellis::cli::PngOptions& png_options) {
+RunTimes RunOnce(const std::string& path, const std::string& png_path, const vellis::cli::ImageSettings& png_settings) {
     RunTimes run;
     const Clock::time_point start = Clock::now();
     Stopwatch watch(run);
@@ -195,26 +195,25 @@ RunTimes RunOnce(const std::string& path, const std::string& png_path, const vel
     document.reset();
     watch.Lap("release");
 
-    // The host's share, as the `vellis` command does it: the blocks read in
-    // place and the PNG written from them.
+    // The host's share, as the `vellis` command does it: the rows read in
+    // place ("decode" checks the header), then written as PNG.
+    std::string error;
     {
         const vellis::platform::LocalBlockLock header(header_block.get());
         const vellis::platform::LocalBlockLock pixels(pixel_block.get());
-        vellis::cli::DibView picture;
-        std::string error;
-        if (!vellis::cli::DecodeDib(header.bytes(), vellis::platform::LocalMemorySize(header_block.get()),
-                                    pixels.bytes(), vellis::platform::LocalMemorySize(pixel_block.get()), picture,
-                                    error)) {
+        vellis::cli::DibRows picture;
+        if (!picture.Open(header.bytes(), vellis::platform::LocalMemorySize(header_block.get()), pixels.bytes(),
+                          vellis::platform::LocalMemorySize(pixel_block.get()), error)) {
             run.failure = "decode";
             return run;
         }
         watch.Lap("decode");
-        if (!vellis::cli::WritePng(png_path, picture, png_options, error)) {
+        if (!vellis::cli::WriteImage(picture, png_settings, png_path, error)) {
             run.failure = "png";
             return run;
         }
+        watch.Lap("png");
     }
-    watch.Lap("png");
 
     run.ms["total"] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 
@@ -314,8 +313,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const vellis::cli::PngOptions png_options{vellis::cli::kDefaultPngCompression,
-                                              std::max(1u, std::thread::hardware_concurrency())};
+    // The PNG file as `vellis render` writes it: on every processor.
+    vellis::cli::ImageSettings png_settings;
+    png_settings.threads = std::max(1u, std::thread::hardware_concurrency());
 
     // The module's defaults, as a plug-in without a settings file has them.
     vellis::Settings().initial_width = vellis::kDefaultInitialWidth;
@@ -329,7 +329,7 @@ int main(int argc, char** argv) {
         std::vector<RunTimes> measured;
         std::string failure;
         for (int i = 0; i < warmup + runs; ++i) {
-            RunTimes run = RunOnce(file, png_path, png_options);
+            RunTimes run = RunOnce(file, png_path, png_settings);
             if (!run.ok) {
                 failure = run.failure;
                 break;

@@ -24,7 +24,7 @@ namespace {
 struct Dib {
     std::vector<uint8_t> header;
     std::vector<uint8_t> pixels;
-    DibView view;
+    DibRows view;
 };
 
 Dib MakeDib(int32_t width, int32_t height, int32_t signed_height, uint16_t bits) {
@@ -45,15 +45,25 @@ Dib MakeDib(int32_t width, int32_t height, int32_t signed_height, uint16_t bits)
         }
     }
     std::string error;
-    EXPECT_TRUE(DecodeDib(dib.header.data(), dib.header.size(), dib.pixels.data(), dib.pixels.size(), dib.view, error))
+    EXPECT_TRUE(dib.view.Open(dib.header.data(), dib.header.size(), dib.pixels.data(), dib.pixels.size(), error))
         << error;
     return dib;
 }
 
-std::vector<uint8_t> ExpectedRgb(const DibView& view) {
-    std::vector<uint8_t> rgb(3 * static_cast<std::size_t>(view.width()) * view.height());
-    for (int32_t y = 0; y < view.height(); ++y) view.RgbRow(y, &rgb[3 * static_cast<std::size_t>(view.width()) * y]);
+std::vector<uint8_t> ExpectedRgb(const DibRows& view) {
+    std::vector<uint8_t> rgb, scratch;
+    for (int32_t y = 0; y < view.height(); ++y) {
+        const uint8_t* row = view.Row(y, PixelOrder::Rgb, scratch);
+        rgb.insert(rgb.end(), row, row + 3 * static_cast<std::size_t>(view.width()));
+    }
     return rgb;
+}
+
+ImageSettings Png(int compression, unsigned threads) {
+    ImageSettings settings;
+    settings.png_compression = compression;
+    settings.threads = threads;
+    return settings;
 }
 
 std::vector<uint8_t> ReadPng(const std::string& path, int32_t& width, int32_t& height) {
@@ -89,7 +99,7 @@ TEST(PngFiles, EveryLevelOnOneThreadAndOnSeveralGivesThePixels) {
     for (const auto& c : cases) {
         const std::string path = (folder.path() / "out.png").string();
         std::string error;
-        ASSERT_TRUE(WritePng(path, dib.view, {c.compression, c.threads}, error)) << c.name << ": " << error;
+        ASSERT_TRUE(WriteImage(dib.view, Png(c.compression, c.threads), path, error)) << c.name << ": " << error;
         int32_t width = 0, height = 0;
         EXPECT_EQ(ReadPng(path, width, height), expected) << c.name;
         EXPECT_EQ(width, 301) << c.name;
@@ -107,7 +117,7 @@ TEST(PngFiles, TallPicturesInManyPiecesAndOtherDepths) {
     for (const auto& c : cases) {
         const std::string path = (folder.path() / "out.png").string();
         std::string error;
-        ASSERT_TRUE(WritePng(path, c.dib.view, {1, 8}, error)) << c.name << ": " << error;
+        ASSERT_TRUE(WriteImage(c.dib.view, Png(1, 8), path, error)) << c.name << ": " << error;
         int32_t width = 0, height = 0;
         EXPECT_EQ(ReadPng(path, width, height), ExpectedRgb(c.dib.view)) << c.name;
     }
@@ -120,18 +130,18 @@ TEST(PngFiles, HigherLevelsMakeSmallerFiles) {
     for (int i = 0; i < 2; ++i) {
         const std::string path = (folder.path() / ("out" + std::to_string(i) + ".png")).string();
         std::string error;
-        ASSERT_TRUE(WritePng(path, dib.view, {i == 0 ? 0 : 9, 1}, error)) << error;
+        ASSERT_TRUE(WriteImage(dib.view, Png(i == 0 ? 0 : 9, 1), path, error)) << error;
         sizes[i] = std::filesystem::file_size(path);
     }
     EXPECT_LT(sizes[1], sizes[0] * 3 / 4);
 }
 
 // The bytes of the BMP file written from the picture.
-std::vector<uint8_t> BmpBytes(const DibView& picture) {
+std::vector<uint8_t> BmpBytes(const DibRows& picture) {
     const testing::TempFolder folder;
     const std::string path = (folder.path() / "out.bmp").string();
     std::string error;
-    EXPECT_TRUE(WriteBmp(path, picture, error)) << error;
+    EXPECT_TRUE(WriteImage(picture, ImageSettings{ImageFormat::Bmp, std::nullopt}, path, error)) << error;
     return FileBytes(path);
 }
 
@@ -151,8 +161,8 @@ TEST(BmpFiles, OtherLayoutsAreConvertedToTwentyFourBitBottomUp) {
     ASSERT_EQ(bytes.size(), 54 + same_as_bmp.pixels.size());
     // Row y from the top of the top-down picture is stored last-but-y.
     for (int32_t y = 0; y < 4; ++y) {
-        std::vector<uint8_t> rgb(15);
-        top_down.view.RgbRow(y, rgb.data());
+        std::vector<uint8_t> scratch;
+        const uint8_t* rgb = top_down.view.Row(y, PixelOrder::Rgb, scratch);
         const uint8_t* stored = &bytes[54 + (3 - y) * 16];
         for (int x = 0; x < 5; ++x) {
             EXPECT_EQ(stored[3 * x], rgb[3 * x + 2]) << "row " << y << " column " << x;

@@ -11,7 +11,8 @@ constexpr std::size_t kBarWidth = 30;
 
 }  // namespace
 
-BatchProgress::BatchProgress(std::size_t total) : enabled_(isatty(fileno(stderr)) != 0), total_(total) {
+BatchProgress::BatchProgress(std::size_t total, bool show_bar)
+    : enabled_(show_bar && isatty(fileno(stderr)) != 0), total_(total) {
     const WorkerLockHeld held(lock_);
     DrawBar();
 }

@@ -12,7 +12,8 @@ namespace vellis::cli {
 
 class BatchProgress {
 public:
-    explicit BatchProgress(std::size_t total);
+    // `show_bar`: false keeps the bar away even on a terminal.
+    BatchProgress(std::size_t total, bool show_bar);
     ~BatchProgress();
     BatchProgress(const BatchProgress&) = delete;
     BatchProgress& operator=(const BatchProgress&) = delete;

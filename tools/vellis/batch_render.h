@@ -1,5 +1,6 @@
 // `vellis render A B C ... --out-dir DIR [-r] [-j N]`: many documents in one
-// run, each its own picture request, on N worker threads.
+// run, each its own picture request through the render command's steps, on
+// N worker threads.
 #pragma once
 
 #include "tools/vellis/command_line.h"

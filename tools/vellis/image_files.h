@@ -1,26 +1,18 @@
-// Writing pictures to image files, row by row from the DIB as the plug-in
-// handed it over.
+// Writing a picture to an image file, or to standard output, in one of the
+// formats of image_formats.h.
 #pragma once
 
 #include <string>
 
+#include "tools/vellis/image_formats.h"
 #include "tools/vellis/picture.h"
 
 namespace vellis::cli {
 
-// 24-bit bottom-up BMP. A 24-bit bottom-up DIB is written as it is.
-bool WriteBmp(const std::string& path, const DibView& picture, std::string& error);
-
-// zlib's levels: 0 stores, 1 is fastest, 9 smallest.
-constexpr int kDefaultPngCompression = 1;
-
-struct PngOptions {
-    int compression = kDefaultPngCompression;
-    // Threads that compress parts of the picture at the same time.
-    unsigned threads = 1;
-};
-
-// 8-bit RGB PNG; fails with an explanation where this build has no PNG support.
-bool WritePng(const std::string& path, const DibView& picture, const PngOptions& options, std::string& error);
+// Writes the picture to `path`, or to standard output when `path` is "-", as
+// `settings` say. A file that could not be written whole is removed. False
+// with `error` set, naming the file and the system's reason ("cannot create
+// out/x.png: No such file or directory").
+bool WriteImage(const DibRows& picture, const ImageSettings& settings, const std::string& path, std::string& error);
 
 }  // namespace vellis::cli

@@ -7,6 +7,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -15,7 +17,7 @@
 #include <vector>
 
 #include "base/unique_handle.h"
-#include "tools/vellis/image_files.h"
+#include "tools/vellis/image_writers.h"
 
 namespace vellis::cli {
 namespace {
@@ -23,8 +25,6 @@ namespace {
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 constexpr std::size_t kWindowBytes = 32768;
 constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-using File = UniqueHandle<std::FILE*, CallOnClose<std::fclose>>;
 
 void PutBigEndian32(std::string& out, uint32_t value) {
     out.push_back(static_cast<char>(value >> 24));
@@ -65,7 +65,7 @@ struct Piece {
 
 class PieceCompressor {
 public:
-    PieceCompressor(const DibView& picture, int level)
+    PieceCompressor(const DibRows& picture, int level)
         : picture_(picture), level_(level), row_bytes_(1 + 3 * static_cast<std::size_t>(picture.width())) {}
 
     int32_t RowsPerPiece() const { return static_cast<int32_t>(std::max<std::size_t>(1, kPieceBytes / row_bytes_)); }
@@ -76,10 +76,11 @@ public:
             const int32_t history = static_cast<int32_t>(
                 std::min<std::size_t>(first, (kWindowBytes + row_bytes_ - 1) / row_bytes_));
             std::string raw(static_cast<std::size_t>(history + count) * row_bytes_, '\0');
+            std::vector<uint8_t> scratch;
             for (int32_t i = 0; i < history + count; ++i) {
                 // Filter byte 0 (none), then the row.
-                picture_.RgbRow(first - history + i,
-                                reinterpret_cast<uint8_t*>(&raw[static_cast<std::size_t>(i) * row_bytes_ + 1]));
+                const uint8_t* row = picture_.Row(first - history + i, PixelOrder::Rgb, scratch);
+                std::memcpy(&raw[static_cast<std::size_t>(i) * row_bytes_ + 1], row, row_bytes_ - 1);
             }
             const std::size_t history_bytes = static_cast<std::size_t>(history) * row_bytes_;
             piece.raw_bytes = raw.size() - history_bytes;
@@ -124,7 +125,7 @@ private:
         return true;
     }
 
-    const DibView& picture_;
+    const DibRows& picture_;
     int level_;
     std::size_t row_bytes_;
 };
@@ -192,7 +193,7 @@ bool CompressInOrder(const PieceCompressor& compressor, int32_t height, unsigned
     return ok;
 }
 
-bool WriteImage(std::FILE* file, const DibView& picture, const PngOptions& options) {
+bool WriteStream(std::FILE* file, const DibRows& picture, const ImageSettings& settings) {
     if (std::fwrite(kSignature, 1, sizeof kSignature, file) != sizeof kSignature) return false;
     std::string header;
     PutBigEndian32(header, static_cast<uint32_t>(picture.width()));
@@ -200,11 +201,11 @@ bool WriteImage(std::FILE* file, const DibView& picture, const PngOptions& optio
     header += std::string{8, 2, 0, 0, 0};  // 8 bits, RGB, deflate, adaptive filtering, no interlace
     if (!WriteChunk(file, "IHDR", header)) return false;
 
-    const int level = std::clamp(options.compression, 0, 9);
+    const int level = std::clamp(settings.png_compression, 0, 9);
     uLong adler = adler32(0, nullptr, 0);
     bool first = true;
     const PieceCompressor compressor(picture, level);
-    const bool written = CompressInOrder(compressor, picture.height(), options.threads, [&](Piece piece) {
+    const bool written = CompressInOrder(compressor, picture.height(), settings.threads, [&](Piece piece) {
         if (!piece.ok) return false;
         adler = adler32_combine(adler, piece.adler, static_cast<z_off_t>(piece.raw_bytes));
         if (first) piece.deflated.insert(0, ZlibHeader(level));
@@ -219,18 +220,14 @@ bool WriteImage(std::FILE* file, const DibView& picture, const PngOptions& optio
 
 }  // namespace
 
-bool WritePng(const std::string& path, const DibView& picture, const PngOptions& options, std::string& error) {
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        error = "cannot create " + path;
+bool WritePng(const DibRows& picture, const ImageSettings& settings, std::FILE* stream, std::string& error) {
+    std::setvbuf(stream, nullptr, _IOFBF, 1 << 20);
+    try {
+        return WriteStream(stream, picture, settings);
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
         return false;
     }
-    std::setvbuf(file.get(), nullptr, _IOFBF, 1 << 20);
-    if (!WriteImage(file.get(), picture, options) || std::fclose(file.release()) != 0) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
 }
 
 }  // namespace vellis::cli

@@ -5,19 +5,8 @@
 #include <string>
 
 #include "base/failure.h"
-#include "tools/vellis/plugin_api.h"
 
 namespace vellis::cli {
-
-// A failed step: its exit code and what the user reads.
-struct Trouble {
-    int exit_code;
-    std::string message;
-};
-
-// A picture call that did not succeed, in the module's words where it has
-// them (`failure` as LastFailure answered it on the calling thread).
-Trouble RequestTrouble(const ReportedFailure& failure, int result, const std::string& doing);
 
 std::string DescribeResult(int code);
 

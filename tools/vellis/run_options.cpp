@@ -1,33 +1,57 @@
 #include "tools/vellis/run_options.h"
 
 #include <filesystem>
-#include <system_error>
-
-#include "tools/vellis/commands.h"
 
 namespace vellis::cli {
+namespace {
 
-std::string RequestOptions(const CommandLine& line, bool memory_input) {
-    std::string options;
-    if (line.width) options += "initial_width=" + *line.width + "\n";
-    if (line.height) options += "initial_height=" + *line.height + "\n";
-    if (line.kind) options += "as=" + *line.kind + "\n";
-    if (line.base) {
-        options += "base=" + *line.base + "\n";
-    } else if (memory_input) {
-        std::error_code ignored;
-        const std::string current = std::filesystem::current_path(ignored).string();
-        if (!current.empty()) options += "base=" + current + "\n";
+const KeyedOption kKeyedOptions[] = {
+    {"--width", "initial_width", &CommandLine::width, false, true},
+    {"--height", "initial_height", &CommandLine::height, false, true},
+    {"--scale", "scale", &CommandLine::scale, false, true},
+    {"--stylesheet", "stylesheet", &CommandLine::stylesheet, true, true},
+    {"--markdown-extensions", "markdown_extensions", &CommandLine::markdown_extensions, false, true},
+    {"--as", "as", &CommandLine::kind, false, false},
+    {"--base", "base", &CommandLine::base, true, false},
+};
+
+std::string Absolute(const std::string& path) {
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    return absolute.empty() ? path : absolute.string();
+}
+
+}  // namespace
+
+std::optional<std::vector<SentOption>> KeyedOptionsOf(const CommandLine& line, OptionsFor use, std::string& error) {
+    std::vector<SentOption> options;
+    for (const KeyedOption& option : kKeyedOptions) {
+        const std::optional<std::string>& value = line.*option.value;
+        if (!value || (use == OptionsFor::SettingsFile && !option.is_settings_key)) continue;
+        if (value->find_first_of("\r\n") != std::string::npos) {
+            error = std::string(option.flag) + " cannot hold a line break";
+            return std::nullopt;
+        }
+        const bool absolute = use == OptionsFor::Run && option.is_path && !value->empty();
+        options.push_back({option.flag, option.key, absolute ? Absolute(*value) : *value});
     }
     return options;
 }
 
-std::optional<Trouble> SetRequestOptions(const CommandLine& line, bool memory_input, const PluginApi& plugin) {
-    const std::string options = RequestOptions(line, memory_input);
-    if (options.empty()) return std::nullopt;
-    const std::string refused = plugin.SetNextRequestOptions(options);
-    if (refused.empty()) return std::nullopt;
-    return Trouble{kExitUsage, refused};
+std::string OptionLines(const std::vector<SentOption>& options) {
+    std::string lines;
+    for (const SentOption& option : options) lines += std::string(option.key) + "=" + option.value + "\n";
+    return lines;
+}
+
+std::string ExplainRefusal(const std::string& refusal, const std::vector<SentOption>& options) {
+    for (const SentOption& option : options) {
+        const std::string line = std::string(option.key) + "=" + option.value;
+        const std::string named = std::string(option.flag) + " " + option.value;
+        if (refusal.rfind("option " + line + ": ", 0) == 0) return named + refusal.substr(line.size() + 7);
+        if (refusal == "unknown option '" + line + "'") return named + ": the plug-in does not take this option";
+    }
+    return refusal;
 }
 
 }  // namespace vellis::cli
