@@ -13,6 +13,11 @@ void* AllocatePageMemory(std::size_t size);
 // `size` as it was allocated; null is ignored.
 void FreePageMemory(void* memory, std::size_t size);
 
+// Hands the memory that the process has freed back to the system, so that
+// what a large document left behind does not stay resident beside its
+// picture. Where the system's heap does that by itself, nothing.
+void ReturnFreedMemory();
+
 // Owner of one such buffer.
 class PageBuffer {
 public:

@@ -2,6 +2,7 @@
 
 #include "markdown/markdown_conversion.h"
 #include "markdown/markdown_extensions.h"
+#include "platform/page_memory.h"
 #include "platform/whole_file.h"
 #include "render/dib_layout.h"
 #include "render/document_loading.h"
@@ -78,6 +79,7 @@ Result<DibPicture> RenderSource(const PictureSource& source, ProgressCallback pr
     if (Status prepared = Prepare(source, progress, user_value, kind, page); !prepared.ok()) return prepared.failure();
     Result<DibPicture> picture = RasterisePage(*page.document, page.initial, page.shape);
     page.document.reset();
+    platform::ReturnFreedMemory();
     return picture;
 }
 
@@ -96,6 +98,7 @@ Status RequestPictureInfo(const PictureSource& source, PictureInfo& info) {
     if (Status prepared = Prepare(source, nullptr, 0, RequestKind::Measure, page); !prepared.ok()) return prepared;
     const Result<PixelSize> size = MeasurePage(*page.document, page.initial, page.shape);
     page.document.reset();
+    platform::ReturnFreedMemory();
     if (!size.ok()) return size.status();
     const BitmapInfoHeader header = MakeDibHeader(size->width, size->height);
 

@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdlib>
@@ -30,5 +31,7 @@ void FreePageMemory(void* memory, std::size_t size) {
         munmap(memory, size);
     }
 }
+
+void ReturnFreedMemory() { malloc_trim(0); }
 
 }  // namespace vellis::platform

@@ -8,4 +8,6 @@ void* AllocatePageMemory(std::size_t size) { return std::malloc(size == 0 ? 1 : 
 
 void FreePageMemory(void* memory, std::size_t) { std::free(memory); }
 
+void ReturnFreedMemory() {}
+
 }  // namespace vellis::platform

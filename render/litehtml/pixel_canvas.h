@@ -1,6 +1,6 @@
 // The native drawing target. Drawings are kept, not painted, until the pixels
 // are read: then they are painted band by band into one band surface of at
-// most 32 MB, and each band's rows are converted straight into the 24-bit
+// most 8 MB, and each band's rows are converted straight into the 24-bit
 // bottom-up DIB rows. Nothing beside the picture grows with the page, and
 // pages beyond cairo's 32,767-pixel surface limit work.
 #pragma once
@@ -39,7 +39,7 @@ public:
     // bands cost little.
     static constexpr int32_t kDefaultBandExtent = 8192;
     // The most a band surface takes: wide pages get shorter bands.
-    static constexpr std::size_t kMaxBandBytes = std::size_t{32} << 20;
+    static constexpr std::size_t kMaxBandBytes = std::size_t{8} << 20;
     // The largest bitmap accepted, counted at 4 bytes a pixel: what a 32-bit
     // host could still address.
     static constexpr std::uint64_t kMaxBufferBytes = INT32_MAX;
