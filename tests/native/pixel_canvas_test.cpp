@@ -140,7 +140,10 @@ TEST(PixelCanvas, PaintsWhenReadIntoOneBandSurfaceWhateverThePageSize) {
         std::size_t band_bytes;
     } cases[] = {
         {"short page: one band of its size", {40, 30}, 40 * 30 * 4},
-        {"tall page: bands of the longest edge", {800, 100000}, std::size_t{800} * PixelCanvas::kDefaultBandExtent * 4},
+        {"narrow tall page: bands of the longest edge", {200, 100000},
+         std::size_t{200} * PixelCanvas::kDefaultBandExtent * 4},
+        {"tall page: bands within the budget", {800, 100000},
+         PixelCanvas::kMaxBandBytes / (800 * 4) * 800 * 4},
         {"wide page: shorter bands within the budget", {40000, 13000},
          PixelCanvas::kMaxBandBytes / (PixelCanvas::kDefaultBandExtent * 4) * PixelCanvas::kDefaultBandExtent * 4},
     };
