@@ -10,16 +10,26 @@
 namespace vellis::native {
 namespace {
 
-std::vector<std::string> ListInstalledFamilies() {
-    const GObjectOwner<PangoFontMap> font_map = ThreadFontMap();
+std::vector<std::string> ListInstalledFamilies(PangoFontMap* font_map) {
     PangoFontFamily** families = nullptr;
     int count = 0;
-    pango_font_map_list_families(font_map.get(), &families, &count);
+    pango_font_map_list_families(font_map, &families, &count);
     const GlibMemory owned(families);
     std::vector<std::string> names;
     names.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) names.emplace_back(pango_font_family_get_name(families[i]));
     return names;
+}
+
+// The family fontconfig draws "monospace" text in.
+std::string MonospaceFamily(PangoFontMap* font_map) {
+    const GObjectOwner<PangoContext> context(pango_font_map_create_context(font_map));
+    const FontDescriptionOwner request(pango_font_description_from_string("monospace"));
+    const GObjectOwner<PangoFont> font(pango_font_map_load_font(font_map, context.get(), request.get()));
+    if (!font) return {};
+    const FontDescriptionOwner found(pango_font_describe(font.get()));
+    const char* family = found ? pango_font_description_get_family(found.get()) : nullptr;
+    return family != nullptr ? family : "";
 }
 
 }  // namespace
@@ -41,18 +51,24 @@ std::mutex& SharedTextLock() {
     return *lock;
 }
 
-litehtml::context& SharedStyleContext() {
-    // Initialised once even when threads ask at the same time.
-    static litehtml::context* const context = [] {
-        auto* made = new litehtml::context;  // left to the process's end: documents hold its rules
-        made->load_master_stylesheet(MasterStyleSheet());
-        return made;
-    }();
-    return *context;
+litehtml::context& SharedStyleContext(DocumentMode mode) {
+    // Initialised once even when threads ask at the same time, and left to
+    // the process's end: documents hold their rules.
+    const auto made = [](DocumentMode sheet) {
+        auto* context = new litehtml::context;
+        context->load_master_stylesheet(MasterStyleSheet(sheet).c_str());
+        return context;
+    };
+    static litehtml::context* const standards = made(DocumentMode::Standards);
+    static litehtml::context* const quirks = made(DocumentMode::Quirks);
+    return *(mode == DocumentMode::Quirks ? quirks : standards);
 }
 
 const FontFamilyResolver& InstalledFontFamilies() {
-    static const FontFamilyResolver* const families = new FontFamilyResolver(ListInstalledFamilies());
+    static const FontFamilyResolver* const families = [] {
+        const GObjectOwner<PangoFontMap> font_map = ThreadFontMap();
+        return new FontFamilyResolver(ListInstalledFamilies(font_map.get()), MonospaceFamily(font_map.get()));
+    }();
     return *families;
 }
 

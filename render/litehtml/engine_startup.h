@@ -7,14 +7,16 @@
 
 #include <mutex>
 
+#include "render/litehtml/document_mode.h"
 #include "render/litehtml/font_families.h"
 #include "render/litehtml/gobject_owners.h"
 
 namespace vellis::native {
 
-// litehtml's context with the master style sheet parsed into it. Documents
-// only read it (litehtml applies the sheet's rules to each new page).
-litehtml::context& SharedStyleContext();
+// litehtml's context with the master style sheet of the mode parsed into it.
+// Documents only read it (litehtml applies the sheet's rules to each new
+// page).
+litehtml::context& SharedStyleContext(DocumentMode mode);
 
 // The calling thread's pango font map, which keeps the fonts that fontconfig
 // found for earlier requests of the thread (pango's font maps are made for
@@ -27,7 +29,9 @@ GObjectOwner<PangoFontMap> ThreadFontMap();
 // creates, shapes, measures, draws or releases text holds this lock.
 std::mutex& SharedTextLock();
 
-// The font families installed on the system, as fontconfig lists them.
+// The font families installed on the system, as fontconfig lists them, and
+// the one it draws "monospace" text in. Asked with the text lock held (the
+// first call loads a font).
 const FontFamilyResolver& InstalledFontFamilies();
 
 }  // namespace vellis::native

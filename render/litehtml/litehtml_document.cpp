@@ -14,7 +14,7 @@
 #include "render/litehtml/nesting_depth.h"
 #include "render/litehtml/inline_svg.h"
 #include "render/litehtml/picture_sizing.h"
-#include "render/litehtml/preformatted_tabs.h"
+#include "render/litehtml/preformatted_text.h"
 #include "render/litehtml/property_path.h"
 #include "render/litehtml/text_alignment.h"
 #include "render/litehtml/viewport_lengths.h"
@@ -154,11 +154,12 @@ Status LitehtmlDocument::Load(std::string_view bytes, std::string base) {
     body_style_ = BodyStyle();
     zoom_ = 1;
     user_css_.clear();
-    source_ = ExpandTabsInPreformattedText(DocumentTextAsUtf8(bytes));
+    source_ = PreparePreformattedText(DocumentTextAsUtf8(bytes));
     if (ElementNestingDepth(source_) > kMaxElementNesting) {
         return Status(FailureReason::MalformedDocument,
                       "elements nested deeper than " + std::to_string(kMaxElementNesting) + " levels");
     }
+    mode_ = DocumentModeOf(source_);
     may_hold_right_to_left_ = MayHoldRightToLeftText(source_);
     may_have_effects_ = MayHaveEffects(source_);
     may_use_viewport_units_ = MayUseViewportUnits(source_);
@@ -179,6 +180,7 @@ bool LitehtmlDocument::Parse() {
     // changes it again while litehtml reads the page.
     container_.SetBase(base_);
     container_.SetBodyDeclarations(body_style_.Declarations());
+    container_.SetDocumentMode(mode_);
     // litehtml reads the media features once, while it parses.
     container_.SetViewport(viewport_ ? *viewport_ : PixelSize{0, 0});
     parsed_viewport_ = viewport_;
@@ -188,16 +190,18 @@ bool LitehtmlDocument::Parse() {
     document_.reset();
     layout_width_.reset();
     styles_changed_ = false;
+    litehtml::context& context = SharedStyleContext(mode_);
     if (user_css_.empty()) {
-        document_ = litehtml::document::createFromString(source_.c_str(), &container_, &SharedStyleContext());
+        document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context);
     } else {
         // @import and @media rules of these sheets are not followed: litehtml
         // resolves them through a document, which does not exist yet.
         litehtml::css user_styles;
         user_styles.parse_stylesheet(user_css_.c_str(), nullptr, nullptr, nullptr);
         user_styles.sort_selectors();
-        document_ = litehtml::document::createFromString(source_.c_str(), &container_, &SharedStyleContext(), &user_styles);
+        document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context, &user_styles);
     }
+    container_.EndParsing();
     if (document_ == nullptr || document_->root() == nullptr) return false;
     if (may_use_flex_or_grid_ || container_.StylesMentionFlexOrGrid()) StackFlexAndGridItems(document_->root());
     AlignByDirection(document_->root());
@@ -285,6 +289,7 @@ bool LitehtmlDocument::LayOutAt(int width) {
     if (layout_width_ == width) return true;
     culling_.reset();
     container_.SetLayoutWidth(width);
+    container_.BeginLayout();
     document_->render(width);
     if (may_hold_right_to_left_ || container_.StylesMentionRightToLeft()) ReorderBidiLines(document_->root());
     if (may_have_effects_ || container_.StylesMentionEffects()) container_.CutOverflowingLines(document_->root());

@@ -16,6 +16,7 @@
 #include "render/html_engine.h"
 #include "render/litehtml/band_culling.h"
 #include "render/litehtml/body_style.h"
+#include "render/litehtml/document_mode.h"
 #include "render/litehtml/image_store.h"
 #include "render/litehtml/page_container.h"
 #include "render/litehtml/pixel_canvas.h"
@@ -76,6 +77,7 @@ private:
     TextRenderer text_;
     ImageStore images_;
     PageContainer container_;
+    DocumentMode mode_ = DocumentMode::Standards;
     std::string source_;  // the UTF-8 text that litehtml parses
     std::string base_;    // the document's path, or empty for memory input
     std::string stream_base_;  // the base that the next stream load takes

@@ -35,6 +35,7 @@ struct FontMetrics {
     int descent = 0;  // from the baseline to the bottom of the line box
     int height = 0;   // ascent + descent: the font's line height
     int x_height = 0;
+    int size_px = 0;  // the font's size
 };
 
 class TextRenderer {
@@ -54,6 +55,8 @@ public:
 
     // The advance width of the text in pixels; 0 for an unknown font.
     int TextWidth(const std::string& text, FontHandle font);
+    // The same, unrounded.
+    double ExactTextWidth(const std::string& text, FontHandle font);
 
     // Draws the text with its left end at x and its baseline at `baseline`,
     // with the font's decorations across its width.
@@ -74,7 +77,7 @@ private:
 
     Font* Find(FontHandle font);
     // The text's width, with the text lock held.
-    int Width(Font& font, const std::string& text);
+    double Width(Font& font, const std::string& text);
     // A layout of the text in the font, shaped once and kept for later draws.
     PangoLayout* ShapedForDrawing(Font& font, const std::string& text);
 
