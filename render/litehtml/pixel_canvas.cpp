@@ -50,17 +50,25 @@ bool PixelCanvas::AddDrawing(BandPainter paint) {
     return true;
 }
 
-PixelSize PixelCanvas::BandSize() const {
-    const int32_t width = std::min(band_extent_, size_.width);
+PixelCanvas::Bands PixelCanvas::BandLayout() const {
+    Bands bands;
+    bands.kept.width = std::min(band_extent_, size_.width);
+    bands.margin_x = size_.width > bands.kept.width ? kBandOverlap : 0;
+    bands.surface.width = std::min(size_.width, bands.kept.width + 2 * bands.margin_x);
     const auto rows_in_budget = static_cast<int32_t>(
-        std::max<std::size_t>(1, kMaxBandBytes / (static_cast<std::size_t>(width) * kBytesPerPixel)));
-    return {width, std::min({band_extent_, size_.height, rows_in_budget})};
+        std::max<std::size_t>(1, kMaxBandBytes / (static_cast<std::size_t>(bands.surface.width) * kBytesPerPixel)));
+    const int32_t one_band = std::min({band_extent_, size_.height, rows_in_budget});
+    bands.margin_y = size_.height > one_band ? kBandOverlap : 0;
+    // Very wide pages keep bands of a few hundred rows, over the budget.
+    bands.kept.height = std::min(one_band, std::max(2 * kBandOverlap, rows_in_budget - 2 * bands.margin_y));
+    bands.surface.height = std::min(size_.height, bands.kept.height + 2 * bands.margin_y);
+    return bands;
 }
 
 std::size_t PixelCanvas::BandSurfaceBytes() const {
     if (!selected_) return 0;
-    const PixelSize band = BandSize();
-    return static_cast<std::size_t>(band.width) * band.height * kBytesPerPixel;
+    const Bands bands = BandLayout();
+    return static_cast<std::size_t>(bands.surface.width) * bands.surface.height * kBytesPerPixel;
 }
 
 bool PixelCanvas::PaintBand(unsigned char* surface_pixels, int stride, const PixelRect& band) const {
@@ -103,13 +111,13 @@ void PixelCanvas::ReadPixels(const BitmapInfoHeader& header, void* pixels, int32
         if (page_row < 0 || page_row >= size_.height) std::memset(line_at(line), 0, dib_stride);
     }
 
-    const PixelSize band_size = BandSize();
-    const int surface_stride = band_size.width * kBytesPerPixel;
+    const Bands bands = BandLayout();
+    const int surface_stride = bands.surface.width * kBytesPerPixel;
     const platform::PageBuffer surface(BandSurfaceBytes());
     if (!surface) return;
 
-    for (int32_t top = 0; top < size_.height; top += band_size.height) {
-        const int32_t height = std::min(band_size.height, size_.height - top);
+    for (int32_t top = 0; top < size_.height; top += bands.kept.height) {
+        const int32_t height = std::min(bands.kept.height, size_.height - top);
         // Only bands with a row that lands in one of the lines asked for.
         bool wanted = false;
         for (int32_t row = top; row < top + height && !wanted; ++row) {
@@ -117,16 +125,26 @@ void PixelCanvas::ReadPixels(const BitmapInfoHeader& header, void* pixels, int32
             wanted = line >= 0 && line < rows;
         }
         if (!wanted) continue;
-        for (int32_t left = 0; left < size_.width; left += band_size.width) {
-            const PixelRect band{left, top, std::min(band_size.width, size_.width - left), height};
-            if (!PaintBand(surface.bytes(), surface_stride, band)) return;
-            const int32_t band_columns = std::min(left + band.width, columns) - left;
-            for (int32_t y = 0; y < band.height; ++y) {
+        for (int32_t left = 0; left < size_.width; left += bands.kept.width) {
+            const int32_t width = std::min(bands.kept.width, size_.width - left);
+            // The band is painted with the margins around it that the page
+            // has, and only its own rows and columns are kept.
+            const int32_t above = std::min(bands.margin_y, top);
+            const int32_t before = std::min(bands.margin_x, left);
+            const PixelRect painted{left - before, top - above,
+                                    std::min(width + before + std::min(bands.margin_x, size_.width - left - width),
+                                             bands.surface.width),
+                                    std::min(height + above + std::min(bands.margin_y, size_.height - top - height),
+                                             bands.surface.height)};
+            if (!PaintBand(surface.bytes(), surface_stride, painted)) return;
+            const int32_t band_columns = std::min(left + width, columns) - left;
+            for (int32_t y = 0; y < height; ++y) {
                 const int32_t line = mapping.LineOf(top + y);
                 if (line < 0 || line >= rows) continue;
                 unsigned char* row_out = line_at(line) + static_cast<std::size_t>(left) * 3;
                 const auto* row_in = reinterpret_cast<const std::uint32_t*>(
-                    surface.bytes() + static_cast<std::size_t>(y) * surface_stride);
+                                         surface.bytes() + static_cast<std::size_t>(y + above) * surface_stride) +
+                                     before;
                 for (int32_t x = 0; x < band_columns; ++x) {
                     const std::uint32_t pixel = row_in[x];
                     row_out[3 * x + 0] = static_cast<unsigned char>(pixel & 0xFF);

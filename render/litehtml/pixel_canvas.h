@@ -40,6 +40,11 @@ public:
     static constexpr int32_t kDefaultBandExtent = 8192;
     // The most a band surface takes: wide pages get shorter bands.
     static constexpr std::size_t kMaxBandBytes = std::size_t{8} << 20;
+    // Rows and columns painted beyond each band's inner edges and not kept:
+    // cairo draws a glyph or a line that crosses the edge of its surface or
+    // clip a little differently from one drawn whole, so nothing that a
+    // band keeps is drawn near an edge.
+    static constexpr int32_t kBandOverlap = 128;
     // The largest bitmap accepted, counted at 4 bytes a pixel: what a 32-bit
     // host could still address.
     static constexpr std::uint64_t kMaxBufferBytes = INT32_MAX;
@@ -69,7 +74,15 @@ public:
     std::size_t BandSurfaceBytes() const;
 
 private:
-    PixelSize BandSize() const;
+    // The part of the page each band keeps, the margins painted around it at
+    // inner edges, and the surface that holds both.
+    struct Bands {
+        PixelSize kept{0, 0};
+        int32_t margin_x = 0;
+        int32_t margin_y = 0;
+        PixelSize surface{0, 0};
+    };
+    Bands BandLayout() const;
     // Paints one band into `surface_pixels` (stride `stride`); false when
     // cairo refuses it.
     bool PaintBand(unsigned char* surface_pixels, int stride, const PixelRect& band) const;

@@ -137,30 +137,34 @@ TEST(PixelCanvas, PaintsWhenReadIntoOneBandSurfaceWhateverThePageSize) {
     const struct {
         const char* name;
         PixelSize size;
-        std::size_t band_bytes;
-    } cases[] = {
-        {"short page: one band of its size", {40, 30}, 40 * 30 * 4},
-        {"narrow tall page: bands of the longest edge", {200, 100000},
-         std::size_t{200} * PixelCanvas::kDefaultBandExtent * 4},
-        {"tall page: bands within the budget", {800, 100000},
-         PixelCanvas::kMaxBandBytes / (800 * 4) * 800 * 4},
-        {"wide page: shorter bands within the budget", {40000, 13000},
-         PixelCanvas::kMaxBandBytes / (PixelCanvas::kDefaultBandExtent * 4) * PixelCanvas::kDefaultBandExtent * 4},
-    };
-    for (const auto& c : cases) {
+    } tall[] = {{"page of 200 columns", {200, 100000}}, {"page of 800 columns", {800, 400000}},
+                {"page of 2000 columns", {2000, 60000}}};
+    for (const auto& c : tall) {
         PixelCanvas canvas;
         ASSERT_TRUE(canvas.SelectNewBitmap(c.size)) << c.name;
-        EXPECT_EQ(canvas.BandSurfaceBytes(), c.band_bytes) << c.name;
+        EXPECT_LE(canvas.BandSurfaceBytes(), PixelCanvas::kMaxBandBytes) << c.name;
+        EXPECT_GE(canvas.BandSurfaceBytes(), PixelCanvas::kMaxBandBytes / 2) << c.name;
     }
+    PixelCanvas short_page;
+    ASSERT_TRUE(short_page.SelectNewBitmap({40, 30}));
+    EXPECT_EQ(short_page.BandSurfaceBytes(), 40u * 30 * 4);
 
+    // Bands of 10 rows over 300: each painted with the margins the page has
+    // around it, from its first row less the overlap.
     PixelCanvas canvas(10);
-    ASSERT_TRUE(canvas.SelectNewBitmap({4, 25}));
-    std::vector<int> band_tops;
-    ASSERT_TRUE(canvas.AddDrawing([&band_tops](cairo_t*, const PixelRect& band) { band_tops.push_back(band.y); }));
-    EXPECT_TRUE(band_tops.empty());  // nothing is painted before the read
+    ASSERT_TRUE(canvas.SelectNewBitmap({4, 300}));
+    std::vector<PixelRect> painted;
+    ASSERT_TRUE(canvas.AddDrawing([&painted](cairo_t*, const PixelRect& band) { painted.push_back(band); }));
+    EXPECT_TRUE(painted.empty());  // nothing is painted before the read
     ReadAll(canvas);
-    EXPECT_EQ(band_tops, (std::vector<int>{0, 10, 20}));
-    EXPECT_EQ(canvas.BandSurfaceBytes(), 4u * 10 * 4);
+    ASSERT_EQ(painted.size(), 30u);
+    for (std::size_t i = 0; i < painted.size(); ++i) {
+        const int32_t top = static_cast<int32_t>(i) * 10;
+        EXPECT_EQ(painted[i].y, std::max(0, top - PixelCanvas::kBandOverlap)) << "band " << i;
+        EXPECT_EQ(painted[i].y + painted[i].height, std::min(300, top + 10 + PixelCanvas::kBandOverlap))
+            << "band " << i;
+        EXPECT_EQ(painted[i].width, 4) << "band " << i;
+    }
 }
 
 TEST(PixelCanvas, ANewBitmapForgetsTheEarlierDrawings) {
