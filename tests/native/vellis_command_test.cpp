@@ -467,7 +467,7 @@ TEST_F(VellisCommand, BatchFailuresAreReportedAndTheRestGoOn) {
          {"is a folder (-r renders", "2 documents: 1 rendered, 1 failed"}, {"f/good.png"}},
         {"several inputs without an output folder", "render " + good + " " + good, 2, {"need --out-dir"}, {}},
         {"an output file beside the folder", "render " + good + " -o x.png --out-dir " + out, 2, {"without -o"}, {}},
-        {"no worker threads", "render " + good + " -j 0 --out-dir " + out, 2, {"-j needs a number"}, {}},
+        {"no worker threads", "render " + good + " -j 0 --out-dir " + out, 2, {"-j needs a whole number from 1 to 1024"}, {}},
         {"an output folder that cannot be made", "render " + good + " --out-dir " + good + "/sub", 9,
          {"cannot create"}, {}},
     };
@@ -499,7 +499,7 @@ TEST_F(VellisCommand, PngCompressionLevels) {
     EXPECT_GE(sizes[1], sizes[2]);
     const CommandRun refused = Vellis("render " + input + " --png-compression 10");
     EXPECT_EQ(refused.exit_code, 2) << refused.output;
-    EXPECT_NE(refused.output.find("--png-compression needs a level from 0 to 9"), std::string::npos) << refused.output;
+    EXPECT_NE(refused.output.find("--png-compression needs a whole number from 0 to 9"), std::string::npos) << refused.output;
 }
 
 TEST_F(VellisCommand, HelpVersionAndInformation) {

@@ -94,33 +94,16 @@ bool SetOffset(const std::string& option, const std::string& value, CommandLine&
     return true;
 }
 
-bool SetQuality(const std::string& option, const std::string& value, CommandLine& line, std::string& error) {
-    const std::optional<long long> quality = ParseWholeNumber(value, 1, 100);
-    if (!quality) {
-        error = option + " needs a whole number from 1 to 100, not '" + value + "'";
+// A whole number from kLowest to kHighest.
+template <std::optional<int> CommandLine::*Member, int kLowest, int kHighest>
+bool SetWholeNumber(const std::string& option, const std::string& value, CommandLine& line, std::string& error) {
+    const std::optional<long long> number = ParseWholeNumber(value, kLowest, kHighest);
+    if (!number) {
+        error = option + " needs a whole number from " + std::to_string(kLowest) + " to " + std::to_string(kHighest) +
+                ", not '" + value + "'";
         return false;
     }
-    line.quality = static_cast<int>(*quality);
-    return true;
-}
-
-bool SetPngCompression(const std::string& option, const std::string& value, CommandLine& line, std::string& error) {
-    const std::optional<long long> level = ParseWholeNumber(value, 0, 9);
-    if (!level) {
-        error = option + " needs a level from 0 to 9, not '" + value + "'";
-        return false;
-    }
-    line.png_compression = static_cast<int>(*level);
-    return true;
-}
-
-bool SetJobs(const std::string& option, const std::string& value, CommandLine& line, std::string& error) {
-    const std::optional<long long> jobs = ParseWholeNumber(value, 1, 1024);
-    if (!jobs) {
-        error = option + " needs a number of worker threads from 1 to 1024, not '" + value + "'";
-        return false;
-    }
-    line.jobs = static_cast<int>(*jobs);
+    line.*Member = static_cast<int>(*number);
     return true;
 }
 
@@ -144,11 +127,11 @@ const OptionRule kOptions[] = {
     {"--quiet", "-q", false, SetFlag<&CommandLine::quiet>, nullptr},
     {"--output", "-o", true, SetText<&CommandLine::output_path>, kRender},
     {"--format", "-f", true, SetText<&CommandLine::format>, kRender},
-    {"--quality", nullptr, true, SetQuality, kRender},
-    {"--png-compression", nullptr, true, SetPngCompression, kRender},
+    {"--quality", nullptr, true, SetWholeNumber<&CommandLine::quality, 1, 100>, kRender},
+    {"--png-compression", nullptr, true, SetWholeNumber<&CommandLine::png_compression, 0, 9>, kRender},
     {"--out-dir", nullptr, true, SetText<&CommandLine::out_dir>, kRender},
     {"--recursive", "-r", false, SetFlag<&CommandLine::recursive>, kRender},
-    {"--jobs", "-j", true, SetJobs, kRender},
+    {"--jobs", "-j", true, SetWholeNumber<&CommandLine::jobs, 1, 1024>, kRender},
     {"--memory", nullptr, false, SetFlag<&CommandLine::memory_input>, kRequests},
     {"--offset", nullptr, true, SetOffset, kRequests},
     {"--as", nullptr, true, SetText<&CommandLine::kind>, kRequests},
