@@ -33,15 +33,16 @@ Status LoadDocument(const PictureSource& source, const RequestSettings& settings
 }
 
 // Classify, load, wait, rasterise; the document is released before returning.
+// The rows drawn are what `rows` answers, or else the `top` option's.
 Result<DibPicture> RenderSource(const PictureSource& source, ProgressCallback progress, intptr_t user_value,
-                                bool abort_on_wait) {
+                                bool abort_on_wait, const PageRows& rows = {}) {
     const RequestSettings settings = TakeRequestSettings();
     HtmlDocument document;
     if (Status loaded = LoadDocument(source, settings, document); !loaded.ok()) return loaded.failure();
     const WaitResult wait = WaitForDocumentReady(*document, progress, user_value);
     if (abort_on_wait && wait == WaitResult::Aborted) return Failure{FailureReason::Cancelled, {}};
     const PixelSize initial{settings.initial_width, settings.initial_height};
-    Result<DibPicture> picture = RasterisePage(*document, initial);
+    Result<DibPicture> picture = RasterisePage(*document, initial, rows ? rows : TopRows(settings.top_rows));
     document.reset();
     return picture;
 }
@@ -82,6 +83,10 @@ Status RequestPicture(const PictureSource& source, LocalHandle& header_slot, Loc
     header_slot = rendered->header_block.release();
     pixel_slot = rendered->pixel_block.release();
     return {};
+}
+
+Result<DibPicture> RequestPagePicture(const PictureSource& source, const PageRows& rows) {
+    return RenderSource(source, nullptr, 0, false, rows);
 }
 
 }  // namespace vellis

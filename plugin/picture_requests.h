@@ -3,6 +3,7 @@
 
 #include "base/failure.h"
 #include "base/host_interface.h"
+#include "render/page_rasteriser.h"
 
 namespace vellis {
 
@@ -15,5 +16,12 @@ Status RequestPictureInfo(const PictureSource& source, PictureInfo& info);
 // request as Cancelled.
 Status RequestPicture(const PictureSource& source, LocalHandle& header_slot, LocalHandle& pixel_slot,
                       ProgressCallback progress, intptr_t user_value);
+
+// For hosts in this process that decide how much of the page they want once
+// they know its size (an image loader asked for a picture of some size): the
+// same request, with `rows` told the laid-out page's size before it is drawn
+// (see PageRows); the picture is returned instead of handed to slots. The
+// calling thread's options apply as for the other requests.
+Result<DibPicture> RequestPagePicture(const PictureSource& source, const PageRows& rows);
 
 }  // namespace vellis

@@ -1,5 +1,6 @@
 #include "render/page_rasteriser.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "render/dib_layout.h"
@@ -47,7 +48,12 @@ std::string DescribeSize(PixelSize size) {
     return std::to_string(size.width) + " x " + std::to_string(size.height) + " pixels";
 }
 
-Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial) {
+PageRows TopRows(int32_t rows) {
+    if (rows <= 0) return {};
+    return [rows](PixelSize) -> Result<int32_t> { return rows; };
+}
+
+Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial, const PageRows& rows) {
     document.PutProperty(L".body.style.borderWidth", L"0");
     document.PutProperty(L".body.style.overflow", L"hidden");
 
@@ -73,12 +79,23 @@ Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial) {
         return Failure{FailureReason::MalformedDocument, "the body's size cannot be read"};
     }
 
-    if (!DibPixelBytes(measured.width, measured.height) || !canvas->SelectNewBitmap(measured)) {
-        return BitmapRefused(measured, false);
+    if (measured.width <= 0 || measured.height <= 0) return BitmapRefused(measured, false);
+
+    // Only the rows asked for are drawn: the top of a page too tall for one
+    // picture can still be had.
+    PixelSize drawn = measured;
+    if (rows) {
+        const Result<int32_t> chosen = rows(measured);
+        if (!chosen.ok()) return chosen.failure();
+        if (*chosen < 1) return Failure{FailureReason::Internal, std::to_string(*chosen) + " rows asked for"};
+        drawn.height = std::min(measured.height, *chosen);
     }
-    view->SetExtent(ToHimetric(measured));
-    document.Draw(*canvas, measured);
-    return ReadPicture(*canvas, measured);
+    if (!DibPixelBytes(drawn.width, drawn.height) || !canvas->SelectNewBitmap(drawn)) {
+        return BitmapRefused(drawn, false);
+    }
+    view->SetExtent(ToHimetric(drawn));
+    document.Draw(*canvas, drawn);
+    return ReadPicture(*canvas, drawn);
 }
 
 }  // namespace vellis

@@ -58,6 +58,7 @@ const OptionKey* FindOption(std::string_view name) {
         {"initial_height", SizeOption(&RequestSettings::initial_height, "initial_height")},
         {"as", KindOption},
         {"base", BaseOption},
+        {"top", SizeOption(&RequestSettings::top_rows, "top")},
     };
     for (const OptionKey& option : kOptions) {
         if (name == option.name) return &option;

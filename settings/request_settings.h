@@ -20,6 +20,7 @@ struct RequestSettings {
     // Options of one request only:
     std::optional<DocumentKind> kind;  // `as`: the kind, whatever the name or the bytes say
     std::string base_folder;           // `base`: where relative references of memory input resolve
+    int32_t top_rows = 0;              // `top`: only this many rows from the page's top; 0: the whole page
 };
 
 // Sizes an option may set: a page must be at least one pixel, and no larger
@@ -31,7 +32,7 @@ RequestSettings RequestSettingsFrom(const PluginSettings& settings);
 
 // Applies options, one "key=value" per line (LF or CR LF), on top of
 // `settings`: the settings file's keys `initial_width` and `initial_height`,
-// and `as` (markdown or html) and `base` (a folder). Blank lines are
+// `as` (markdown or html), `base` (a folder) and `top` (rows). Blank lines are
 // skipped. Fails on the first line it cannot take, naming it, and then
 // changes nothing.
 Status ApplyRequestOptions(std::string_view options, RequestSettings& settings);

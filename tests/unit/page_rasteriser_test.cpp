@@ -14,6 +14,11 @@ namespace vellis {
 namespace {
 
 using testing::FakeEngine;
+
+// A rows answer that answers `rows` whatever the page measures.
+PageRows TopRowsAnswer(int32_t rows) {
+    return [rows](PixelSize) -> Result<int32_t> { return rows; };
+}
 using Log = std::vector<std::string>;
 
 TEST(DibLayout, StrideRoundsRowsUpToFourBytes) {
@@ -117,6 +122,54 @@ TEST_F(Rasterise, LaysOutAtTheInitialSizeItIsGiven) {
     ASSERT_TRUE(RasterisePage(*document_, {1024, 10}).ok());
     EXPECT_EQ(FakeEngine().log[3], "bitmap 1024x10");
     EXPECT_EQ(FakeEngine().log[5], "extent 27093x265");
+}
+
+TEST_F(Rasterise, DrawsOnlyTheRowsAskedFor) {
+    const struct {
+        const char* name;
+        PageRows rows;
+        int32_t height;  // of the picture; the page measures 800 x 5000
+    } cases[] = {
+        {"no answer: the whole page", {}, 5000},
+        {"the top 300 rows", TopRows(300), 300},
+        {"no fixed rows: the whole page", TopRows(0), 5000},
+        {"more rows than the page has", TopRows(9000), 5000},
+        {"an answer from the measured size", [](PixelSize page) -> Result<int32_t> { return page.width / 2; }, 400},
+    };
+    for (const auto& c : cases) {
+        script().content = {800, 5000};
+        FakeEngine().log.clear();
+        const Result<DibPicture> picture = RasterisePage(*document_, initial_, c.rows);
+        ASSERT_TRUE(picture.ok()) << c.name;
+        EXPECT_EQ(CopyOut(*picture).header.biHeight, c.height) << c.name;
+        const Log& log = FakeEngine().log;
+        const std::string size = "800x" + std::to_string(c.height);
+        EXPECT_EQ(Log(log.begin() + 11, log.begin() + 15),
+                  (Log{"bitmap " + size, "extent 21167x" + std::to_string(PixelsToHimetric(c.height)), "draw " + size,
+                       "read " + std::to_string(c.height)}))
+            << c.name;
+    }
+}
+
+TEST_F(Rasterise, RowsAnswerIsToldThePageBeforeItIsDrawn) {
+    script().content = {1200, 3000};
+    std::vector<std::string> seen;
+    const PageRows stop = [&](PixelSize page) -> Result<int32_t> {
+        seen.push_back(DescribeSize(page));
+        seen.push_back(FakeEngine().log.back());
+        return Failure{FailureReason::Cancelled, "size only"};
+    };
+    const int live_before = FakeEngine().live_objects;
+    const Result<DibPicture> picture = RasterisePage(*document_, initial_, stop);
+    ASSERT_FALSE(picture.ok());
+    EXPECT_EQ(picture.failure().reason, FailureReason::Cancelled);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1200 x 3000 pixels", "scrollHeight"}));
+    EXPECT_EQ(FakeEngine().live_objects, live_before);
+    for (const std::string& entry : FakeEngine().log) EXPECT_NE(entry, "bitmap 1200x3000");
+
+    const Result<DibPicture> none = RasterisePage(*document_, initial_, TopRowsAnswer(0));
+    ASSERT_FALSE(none.ok());
+    EXPECT_EQ(Describe(none.failure()), "internal error: 0 rows asked for");
 }
 
 TEST_F(Rasterise, TinyPicturesAreBottomUpBlueGreenRed) {

@@ -25,7 +25,9 @@ TEST(RequestSettings, StartFromTheRecord) {
 
 TEST(RequestSettings, OptionsThatAreTaken) {
     RequestSettings settings = Defaults();
-    ASSERT_TRUE(ApplyRequestOptions("initial_width=1200\r\n\ninitial_height=1\nas=MarkDown\nbase=/docs/a b\n", settings));
+    EXPECT_EQ(settings.top_rows, 0);
+    ASSERT_TRUE(ApplyRequestOptions("initial_width=1200\r\n\ninitial_height=1\nas=MarkDown\nbase=/docs/a b\ntop=640\n", settings));
+    EXPECT_EQ(settings.top_rows, 640);
     EXPECT_EQ(settings.initial_width, 1200);
     EXPECT_EQ(settings.initial_height, 1);
     EXPECT_EQ(settings.kind, DocumentKind::Markdown);
@@ -49,6 +51,7 @@ TEST(RequestSettings, RefusedOptionsChangeNothing) {
         {"no number", "initial_width=", "option initial_width=: a size"},
         {"unknown kind", "as=text", "option as=text: markdown or html is needed"},
         {"empty base", "base=", "option base=: a folder is needed"},
+        {"no rows", "top=0", "option top=0: a size from 1 to 100000 pixels"},
         {"unknown key", "zoom=2", "unknown option 'zoom=2'"},
         {"no value", "initial_width", "unknown option 'initial_width'"},
         {"a good line before a bad one", "initial_width=700\nas=pdf", "option as=pdf"},
