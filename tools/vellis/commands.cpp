@@ -17,6 +17,7 @@
 #include "tools/vellis/progress_display.h"
 #include "tools/vellis/result_codes.h"
 #include "tools/vellis/standard_input.h"
+#include "tools/vellis/thumbnail_command.h"
 
 namespace vellis::cli {
 namespace {
@@ -198,7 +199,8 @@ int RunCommand(const CommandLine& line) {
         return kExitOk;
     }
     if (line.command != "render" && line.command != "info" && line.command != "plugin" &&
-        line.command != "supports" && line.command != "config" && line.command != "about") {
+        line.command != "supports" && line.command != "config" && line.command != "about" &&
+        line.command != "thumbnail") {
         return Fail(kExitUsage, "unknown command '" + line.command + "' (try vellis --help)");
     }
     const PluginApi plugin(PluginPath(line));
@@ -208,6 +210,7 @@ int RunCommand(const CommandLine& line) {
     if (line.command == "plugin") return ListInformation(plugin);
     if (line.command == "config") return Configure(line, plugin);
     if (line.command == "about") return ShowAbout(plugin);
+    if (line.command == "thumbnail") return Thumbnail(line, plugin);
     return Supports(line, plugin);
 }
 
