@@ -4,9 +4,11 @@
 #include <cstring>
 #include <optional>
 
+#include "loaders/gdk-pixbuf/document_start.h"
 #include "loaders/gdk-pixbuf/page_fit.h"
 #include "platform/local_memory.h"
 #include "plugin/picture_requests.h"
+#include "plugin/request_options.h"
 #include "render/dib_layout.h"
 
 namespace vellis::pixbuf {
@@ -95,6 +97,8 @@ Result<PixbufOwner> RenderDocumentPixbuf(std::string_view bytes, const WantedSiz
         fit = FitPage(page, *target);
         return fit->rows;
     };
+    const bool html = KindOfDocument(bytes) == DocumentKind::Html;
+    if (Status kind = SetNextRequestOptions(html ? "as=html" : "as=markdown"); !kind.ok()) return kind.failure();
     const PictureSource source{bytes.data(), static_cast<intptr_t>(bytes.size()), 1};
     const Result<DibPicture> picture = RequestPagePicture(source, rows);
     if (!picture.ok()) return picture.failure();

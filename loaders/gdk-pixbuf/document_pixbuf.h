@@ -15,8 +15,8 @@ namespace vellis::pixbuf {
 // the size, or cancels).
 using WantedSize = std::function<PixelSize(PixelSize page)>;
 
-// Renders the bytes as memory input (HTML by its markers, Markdown
-// otherwise; relative references resolve nowhere) and fits the page to the
+// Renders the bytes as memory input (of the kind KindOfDocument decides;
+// relative references resolve nowhere) and fits the page to the
 // wanted size (see FitPage); without `wanted`, the whole page. Only the rows
 // that the picture shows are drawn. A document that asks for another
 // document as an image, through this loader on the same thread, does not get

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/unique_handle.h"
+#include "tests/support/plugin_location.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
@@ -171,6 +172,31 @@ TEST_F(PixbufLoader, LoadsDocumentsWholeAndAtASize) {
         ASSERT_TRUE(small) << c.name << ": " << Message(error);
         EXPECT_EQ(gdk_pixbuf_get_width(small.get()), 256) << c.name;
         EXPECT_LE(gdk_pixbuf_get_height(small.get()), 256) << c.name;
+    }
+}
+
+// The plug-in decides a file's kind by its name, the loader by how its bytes
+// begin: a Markdown file with raw HTML in it is Markdown to both.
+TEST_F(PixbufLoader, GivesThePluginsPictureOfTheSameFile) {
+    const struct {
+        const char* file;
+        const char* bytes;
+    } cases[] = {
+        {"readme.md", "<p align=\"center\"><b>Project</b></p>\n\n# Read me\n\n<table><tr><td>cell</td></tr></table>\n\n"
+                      "A <a href=\"x\">link</a> and *emphasis*.\n"},
+        {"page.html", "<!-- saved -->\n<html><body><h1>Page</h1><p>Text <i>here</i>.</p></body></html>"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = File(c.file, c.bytes);
+        const std::string rendered = (folder_ / "rendered.png").string();
+        const testing::ProgramRun run = testing::RunProgram(testing::BuiltCommandPath(), {"render", path, "-o", rendered});
+        ASSERT_EQ(run.exit_code, 0) << c.file << ": " << run.output;
+        const Pixbuf plugin(gdk_pixbuf_new_from_file(rendered.c_str(), nullptr));
+        Error error;
+        const Pixbuf loaded(gdk_pixbuf_new_from_file(path.c_str(), error.put()));
+        ASSERT_TRUE(plugin && loaded) << c.file << ": " << Message(error);
+        EXPECT_EQ(gdk_pixbuf_get_height(loaded.get()), gdk_pixbuf_get_height(plugin.get())) << c.file;
+        EXPECT_TRUE(PixelRows(loaded.get()) == PixelRows(plugin.get())) << c.file;
     }
 }
 
