@@ -12,7 +12,7 @@ packages=(
   libmarkdown2-dev liblitehtml-dev libgumbo-dev
   libcairo2-dev libpango1.0-dev libgdk-pixbuf-2.0-dev libuchardet-dev libpng-dev
   fonts-dejavu-core fonts-liberation fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
-  libgdk-pixbuf2.0-bin bubblewrap man-db zip unzip
+  libgdk-pixbuf2.0-bin bubblewrap man-db zip unzip file
 )
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
