@@ -19,30 +19,10 @@ build=$top/build/bench
 work=${VELLIS_BENCH_WORK:-${TMPDIR:-/tmp}/vellis-bench}
 python=/usr/bin/python3  # Debian's, beside its numpy, Pillow and scikit-image
 
-as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
-
 # What building vellis needs, then what the comparison needs.
 "$top/tools/setup.sh" >/dev/null
-packages=(wkhtmltopdf chromium python3 python3-numpy python3-pil python3-skimage time)
-command -v node >/dev/null || packages+=(nodejs)
-command -v npm >/dev/null || packages+=(npm)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  as_root apt-get update -q
-  as_root apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+"$bench/setup-peers.sh"
 chromium=$(command -v chromium)
-
-# playwright-core, exactly as locked; never a browser of its own.
-wanted=$(node -p 'require(process.argv[1]).dependencies["playwright-core"]' "$bench/package.json")
-have=$(node -p 'require(process.argv[1]).version' "$bench/node_modules/playwright-core/package.json" 2>/dev/null || true)
-if [ "$wanted" != "$have" ]; then
-  (cd "$bench" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-fi
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLIS_TESTS=OFF -DVELLIS_BENCH=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null

@@ -34,16 +34,16 @@ struct MarkdownSource {
     bool had_utf8_mark = false;
 };
 
-Result<MarkdownSource> ReadFromFile(const PictureSource& source) {
-    const auto file = platform::OpenTextModeFile(source.name_or_data, source.offset_or_size);
+Result<MarkdownSource> ReadFromFile(const PictureSource& source, mkd_flag_t flags) {
+    const auto file = platform::OpenTextModeFile(platform::SourceFilePath(source), source.offset_or_size);
     if (!file.ok()) return file.failure();
     MarkdownSource markdown;
     markdown.had_utf8_mark = SkipUtf8Mark((*file)->stream());
-    markdown.document.reset(mkd_in((*file)->stream(), 0));
+    markdown.document.reset(mkd_in((*file)->stream(), flags));
     return Result<MarkdownSource>(std::move(markdown));
 }
 
-Result<MarkdownSource> ReadFromMemory(const PictureSource& source) {
+Result<MarkdownSource> ReadFromMemory(const PictureSource& source, mkd_flag_t flags) {
     if (source.offset_or_size < 0 || source.offset_or_size > INT_MAX) {
         return Failure{FailureReason::Internal,
                        "memory input of " + std::to_string(source.offset_or_size) + " bytes"};
@@ -56,16 +56,17 @@ Result<MarkdownSource> ReadFromMemory(const PictureSource& source) {
         bytes += kUtf8MarkLength;
         size -= kUtf8MarkLength;
     }
-    markdown.document.reset(mkd_string(size == 0 ? "" : bytes, static_cast<int>(size), 0));
+    markdown.document.reset(mkd_string(size == 0 ? "" : bytes, static_cast<int>(size), flags));
     return Result<MarkdownSource>(std::move(markdown));
 }
 
 }  // namespace
 
-Result<std::string> ConvertMarkdown(const PictureSource& source) {
-    Result<MarkdownSource> markdown = source.IsFileInput() ? ReadFromFile(source) : ReadFromMemory(source);
+Result<std::string> ConvertMarkdown(const PictureSource& source, uint32_t extensions) {
+    const mkd_flag_t flags = extensions;
+    Result<MarkdownSource> markdown = source.IsFileInput() ? ReadFromFile(source, flags) : ReadFromMemory(source, flags);
     if (!markdown.ok()) return markdown.failure();
-    if (!markdown->document || !mkd_compile(markdown->document.get(), 0)) {
+    if (!markdown->document || !mkd_compile(markdown->document.get(), flags)) {
         return Failure{FailureReason::MalformedDocument, "the Markdown converter made no document"};
     }
 
@@ -81,14 +82,16 @@ Result<std::string> ConvertMarkdown(const PictureSource& source) {
     return Result<std::string>(std::move(page));
 }
 
-Status LoadMarkdownDocument(const PictureSource& source, HtmlDocument& slot, const char* memory_base) {
-    const Result<std::string> page = ConvertMarkdown(source);
+Status LoadMarkdownDocument(const PictureSource& source, HtmlDocument& slot, const platform::FilePath* memory_base,
+                            uint32_t extensions) {
+    const Result<std::string> page = ConvertMarkdown(source, extensions);
     if (!page.ok()) return page.status();
     if (page->size() >= UINT32_MAX) {
         return Status(FailureReason::PageTooLarge, "a page text of " + std::to_string(page->size()) + " bytes");
     }
+    const platform::FilePath file = source.IsFileInput() ? platform::SourceFilePath(source) : platform::FilePath();
     return LoadHtmlFromMemory(slot, page->c_str(), static_cast<uint32_t>(page->size() + 1),
-                              source.IsFileInput() ? source.name_or_data : memory_base);
+                              source.IsFileInput() ? &file : memory_base);
 }
 
 }  // namespace vellis

@@ -1,6 +1,7 @@
 // Markdown input to one HTML page, and its loading into the engine.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "base/failure.h"
@@ -12,15 +13,17 @@ namespace vellis {
 
 // The page text: "<html><body>" + discount's fragment + "</body></html>".
 // A UTF-8 byte-order mark at the start of the Markdown text is kept out of
-// discount's input and put in front of the page instead. Fails when the file
-// cannot be opened (FileUnreadable) or discount makes no document.
-Result<std::string> ConvertMarkdown(const PictureSource& source);
+// discount's input and put in front of the page instead. `extensions` are
+// discount's flags (markdown_extensions.h; 0 for its defaults). Fails when
+// the file cannot be opened (FileUnreadable) or discount makes no document.
+Result<std::string> ConvertMarkdown(const PictureSource& source, uint32_t extensions = 0);
 
 // Converts the input and loads the page text with its terminating zero byte;
 // relative references in a Markdown file resolve against the file's folder,
 // those of memory input against `memory_base` (a file's path, or a folder's
 // with its trailing separator) when given. The slot is untouched when the
 // conversion fails.
-Status LoadMarkdownDocument(const PictureSource& source, HtmlDocument& slot, const char* memory_base = nullptr);
+Status LoadMarkdownDocument(const PictureSource& source, HtmlDocument& slot,
+                            const platform::FilePath* memory_base = nullptr, uint32_t extensions = 0);
 
 }  // namespace vellis

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/failure.h"
+#include "platform/file_path.h"
 
 namespace vellis::platform {
 
@@ -19,6 +20,6 @@ public:
 // Opens the file and seeks to `offset` bytes from its start; a seek that fails
 // (a negative offset) leaves the reading at the start. Fails as
 // FileUnreadable, with the system's reason, when the file cannot be opened.
-Result<std::unique_ptr<TextModeFile>> OpenTextModeFile(const char* path, intptr_t offset);
+Result<std::unique_ptr<TextModeFile>> OpenTextModeFile(const FilePath& path, intptr_t offset);
 
 }  // namespace vellis::platform

@@ -1,7 +1,5 @@
 #include "platform/whole_file.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,24 +15,24 @@ using UniqueFile = UniqueHandle<std::FILE*, CallOnClose<std::fclose>>;
 
 std::string SystemErrorText(int error_number) { return std::strerror(error_number); }
 
-std::string UnreadableFileDetail(const char* path, const std::string& reason) {
-    return "'" + std::string(path ? path : "") + "': " + reason;
+std::string UnreadableFileDetail(const FilePath& path, const std::string& reason) {
+    return "'" + NarrowName(path) + "': " + reason;
 }
 
-Result<std::string> ReadWholeFile(const char* path, std::size_t limit) {
+Result<std::string> ReadWholeFile(const FilePath& path, std::size_t limit) {
     const auto unreadable = [&](int error_number) {
         return Failure{FailureReason::FileUnreadable, UnreadableFileDetail(path, SystemErrorText(error_number))};
     };
-    if (path == nullptr || *path == '\0') return unreadable(ENOENT);
+    if (path.empty()) return unreadable(ENOENT);
     // Only regular files: opening a pipe or a device could wait or never end.
-    struct stat status {};
-    if (stat(path, &status) != 0) return unreadable(errno);
-    if (S_ISDIR(status.st_mode)) return unreadable(EISDIR);
-    if (!S_ISREG(status.st_mode)) {
+    FileType type = FileType::Other;
+    if (const int error = FindFileType(path, type); error != 0) return unreadable(error);
+    if (type == FileType::Folder) return unreadable(EISDIR);
+    if (type != FileType::Regular) {
         return Failure{FailureReason::FileUnreadable, UnreadableFileDetail(path, "not a regular file")};
     }
     errno = 0;
-    const UniqueFile file(std::fopen(path, "rb"));
+    const UniqueFile file(OpenFile(path, "rb"));
     if (!file) return unreadable(errno ? errno : EIO);
 
     std::string bytes;

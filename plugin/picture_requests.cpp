@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "markdown/markdown_conversion.h"
+#include "markdown/markdown_extensions.h"
+#include "platform/whole_file.h"
 #include "render/document_loading.h"
 #include "render/page_rasteriser.h"
 #include "render/readiness_wait.h"
@@ -14,7 +16,7 @@ namespace {
 
 // Relative references in memory input resolve in the folder an option names;
 // the engine takes the path of a file in it.
-std::string MemoryBase(const RequestSettings& settings) {
+platform::FilePath MemoryBase(const RequestSettings& settings) {
     if (settings.base_folder.empty()) return {};
     const char last = settings.base_folder.back();
     return last == '/' || last == '\\' ? settings.base_folder : settings.base_folder + "/";
@@ -22,35 +24,64 @@ std::string MemoryBase(const RequestSettings& settings) {
 
 Status LoadDocument(const PictureSource& source, const RequestSettings& settings, HtmlDocument& slot) {
     const DocumentKind kind = settings.kind ? *settings.kind : DecideDocumentKind(source);
-    const std::string memory_base = MemoryBase(settings);
-    const char* base = memory_base.empty() ? nullptr : memory_base.c_str();
-    if (kind == DocumentKind::Markdown) return LoadMarkdownDocument(source, slot, base);
-    if (source.IsFileInput()) return LoadHtmlFromFile(slot, source.name_or_data);
+    const platform::FilePath memory_base = MemoryBase(settings);
+    const platform::FilePath* base = memory_base.empty() ? nullptr : &memory_base;
+    if (kind == DocumentKind::Markdown) {
+        const uint32_t extensions = ChooseMarkdownExtensions(settings.markdown_extensions).flags;
+        return LoadMarkdownDocument(source, slot, base, extensions);
+    }
+    if (source.IsFileInput()) return LoadHtmlFromFile(slot, platform::SourceFilePath(source));
     if (source.offset_or_size < 0 || static_cast<uint64_t>(source.offset_or_size) > UINT32_MAX) {
         return Status(FailureReason::Internal, "memory input of " + std::to_string(source.offset_or_size) + " bytes");
     }
     return LoadHtmlFromMemory(slot, source.name_or_data, static_cast<uint32_t>(source.offset_or_size), base);
 }
 
+// The user's style sheet, read for every request so that edits show at once.
+// One that cannot be read is left out, as if none were set.
+void AddUserStyleSheet(EngineDocument& document, const std::string& path) {
+    if (path.empty()) return;
+    Result<std::string> css = platform::ReadWholeFile(path, kLargestStyleSheetBytes);
+    if (css.ok()) document.AddUserStyleSheet(*css);
+}
+
+// What a request makes of the page: its size only (a callback's wish to stop
+// is not asked for), the whole picture, or its first screen.
+enum class RequestKind { Measure, Picture, Preview };
+
 // Classify, load, wait, rasterise; the document is released before returning.
-// The rows drawn are what `rows` answers, or else the `top` option's.
+// A preview shows the first screen only, unless the options say how much.
+// The rows kept are what `rows` answers, if given.
 Result<DibPicture> RenderSource(const PictureSource& source, ProgressCallback progress, intptr_t user_value,
-                                bool abort_on_wait, const PageRows& rows = {}) {
+                                RequestKind kind, const PageRows& rows = {}) {
     const RequestSettings settings = TakeRequestSettings();
     HtmlDocument document;
     if (Status loaded = LoadDocument(source, settings, document); !loaded.ok()) return loaded.failure();
     const WaitResult wait = WaitForDocumentReady(*document, progress, user_value);
-    if (abort_on_wait && wait == WaitResult::Aborted) return Failure{FailureReason::Cancelled, {}};
+    if (kind != RequestKind::Measure && wait == WaitResult::Aborted) return Failure{FailureReason::Cancelled, {}};
+    AddUserStyleSheet(*document, settings.stylesheet_path);
     const PixelSize initial{settings.initial_width, settings.initial_height};
-    Result<DibPicture> picture = RasterisePage(*document, initial, rows ? rows : TopRows(settings.top_rows));
+    PictureShape shape;
+    shape.scale = settings.scale;
+    shape.top_height = settings.top_height;
+    shape.rows = rows;
+    if (kind == RequestKind::Preview && !shape.top_height) shape.top_height = settings.initial_height;
+    Result<DibPicture> picture = RasterisePage(*document, initial, shape);
     document.reset();
     return picture;
+}
+
+Status HandOver(Result<DibPicture> rendered, LocalHandle& header_slot, LocalHandle& pixel_slot) {
+    if (!rendered.ok()) return rendered.status();
+    header_slot = rendered->header_block.release();
+    pixel_slot = rendered->pixel_block.release();
+    return {};
 }
 
 }  // namespace
 
 Status RequestPictureInfo(const PictureSource& source, PictureInfo& info) {
-    Result<DibPicture> rendered = RenderSource(source, nullptr, 0, false);
+    Result<DibPicture> rendered = RenderSource(source, nullptr, 0, RequestKind::Measure);
     if (!rendered.ok()) return rendered.status();
 
     DibPicture& picture = *rendered;
@@ -78,15 +109,16 @@ Status RequestPictureInfo(const PictureSource& source, PictureInfo& info) {
 
 Status RequestPicture(const PictureSource& source, LocalHandle& header_slot, LocalHandle& pixel_slot,
                       ProgressCallback progress, intptr_t user_value) {
-    Result<DibPicture> rendered = RenderSource(source, progress, user_value, true);
-    if (!rendered.ok()) return rendered.status();
-    header_slot = rendered->header_block.release();
-    pixel_slot = rendered->pixel_block.release();
-    return {};
+    return HandOver(RenderSource(source, progress, user_value, RequestKind::Picture), header_slot, pixel_slot);
+}
+
+Status RequestPreview(const PictureSource& source, LocalHandle& header_slot, LocalHandle& pixel_slot,
+                      ProgressCallback progress, intptr_t user_value) {
+    return HandOver(RenderSource(source, progress, user_value, RequestKind::Preview), header_slot, pixel_slot);
 }
 
 Result<DibPicture> RequestPagePicture(const PictureSource& source, const PageRows& rows) {
-    return RenderSource(source, nullptr, 0, false, rows);
+    return RenderSource(source, nullptr, 0, RequestKind::Picture, rows);
 }
 
 }  // namespace vellis

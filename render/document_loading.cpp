@@ -14,13 +14,14 @@ Status CreateInto(HtmlDocument& slot) {
 
 }  // namespace
 
-Status LoadHtmlFromMemory(HtmlDocument& slot, const void* bytes, uint32_t length, const char* base_path) {
+Status LoadHtmlFromMemory(HtmlDocument& slot, const void* bytes, uint32_t length,
+                          const platform::FilePath* base_path) {
     if (Status created = CreateInto(slot); !created.ok()) return created;
-    if (base_path) slot->SetStreamBase(base_path);
+    if (base_path) slot->SetStreamBase(*base_path);
     return slot->LoadFromStream(bytes, length);
 }
 
-Status LoadHtmlFromFile(HtmlDocument& slot, const char* path) {
+Status LoadHtmlFromFile(HtmlDocument& slot, const platform::FilePath& path) {
     if (Status created = CreateInto(slot); !created.ok()) return created;
     return slot->LoadFromFile(path);
 }

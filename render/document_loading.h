@@ -11,7 +11,8 @@ namespace vellis {
 // The slot stays empty when creation fails, and keeps the new document after a
 // failed load. A failure says why the engine could not start or refused the
 // input. `base_path`, when given, names the file the bytes were made from.
-Status LoadHtmlFromMemory(HtmlDocument& slot, const void* bytes, uint32_t length, const char* base_path = nullptr);
-Status LoadHtmlFromFile(HtmlDocument& slot, const char* path);
+Status LoadHtmlFromMemory(HtmlDocument& slot, const void* bytes, uint32_t length,
+                          const platform::FilePath* base_path = nullptr);
+Status LoadHtmlFromFile(HtmlDocument& slot, const platform::FilePath& path);
 
 }  // namespace vellis

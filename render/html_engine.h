@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/failure.h"
+#include "platform/file_path.h"
 
 namespace vellis {
 
@@ -97,18 +98,25 @@ public:
     // The file that the next stream's bytes were made from, so that relative
     // references in them resolve against its folder. Engines whose stream
     // loads have no base location ignore it.
-    virtual void SetStreamBase(const char* path) = 0;
+    virtual void SetStreamBase(const platform::FilePath& path) = 0;
     // The bytes as they are; the engine decides their encoding. A failure
     // says why the engine refused them.
     virtual Status LoadFromStream(const void* bytes, uint32_t length) = 0;
-    // A path in the ANSI code page; the whole file is read. A file that
+    // The whole file is read, opened by the name's own form. A file that
     // cannot be read fails as FileUnreadable, with the system's reason.
-    virtual Status LoadFromFile(const char* path) = 0;
+    virtual Status LoadFromFile(const platform::FilePath& path) = 0;
 
     // Paths are member names separated by "." with an optional leading ".".
+    // Both engines take MSHTML's names, among them ".body.style.zoom": the
+    // body's content drawn that many times larger, laid out at the extent's
+    // width divided by it.
     virtual PropertyRead ReadProperty(const std::wstring& path) = 0;
     // Result not examined.
     virtual void PutProperty(const std::wstring& path, const std::wstring& value) = 0;
+
+    // Style rules (CSS text in UTF-8) that apply after the page's own, for a
+    // loaded document. Result not examined.
+    virtual void AddUserStyleSheet(const std::string& css) = 0;
 
     // Null when the document has no drawing interface / no body.
     virtual std::unique_ptr<PageView> GetView() = 0;

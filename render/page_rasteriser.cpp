@@ -1,8 +1,10 @@
 #include "render/page_rasteriser.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "base/text_helpers.h"
 #include "render/dib_layout.h"
 
 namespace vellis {
@@ -14,6 +16,12 @@ Failure BitmapRefused(PixelSize size, bool initial) {
     if (size.width > 0 && size.height > 0) return {FailureReason::PageTooLarge, DescribeSize(size)};
     if (initial) return {FailureReason::Internal, "the initial size is " + DescribeSize(size)};
     return {FailureReason::MalformedDocument, "the page measures " + DescribeSize(size)};
+}
+
+// The zoom as CSS takes it: a plain number.
+std::wstring ZoomText(double scale) {
+    const std::string text = DecimalText(scale, 3);
+    return std::wstring(text.begin(), text.end());
 }
 
 // Blocks and pixel read once the final drawing is made.
@@ -44,16 +52,26 @@ Result<DibPicture> ReadPicture(Canvas& canvas, PixelSize size) {
 
 }  // namespace
 
+PixelSize PictureSizeOf(PixelSize measured, PixelSize initial, const PictureShape& shape) {
+    PixelSize shown = measured;
+    if (shape.top_height) {
+        shown.width = std::min(measured.width, initial.width);
+        shown.height = std::min(measured.height, *shape.top_height);
+    }
+    if (shape.scale == 1) return shown;
+    const auto scaled = [&](int32_t side) {
+        if (side <= 0) return side;
+        const double larger = std::round(static_cast<double>(side) * shape.scale);
+        return static_cast<int32_t>(std::clamp(larger, 1.0, static_cast<double>(INT32_MAX)));
+    };
+    return {scaled(shown.width), scaled(shown.height)};
+}
+
 std::string DescribeSize(PixelSize size) {
     return std::to_string(size.width) + " x " + std::to_string(size.height) + " pixels";
 }
 
-PageRows TopRows(int32_t rows) {
-    if (rows <= 0) return {};
-    return [rows](PixelSize) -> Result<int32_t> { return rows; };
-}
-
-Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial, const PageRows& rows) {
+Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial, const PictureShape& shape) {
     document.PutProperty(L".body.style.borderWidth", L"0");
     document.PutProperty(L".body.style.overflow", L"hidden");
 
@@ -79,23 +97,23 @@ Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial, co
         return Failure{FailureReason::MalformedDocument, "the body's size cannot be read"};
     }
 
-    if (measured.width <= 0 || measured.height <= 0) return BitmapRefused(measured, false);
-
+    // The zoom goes on after the measurement, which stays in layout pixels.
+    PixelSize picture = PictureSizeOf(measured, initial, shape);
     // Only the rows asked for are drawn: the top of a page too tall for one
     // picture can still be had.
-    PixelSize drawn = measured;
-    if (rows) {
-        const Result<int32_t> chosen = rows(measured);
-        if (!chosen.ok()) return chosen.failure();
-        if (*chosen < 1) return Failure{FailureReason::Internal, std::to_string(*chosen) + " rows asked for"};
-        drawn.height = std::min(measured.height, *chosen);
+    if (shape.rows && picture.width > 0 && picture.height > 0) {
+        const Result<int32_t> rows = shape.rows(picture);
+        if (!rows.ok()) return rows.failure();
+        if (*rows < 1) return Failure{FailureReason::Internal, std::to_string(*rows) + " rows asked for"};
+        picture.height = std::min(picture.height, *rows);
     }
-    if (!DibPixelBytes(drawn.width, drawn.height) || !canvas->SelectNewBitmap(drawn)) {
-        return BitmapRefused(drawn, false);
+    if (shape.scale != 1) document.PutProperty(L".body.style.zoom", ZoomText(shape.scale));
+    if (!DibPixelBytes(picture.width, picture.height) || !canvas->SelectNewBitmap(picture)) {
+        return BitmapRefused(picture, false);
     }
-    view->SetExtent(ToHimetric(drawn));
-    document.Draw(*canvas, drawn);
-    return ReadPicture(*canvas, drawn);
+    view->SetExtent(ToHimetric(picture));
+    document.Draw(*canvas, picture);
+    return ReadPicture(*canvas, picture);
 }
 
 }  // namespace vellis

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/local_memory.h"
@@ -16,23 +17,36 @@ struct DibPicture {
     platform::LocalBlock pixel_block;
 };
 
-// How much of the laid-out page becomes the picture. Told the page's measured
-// size before anything of it is drawn, it answers how many rows from the top
-// to draw: at least 1, and an answer beyond the page's height draws the whole
-// page. A failure ends the rasterisation with that failure (a host that only
-// wanted to know the size ends it as Cancelled). Empty: the whole page.
-using PageRows = std::function<Result<int32_t>(PixelSize page)>;
+// How much of the page becomes the picture, decided once its size is known.
+// Told the picture's size (the measured page, cut and scaled as the shape
+// says) before anything of it is drawn, it answers how many of its rows to
+// keep from the top: at least 1, and an answer beyond the height keeps them
+// all. A failure ends the rasterisation with that failure (a host that only
+// wanted to know the size ends it as Cancelled).
+using PageRows = std::function<Result<int32_t>(PixelSize picture)>;
+
+// What the final drawing shows of a page laid out at the initial size.
+struct PictureShape {
+    // Picture pixels per layout pixel: the page is drawn this many times
+    // larger through the body's zoom, its layout width unchanged.
+    double scale = 1;
+    // Only the page's top: at most the initial width by this height (layout
+    // pixels), the rest neither drawn nor read.
+    std::optional<int32_t> top_height;
+    // Empty: every row of that.
+    PageRows rows;
+};
 
 // Lays the page out and draws it at the initial size, measures the body's
-// scroll size, draws it again at that size (or its top rows, as `rows`
-// answers) and reads the pixels. Fails when the engine withholds what is
-// needed (MalformedDocument) or the picture cannot be had (PageTooLarge,
+// scroll size, draws it again at that size (or what `shape` keeps of it) and
+// reads the pixels. Fails when the engine withholds what is needed
+// (MalformedDocument) or the picture cannot be had (PageTooLarge,
 // OutOfMemory); everything obtained is released either way.
-Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial, const PageRows& rows = {});
+Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial, const PictureShape& shape = {});
 
-// The rows answer of a fixed number of rows from the top; 0 or below: the
-// whole page.
-PageRows TopRows(int32_t rows);
+// The size a measured page is drawn at: cut to the top, then scaled (each
+// side rounded, at least one pixel).
+PixelSize PictureSizeOf(PixelSize measured, PixelSize initial, const PictureShape& shape);
 
 // "800 x 600 pixels", as failures name a picture's size.
 std::string DescribeSize(PixelSize size);

@@ -1,10 +1,12 @@
 #include "settings/plugin_settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "platform/profile.h"
 #include "base/plugin_info_table.h"
+#include "base/text_helpers.h"
 
 namespace vellis {
 namespace {
@@ -58,6 +60,22 @@ void LoadSettings() {
     std::vector<char> buffer(kInitialBufferSize, '\0');
     settings.markdown_extensions = ReadWholeString("extension", kDefaultMarkdownExtensions, buffer);
     settings.html_extensions = ReadWholeString("html_extension", kDefaultHtmlExtensions, buffer);
+
+    settings.markdown_syntax_extensions = ReadWholeString("markdown_extensions", "", buffer);
+    settings.stylesheet = std::string(Trimmed(ReadWholeString("stylesheet", "", buffer)));
+    const std::optional<double> scale = ParseDecimal(ReadWholeString("scale", "", buffer));
+    settings.scale = scale ? std::clamp(*scale, kSmallestScale, kLargestScale) : 1.0;
+    settings.preview = platform::ProfileReadInt(kSettingsSection, "preview", 0, file) == 1;
+}
+
+std::string ResolveBesideModule(const std::string& name) {
+    if (name.empty()) return name;
+    const bool absolute = name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':');
+    if (absolute) return name;
+    const std::string& module_file = Settings().settings_path;
+    const std::size_t folder_end = module_file.find_last_of("/\\");
+    if (folder_end == std::string::npos) return name;
+    return module_file.substr(0, folder_end + 1) + name;
 }
 
 void SaveSettings() {

@@ -16,16 +16,24 @@ Status Refused(std::string_view key, std::string_view value, const std::string& 
 }
 
 // A whole number from 1 to kLargestOptionSize, written in decimal.
+std::optional<int32_t> ParseSize(std::string_view value) {
+    const std::string text(value);
+    char* end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || number < 1 || number > kLargestOptionSize) return std::nullopt;
+    return static_cast<int32_t>(number);
+}
+
+Status SizeRefused(std::string_view key, std::string_view value) {
+    return Refused(key, value, "a size from 1 to " + std::to_string(kLargestOptionSize) + " pixels is needed");
+}
+
 OptionSetter SizeOption(int32_t RequestSettings::*field, std::string_view key) {
     return [field, key](std::string_view value, RequestSettings& settings) -> Status {
-        const std::string text(value);
-        char* end = nullptr;
-        errno = 0;
-        const long long number = std::strtoll(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0' || errno != 0 || number < 1 || number > kLargestOptionSize) {
-            return Refused(key, value, "a size from 1 to " + std::to_string(kLargestOptionSize) + " pixels is needed");
-        }
-        settings.*field = static_cast<int32_t>(number);
+        const std::optional<int32_t> size = ParseSize(value);
+        if (!size) return SizeRefused(key, value);
+        settings.*field = *size;
         return {};
     };
 }
@@ -38,6 +46,30 @@ Status KindOption(std::string_view value, RequestSettings& settings) {
     } else {
         return Refused("as", value, "markdown or html is needed");
     }
+    return {};
+}
+
+// The settings file's factor is clamped into the range; an option outside it is refused.
+Status ScaleOption(std::string_view value, RequestSettings& settings) {
+    const std::optional<double> scale = ParseDecimal(value);
+    if (!scale || *scale < kSmallestScale || *scale > kLargestScale) {
+        return Refused("scale", value, "a factor from 0.5 to 4 is needed");
+    }
+    settings.scale = *scale;
+    return {};
+}
+
+// Text options; an empty value clears what the settings file set.
+OptionSetter TextOption(std::string RequestSettings::*field) {
+    return [field](std::string_view value, RequestSettings& settings) -> Status {
+        settings.*field = std::string(value);
+        return {};
+    };
+}
+
+Status TopHeightOption(std::string_view value, RequestSettings& settings) {
+    settings.top_height = ParseSize(value);
+    if (!settings.top_height) return SizeRefused("top_height", value);
     return {};
 }
 
@@ -56,9 +88,12 @@ const OptionKey* FindOption(std::string_view name) {
     static const OptionKey kOptions[] = {
         {"initial_width", SizeOption(&RequestSettings::initial_width, "initial_width")},
         {"initial_height", SizeOption(&RequestSettings::initial_height, "initial_height")},
+        {"markdown_extensions", TextOption(&RequestSettings::markdown_extensions)},
+        {"stylesheet", TextOption(&RequestSettings::stylesheet_path)},
+        {"scale", ScaleOption},
         {"as", KindOption},
         {"base", BaseOption},
-        {"top", SizeOption(&RequestSettings::top_rows, "top")},
+        {"top_height", TopHeightOption},
     };
     for (const OptionKey& option : kOptions) {
         if (name == option.name) return &option;
@@ -72,6 +107,9 @@ RequestSettings RequestSettingsFrom(const PluginSettings& settings) {
     RequestSettings request;
     request.initial_width = settings.initial_width;
     request.initial_height = settings.initial_height;
+    request.markdown_extensions = settings.markdown_syntax_extensions;
+    request.stylesheet_path = ResolveBesideModule(settings.stylesheet);
+    request.scale = settings.scale;
     return request;
 }
 

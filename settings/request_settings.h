@@ -17,10 +17,13 @@ namespace vellis {
 struct RequestSettings {
     int32_t initial_width = 0;
     int32_t initial_height = 0;
+    std::string markdown_extensions;  // discount's extensions by name, comma-separated
+    std::string stylesheet_path;      // a CSS file applied after the page's own styles, or empty
+    double scale = 1;                 // the picture's size over the layout's
     // Options of one request only:
-    std::optional<DocumentKind> kind;  // `as`: the kind, whatever the name or the bytes say
-    std::string base_folder;           // `base`: where relative references of memory input resolve
-    int32_t top_rows = 0;              // `top`: only this many rows from the page's top; 0: the whole page
+    std::optional<DocumentKind> kind;   // `as`: the kind, whatever the name or the bytes say
+    std::string base_folder;            // `base`: where relative references of memory input resolve
+    std::optional<int32_t> top_height;  // `top_height`: only the page's top, this tall at most
 };
 
 // Sizes an option may set: a page must be at least one pixel, and no larger
@@ -31,10 +34,11 @@ constexpr int32_t kLargestOptionSize = 100000;
 RequestSettings RequestSettingsFrom(const PluginSettings& settings);
 
 // Applies options, one "key=value" per line (LF or CR LF), on top of
-// `settings`: the settings file's keys `initial_width` and `initial_height`,
-// `as` (markdown or html), `base` (a folder) and `top` (rows). Blank lines are
-// skipped. Fails on the first line it cannot take, naming it, and then
-// changes nothing.
+// `settings`: the settings file's keys `initial_width`, `initial_height`,
+// `markdown_extensions`, `stylesheet` (a path as the calling process opens
+// it; empty for none) and `scale`, and `as` (markdown or html), `base` (a
+// folder) and `top_height` (a size). Blank lines are skipped. Fails on the
+// first line it cannot take, naming it, and then changes nothing.
 Status ApplyRequestOptions(std::string_view options, RequestSettings& settings);
 
 }  // namespace vellis

@@ -10,10 +10,14 @@ packages=(
   wine wine32:i386 wine64 xvfb xauth
   libgtest-dev googletest
   libmarkdown2-dev liblitehtml-dev libgumbo-dev
-  libcairo2-dev libpango1.0-dev libgdk-pixbuf-2.0-dev libuchardet-dev libpng-dev
-  fonts-dejavu-core fonts-liberation fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
+  libcairo2-dev libpango1.0-dev libgdk-pixbuf-2.0-dev libuchardet-dev libpng-dev librsvg2-dev
   libgdk-pixbuf2.0-bin bubblewrap man-db zip unzip file
 )
+here=$(cd "$(dirname "$0")" && pwd)
+# The fonts, listed in one file that packaging reads too.
+while read -r font _; do
+  case "$font" in ''|'#'*) ;; *) packages+=("$font") ;; esac
+done < "$here/font-packages.txt"
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
@@ -32,5 +36,4 @@ if [ ${#missing[@]} -gt 0 ]; then
   as_root apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-here=$(cd "$(dirname "$0")" && pwd)
 "$here/fetch-discount-source.sh"

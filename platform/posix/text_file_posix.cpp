@@ -42,12 +42,12 @@ private:
 
 }  // namespace
 
-Result<std::unique_ptr<TextModeFile>> OpenTextModeFile(const char* path, intptr_t offset) {
+Result<std::unique_ptr<TextModeFile>> OpenTextModeFile(const FilePath& path, intptr_t offset) {
     Result<std::string> raw = ReadWholeFile(path, std::numeric_limits<std::size_t>::max());
     if (!raw.ok()) return raw.failure();
     if (offset > 0) raw->erase(0, std::min(raw->size(), static_cast<std::size_t>(offset)));
     auto file = std::make_unique<MemoryTextFile>(ApplyTextModeRules(*raw));
-    if (!file->ok()) return Failure{FailureReason::OutOfMemory, "for the text of " + std::string(path)};
+    if (!file->ok()) return Failure{FailureReason::OutOfMemory, "for the text of " + NarrowName(path)};
     return Result<std::unique_ptr<TextModeFile>>(std::move(file));
 }
 

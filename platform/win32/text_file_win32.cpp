@@ -20,9 +20,9 @@ private:
 
 }  // namespace
 
-Result<std::unique_ptr<TextModeFile>> OpenTextModeFile(const char* path, intptr_t offset) {
+Result<std::unique_ptr<TextModeFile>> OpenTextModeFile(const FilePath& path, intptr_t offset) {
     errno = 0;
-    std::FILE* file = std::fopen(path, "r");
+    std::FILE* file = OpenFile(path, "r");
     if (!file) {
         return Failure{FailureReason::FileUnreadable, UnreadableFileDetail(path, SystemErrorText(errno ? errno : EIO))};
     }

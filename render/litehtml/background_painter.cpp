@@ -15,9 +15,12 @@ namespace {
 void PaintImage(cairo_t* cr, const LoadedImage& image, double origin_x, double origin_y, double width,
                 double height, litehtml::background_repeat repeat, const Box& area) {
     if (width <= 0 || height <= 0) return;
-    CairoPattern pattern(cairo_pattern_create_for_surface(image.surface.get()));
+    const CairoSurface tile = image.TileOfSize(width, height);
+    if (!tile) return;
+    CairoPattern pattern(cairo_pattern_create_for_surface(tile.get()));
     cairo_matrix_t matrix;
-    cairo_matrix_init_scale(&matrix, image.width / width, image.height / height);
+    cairo_matrix_init_scale(&matrix, cairo_image_surface_get_width(tile.get()) / width,
+                            cairo_image_surface_get_height(tile.get()) / height);
     cairo_matrix_translate(&matrix, -origin_x, -origin_y);
     cairo_pattern_set_matrix(pattern.get(), &matrix);
     cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_GOOD);
@@ -61,8 +64,18 @@ void PaintBackground(cairo_t* cr, const litehtml::background_paint& paint, const
         cairo_paint(cr);
     }
     if (image != nullptr) {
-        const double width = paint.image_size.width > 0 ? paint.image_size.width : image->width;
-        const double height = paint.image_size.height > 0 ? paint.image_size.height : image->height;
+        double width = paint.image_size.width > 0 ? paint.image_size.width : image->width;
+        double height = paint.image_size.height > 0 ? paint.image_size.height : image->height;
+        if (image->ratio_only && width == image->width && height == image->height) {
+            // Browsers fit a picture that has only a ratio into the area, as
+            // background-size: contain would.
+            const Box origin = BoxOf(paint.origin_box);
+            const double scale = std::min(origin.width / width, origin.height / height);
+            if (scale > 0) {
+                width *= scale;
+                height *= scale;
+            }
+        }
         PaintImage(cr, *image, paint.position_x, paint.position_y, width, height, paint.repeat, box);
     }
 }

@@ -2,20 +2,23 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
+#include "platform/whole_file.h"
 #include "render/litehtml/data_uri.h"
 #include "render/litehtml/gobject_owners.h"
 
 namespace vellis::native {
 namespace {
 
-GObjectOwner<GdkPixbuf> PixbufFromFile(const std::string& path) {
-    GError* error = nullptr;
-    GObjectOwner<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_file(path.c_str(), &error));
-    ErrorOwner owned_error(error);
-    return pixbuf;
-}
+// Larger files are not taken for images.
+constexpr std::size_t kMaxImageFileBytes = std::size_t{256} << 20;
+// The largest edge of an SVG tile; larger ones are drawn smaller and scaled.
+constexpr double kMaxTileEdge = 8192;
+// Starts the keys of inline SVG markup; other keys start "file" or "data".
+constexpr std::string_view kInlineSvgPrefix = "inline-svg:";
 
 GObjectOwner<GdkPixbuf> PixbufFromBytes(const std::string& bytes) {
     GObjectOwner<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
@@ -70,14 +73,33 @@ std::unique_ptr<LoadedImage> ImageFromPixbuf(GdkPixbuf* pixbuf) {
     return image;
 }
 
+std::unique_ptr<LoadedImage> ImageFromSvg(std::string_view bytes) {
+    std::unique_ptr<SvgPicture> svg = SvgPicture::FromBytes(bytes);
+    if (!svg) return nullptr;
+    auto image = std::make_unique<LoadedImage>();
+    const SvgSize size = svg->size();
+    image->width = std::max(1, static_cast<int>(std::ceil(size.width - 0.001)));
+    image->height = std::max(1, static_cast<int>(std::ceil(size.height - 0.001)));
+    image->ratio_only = size.ratio_only;
+    image->svg = std::move(svg);
+    return image;
+}
+
+std::unique_ptr<LoadedImage> ImageFromBytes(const std::string& bytes) {
+    if (bytes.empty()) return nullptr;
+    if (LooksLikeSvg(bytes)) return ImageFromSvg(bytes);
+    return ImageFromPixbuf(PixbufFromBytes(bytes).get());
+}
+
 std::unique_ptr<LoadedImage> LoadImage(const ResourceLocation& location) {
     switch (location.kind) {
-        case ResourceLocation::Kind::LocalFile:
-            return ImageFromPixbuf(PixbufFromFile(location.target).get());
+        case ResourceLocation::Kind::LocalFile: {
+            const Result<std::string> bytes = platform::ReadWholeFile(location.target.c_str(), kMaxImageFileBytes);
+            return bytes.ok() ? ImageFromBytes(*bytes) : nullptr;
+        }
         case ResourceLocation::Kind::Embedded: {
             const std::optional<std::string> bytes = DecodeDataUri(location.target);
-            if (!bytes || bytes->empty()) return nullptr;
-            return ImageFromPixbuf(PixbufFromBytes(*bytes).get());
+            return bytes ? ImageFromBytes(*bytes) : nullptr;
         }
         case ResourceLocation::Kind::Refused:
             break;
@@ -86,6 +108,35 @@ std::unique_ptr<LoadedImage> LoadImage(const ResourceLocation& location) {
 }
 
 }  // namespace
+
+CairoSurface LoadedImage::TileOfSize(double tile_width, double tile_height) const {
+    if (!svg) return CairoSurface(cairo_surface_reference(surface.get()));
+    const int width = static_cast<int>(std::ceil(std::clamp(tile_width, 1.0, kMaxTileEdge)));
+    const int height = static_cast<int>(std::ceil(std::clamp(tile_height, 1.0, kMaxTileEdge)));
+    CairoSurface tile(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (cairo_surface_status(tile.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    CairoContext cr(cairo_create(tile.get()));
+    svg->Draw(cr.get(), 0, 0, width, height);
+    return tile;
+}
+
+const std::string& ImageStore::AddInlineSvg(std::string markup) {
+    // The same markup (the same page parsed again) keeps its key.
+    const auto known = inline_svg_keys_.find(markup);
+    if (known != inline_svg_keys_.end()) return known->second;
+    const std::string key = std::string(kInlineSvgPrefix) + std::to_string(inline_svg_.size());
+    inline_svg_.emplace(key, markup);
+    return inline_svg_keys_.emplace(std::move(markup), key).first->second;
+}
+
+const LoadedImage* ImageStore::FindInlineSvg(std::string_view key) {
+    if (key.substr(0, kInlineSvgPrefix.size()) != kInlineSvgPrefix) return nullptr;
+    const auto markup = inline_svg_.find(std::string(key));
+    if (markup == inline_svg_.end()) return nullptr;
+    auto found = images_.find(markup->first);
+    if (found == images_.end()) found = images_.emplace(markup->first, ImageFromSvg(markup->second)).first;
+    return found->second.get();
+}
 
 const LoadedImage* ImageStore::Find(const ResourceLocation& location) {
     if (location.kind == ResourceLocation::Kind::Refused) return nullptr;

@@ -23,28 +23,39 @@ public:
     LitehtmlDocument();
     ~LitehtmlDocument() override;
 
-    void SetStreamBase(const char* path) override;
+    void SetStreamBase(const platform::FilePath& path) override;
 
     Status LoadFromStream(const void* bytes, uint32_t length) override;
-    Status LoadFromFile(const char* path) override;
+    Status LoadFromFile(const platform::FilePath& path) override;
     PropertyRead ReadProperty(const std::wstring& path) override;
+    // The body's zoom is kept apart from its style: litehtml has no zoom, so
+    // the drawing is scaled instead and the layout keeps its width.
     void PutProperty(const std::wstring& path, const std::wstring& value) override;
+    void AddUserStyleSheet(const std::string& css) override;
     // The view and the body refer to this document and must not outlive it.
     std::unique_ptr<PageView> GetView() override;
     std::unique_ptr<BodyElement> GetBody() override;
     void Draw(Canvas& canvas, PixelSize size) override;
 
-    // For the view and the body.
-    void SetExtent(PixelSize extent) { extent_ = extent; }
+    // For the view and the body. The first extent after loading is also the
+    // viewport that media queries and vw/vh units refer to.
+    void SetExtent(PixelSize extent);
     // The laid-out content's size: at least the layout width, as wide as the
-    // widest content and exactly as tall as the content.
+    // widest content and exactly as tall as the content; times the zoom.
     std::optional<PixelSize> ContentSize();
+    // Glyphs drawn so far that no installed font has (drawn as boxes).
+    std::size_t MissingGlyphs() const { return text_.missing_glyphs(); }
+    // The root element laid out at the extent's width, for inspecting the
+    // layout; null without a loaded page or an extent.
+    litehtml::element::ptr LaidOutRoot();
 
 private:
     Status Load(std::string_view bytes, std::string base);
     bool Parse();
     // Lays the page out at the width unless it already is.
     bool LayOut(int width);
+    // The layout width for a drawing or an extent this wide: less by the zoom.
+    int LayoutWidthFor(int width) const;
 
     // Declared before the document, which deletes its fonts through the
     // container when it goes.
@@ -56,9 +67,18 @@ private:
     std::string base_;    // the document's path, or empty for memory input
     std::string stream_base_;  // the base that the next stream load takes
     BodyStyle body_style_;
+    double zoom_ = 1;
+    std::string user_css_;  // the user's style sheets, in the order given
     bool loaded_ = false;
+    // Of the page text; the container tells about its style sheets.
+    bool may_hold_right_to_left_ = false;
+    bool may_have_effects_ = false;
+    bool may_use_viewport_units_ = false;
+    bool may_use_flex_or_grid_ = false;
     bool styles_changed_ = false;
     std::optional<PixelSize> extent_;
+    std::optional<PixelSize> viewport_;         // the initial extent
+    std::optional<PixelSize> parsed_viewport_;  // the viewport of the last parse
     std::optional<int> layout_width_;
     std::shared_ptr<litehtml::document> document_;
 };

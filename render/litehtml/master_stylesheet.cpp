@@ -103,6 +103,9 @@ abbr[title], acronym[title] {
     text-decoration: underline;
 }
 
+[dir="rtl"] { direction: rtl; }
+[dir="ltr"] { direction: ltr; }
+
 center { text-align: center; }
 div[align="center"], p[align="center"], h1[align="center"], h2[align="center"],
 h3[align="center"], td[align="center"], th[align="center"] { text-align: center; }
@@ -140,9 +143,11 @@ hr {
     border-color: #808080;
 }
 
-img {
+img, svg {
     display: inline-block;
 }
+/* An inline svg is one picture; what is inside it is not laid out. */
+svg * { display: none; }
 
 table {
     display: table;

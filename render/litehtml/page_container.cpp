@@ -7,15 +7,20 @@
 #include "platform/whole_file.h"
 
 #include "render/litehtml/background_painter.h"
+#include "render/litehtml/bidi_lines.h"
 #include "render/litehtml/border_painter.h"
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/document_text.h"
 #include "render/litehtml/drawing_colour.h"
+#include "render/litehtml/effect_painter.h"
+#include "render/litehtml/flex_fallback.h"
 #include "render/litehtml/gobject_owners.h"
+#include "render/litehtml/inline_svg.h"
 #include "render/litehtml/line_break.h"
 #include "render/litehtml/presentational_elements.h"
 #include "render/litehtml/resource_location.h"
 #include "render/litehtml/viewport_elements.h"
+#include "render/litehtml/viewport_lengths.h"
 
 namespace vellis::native {
 namespace {
@@ -38,11 +43,6 @@ void ReplaceWithCase(litehtml::tstring& text, CaseFunction change) {
 }  // namespace
 
 PageContainer::PageContainer(TextRenderer& text, ImageStore& images) : text_(text), images_(images) {}
-
-void PageContainer::SetViewport(int width, int height) {
-    viewport_width_ = width;
-    viewport_height_ = height;
-}
 
 void PageContainer::BeginDrawing(const litehtml::position& page) {
     page_ = page;
@@ -83,10 +83,31 @@ void PageContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* t
                               litehtml::web_color color, const litehtml::position& pos) {
     const FontMetrics* metrics = text_.MetricsOf(font);
     if (text == nullptr || metrics == nullptr) return;
+    const TextCut* cut = effects_.CutOf(text);
+    if (cut != nullptr && cut->hidden) return;
+    const std::string drawn = cut != nullptr ? cut->text : std::string(text);
+    const TextEffects* effects = effects_.ForText(text);
     cairo_t* cr = ContextOf(hdc);
     CairoSavedState saved(cr);
     clips_.Apply(cr);
-    text_.DrawText(cr, text, font, DrawingColourOf(color), pos.x, pos.bottom() - metrics->descent);
+    const int baseline = pos.bottom() - metrics->descent;
+    DrawingColour shown = DrawingColourOf(color);
+    if (effects != nullptr) {
+        shown.alpha *= effects->opacity;
+        const Box bounds{static_cast<double>(pos.x), static_cast<double>(pos.y),
+                         static_cast<double>(text_.TextWidth(drawn, font)), static_cast<double>(pos.height)};
+        // The first shadow is on top.
+        for (auto shadow = effects->shadows.rbegin(); shadow != effects->shadows.rend(); ++shadow) {
+            DrawingColour colour = shadow->colour;
+            colour.alpha *= effects->opacity;
+            const Box moved{bounds.x + shadow->x, bounds.y + shadow->y, bounds.width, bounds.height};
+            PaintBlurred(cr, moved, shadow->blur, colour, [&](cairo_t* target) {
+                text_.AddTextPath(target, drawn, font, pos.x + static_cast<int>(std::lround(shadow->x)),
+                                  baseline + static_cast<int>(std::lround(shadow->y)));
+            });
+        }
+    }
+    text_.DrawText(cr, drawn, font, shown, pos.x, baseline);
 }
 
 int PageContainer::pt_to_px(int pt) const {
@@ -97,8 +118,18 @@ int PageContainer::get_default_font_size() const { return kDefaultFontSize; }
 
 const litehtml::tchar_t* PageContainer::get_default_font_name() const { return kDefaultFontFamily; }
 
+void PageContainer::BeginParsing(std::vector<std::string> inline_svg) {
+    styles_mention_rtl_ = false;
+    styles_mention_effects_ = false;
+    styles_mention_viewport_units_ = false;
+    styles_mention_flex_or_grid_ = false;
+    inline_svg_ = std::move(inline_svg);
+    next_inline_svg_ = 0;
+}
+
 const LoadedImage* PageContainer::FindImage(const char* src, const char* baseurl) {
     if (src == nullptr || *src == '\0') return nullptr;
+    if (const LoadedImage* inline_svg = images_.FindInlineSvg(src)) return inline_svg;
     const std::string base = (baseurl != nullptr && *baseurl != '\0') ? baseurl : base_;
     return images_.Find(LocateResource(src, base));
 }
@@ -110,12 +141,27 @@ void PageContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::lis
     PaintListMarker(cr, marker, marker.image.empty() ? nullptr : FindImage(marker.image.c_str(), marker.baseurl));
 }
 
+PaintEffects::ImageLookup PageContainer::ImageLookup() {
+    return [this](const std::string& src, const std::string& baseurl) { return FindImage(src.c_str(), baseurl.c_str()); };
+}
+
+void PageContainer::CutOverflowingLines(const litehtml::element::ptr& root) {
+    effects_.CutOverflowingLines(root, [this](const std::string& text, litehtml::uint_ptr font) {
+        return text_.TextWidth(text, font);
+    });
+}
+
 void PageContainer::load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, bool) {
+    if (src == nullptr || PaintEffects::IsMarker(src)) return;
     FindImage(src, baseurl);
 }
 
 void PageContainer::get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl,
                                    litehtml::size& sz) {
+    if (src != nullptr && PaintEffects::IsMarker(src)) {
+        sz = effects_.MarkerImageSize(src, ImageLookup());
+        return;
+    }
     const LoadedImage* image = FindImage(src, baseurl);
     sz.width = image != nullptr ? image->width : 0;
     sz.height = image != nullptr ? image->height : 0;
@@ -123,6 +169,12 @@ void PageContainer::get_image_size(const litehtml::tchar_t* src, const litehtml:
 
 void PageContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) {
     cairo_t* cr = ContextOf(hdc);
+    if (PaintEffects::IsMarker(bg.image)) {
+        // Not within a saved state: the marker may open or close a group.
+        effects_.PaintMarker(cr, bg, bg.is_root ? page_ : bg.clip_box, ImageLookup(),
+                             [this](cairo_t* target) { clips_.Apply(target); });
+        return;
+    }
     CairoSavedState saved(cr);
     clips_.Apply(cr);
     const LoadedImage* image = bg.image.empty() ? nullptr : FindImage(bg.image.c_str(), bg.baseurl.c_str());
@@ -181,6 +233,10 @@ void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring&
     if (!bytes.ok()) return;
     text = DocumentTextAsUtf8(*bytes);
     baseurl = location.target;
+    if (MayHoldRightToLeftText(text)) styles_mention_rtl_ = true;
+    if (MayHaveEffects(text)) styles_mention_effects_ = true;
+    if (MayUseViewportUnits(text)) styles_mention_viewport_units_ = true;
+    if (MayUseFlexOrGrid(text)) styles_mention_flex_or_grid_ = true;
 }
 
 void PageContainer::set_clip(const litehtml::position& pos, const litehtml::border_radiuses& bdr_radius,
@@ -193,7 +249,7 @@ void PageContainer::del_clip() { clips_.Pop(); }
 void PageContainer::get_client_rect(litehtml::position& client) const {
     // No height: litehtml stretches the root to the client rectangle, and a
     // short page must measure as tall as its content only.
-    client = litehtml::position(0, 0, viewport_width_, 0);
+    client = litehtml::position(0, 0, layout_width_, 0);
 }
 
 std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml::tchar_t* tag_name,
@@ -205,6 +261,7 @@ std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml:
     if (tag == "html") return std::make_shared<ViewportRoot>(doc);
     if (tag == "td" || tag == "th") return std::make_shared<TableCell>(doc);
     if (tag == "br") return std::make_shared<LineBreak>(doc);
+    if (tag == "svg") return CreateInlineSvg(doc);
     if (tag == "ol" || tag == "ul") {
         const auto type = attributes.find("type");
         if (type != attributes.end() && ListStyleForType(tag_name, type->second.c_str()) != nullptr) {
@@ -214,12 +271,20 @@ std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml:
     return nullptr;
 }
 
+std::shared_ptr<litehtml::element> PageContainer::CreateInlineSvg(const std::shared_ptr<litehtml::document>& doc) {
+    if (next_inline_svg_ >= inline_svg_.size()) return nullptr;
+    std::string& markup = inline_svg_[next_inline_svg_++];
+    // An <svg> inside another is part of the outer one's picture.
+    if (markup.empty()) return nullptr;
+    return std::make_shared<InlineSvg>(doc, images_.AddInlineSvg(std::move(markup)));
+}
+
 void PageContainer::get_media_features(litehtml::media_features& media) const {
     media.type = litehtml::media_type_screen;
-    media.width = viewport_width_;
-    media.height = viewport_height_;
-    media.device_width = viewport_width_;
-    media.device_height = viewport_height_;
+    media.width = viewport_.width;
+    media.height = viewport_.height;
+    media.device_width = viewport_.width;
+    media.device_height = viewport_.height;
     media.color = 8;
     media.color_index = 256;
     media.monochrome = 0;

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <litehtml/litehtml.h>
 
+#include "render/html_engine.h"
 #include "render/litehtml/clip_stack.h"
 #include "render/litehtml/image_store.h"
+#include "render/litehtml/paint_effects.h"
 #include "render/litehtml/text_renderer.h"
 
 namespace vellis::native {
@@ -21,14 +24,36 @@ public:
 
     // What relative URLs resolve against: the document's path, or empty.
     void SetBase(std::string base) { base_ = std::move(base); }
-    // The width to lay out at and the viewport height for media queries.
-    void SetViewport(int width, int height);
+    // The viewport that media queries and vw/vh units refer to; litehtml
+    // reads it while parsing.
+    void SetViewport(PixelSize viewport) { viewport_ = viewport; }
+    // The width to lay out at: the client area's width.
+    void SetLayoutWidth(int width) { layout_width_ = width; }
     // Declarations for the body's inline style, used by the next parse.
     void SetBodyDeclarations(std::string declarations) { body_declarations_ = std::move(declarations); }
+    // Before each parse: the markup of the page's <svg> elements, in order
+    // (see InlineSvgMarkup).
+    void BeginParsing(std::vector<std::string> inline_svg);
+    // The picture a src attribute names, as the page's images resolve it.
+    const LoadedImage* FindPicture(const char* src) { return FindImage(src, nullptr); }
     // Before each drawing: the page's area, which the root background fills.
     void BeginDrawing(const litehtml::position& page);
+    // After each drawing, before the context is read.
+    void EndDrawing(cairo_t* cr) { effects_.EndDrawing(cr); }
+    // After parsing and after each layout: the effects litehtml leaves out.
+    void CollectEffects(const litehtml::element::ptr& root) { effects_.Collect(root, this); }
+    void CutOverflowingLines(const litehtml::element::ptr& root);
+    // Whether a style sheet imported since the last parse may use them.
+    bool StylesMentionEffects() const { return styles_mention_effects_; }
+    // Whether one may use vw, vh, vmin or vmax.
+    bool StylesMentionViewportUnits() const { return styles_mention_viewport_units_; }
+    // Whether one may lay out flex or grid containers.
+    bool StylesMentionFlexOrGrid() const { return styles_mention_flex_or_grid_; }
 
     const std::string& caption() const { return caption_; }
+    // Whether a style sheet imported since the last parse may set a
+    // right-to-left direction.
+    bool StylesMentionRightToLeft() const { return styles_mention_rtl_; }
 
     litehtml::uint_ptr create_font(const litehtml::tchar_t* face_name, int size, int weight,
                                    litehtml::font_style italic, unsigned int decoration,
@@ -65,6 +90,8 @@ public:
 
 private:
     const LoadedImage* FindImage(const char* src, const char* baseurl);
+    PaintEffects::ImageLookup ImageLookup();
+    std::shared_ptr<litehtml::element> CreateInlineSvg(const std::shared_ptr<litehtml::document>& doc);
 
     TextRenderer& text_;
     ImageStore& images_;
@@ -72,8 +99,15 @@ private:
     std::string base_;
     std::string body_declarations_;
     std::string caption_;
-    int viewport_width_ = 0;
-    int viewport_height_ = 0;
+    bool styles_mention_rtl_ = false;
+    bool styles_mention_effects_ = false;
+    bool styles_mention_viewport_units_ = false;
+    bool styles_mention_flex_or_grid_ = false;
+    PaintEffects effects_;
+    std::vector<std::string> inline_svg_;
+    std::size_t next_inline_svg_ = 0;
+    PixelSize viewport_{0, 0};
+    int layout_width_ = 0;
     litehtml::position page_;
 };
 

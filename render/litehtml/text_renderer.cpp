@@ -142,7 +142,17 @@ PangoLayout* TextRenderer::ShapedForDrawing(Font& font, const std::string& text)
     GObjectOwner<PangoLayout> layout(pango_layout_new(context_.get()));
     pango_layout_set_font_description(layout.get(), font.description.get());
     pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+    missing_glyphs_ += static_cast<std::size_t>(std::max(0, pango_layout_get_unknown_glyphs_count(layout.get())));
     return font.drawn.emplace(text, std::move(layout)).first->second.get();
+}
+
+void TextRenderer::AddTextPath(cairo_t* cr, const std::string& text, FontHandle handle, int x, int baseline) {
+    Font* font = Find(handle);
+    if (font == nullptr || text.empty()) return;
+    PangoLayout* layout = ShapedForDrawing(*font, text);
+    const double layout_top = baseline - static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    cairo_move_to(cr, x, std::round(layout_top));
+    pango_cairo_layout_path(cr, layout);
 }
 
 void TextRenderer::DrawText(cairo_t* cr, const std::string& text, FontHandle handle, const DrawingColour& color, int x,

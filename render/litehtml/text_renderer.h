@@ -58,7 +58,15 @@ public:
     // with the font's decorations across its width.
     void DrawText(cairo_t* cr, const std::string& text, FontHandle font, const DrawingColour& color, int x, int baseline);
 
+    // Adds the outlines of the text's glyphs, placed as DrawText places them,
+    // to the context's path (for shadows).
+    void AddTextPath(cairo_t* cr, const std::string& text, FontHandle font, int x, int baseline);
+
     const FontFamilyResolver& families() const { return *families_; }
+
+    // How many glyphs of the texts shaped for drawing so far no installed
+    // font had (each distinct text of a font counted once).
+    std::size_t missing_glyphs() const { return missing_glyphs_; }
 
 private:
     struct Font;
@@ -72,6 +80,7 @@ private:
     std::unique_ptr<FontFamilyResolver> families_;
     std::map<FontHandle, std::unique_ptr<Font>> fonts_;
     FontHandle next_handle_ = 1;
+    std::size_t missing_glyphs_ = 0;
 };
 
 }  // namespace vellis::native

@@ -26,11 +26,14 @@ public:
 
     // A document loaded from a stream has no base URL: relative references
     // in it do not resolve, whatever file its bytes came from.
-    void SetStreamBase(const char* /*path*/) override {}
+    void SetStreamBase(const platform::FilePath& /*path*/) override {}
     Status LoadFromStream(const void* bytes, uint32_t length) override;
-    Status LoadFromFile(const char* path) override;
+    Status LoadFromFile(const platform::FilePath& path) override;
     PropertyRead ReadProperty(const std::wstring& path) override;
     void PutProperty(const std::wstring& path, const std::wstring& value) override;
+    // A new style sheet at the end of the document's own (createStyleSheet),
+    // holding the rules.
+    void AddUserStyleSheet(const std::string& css) override;
     std::unique_ptr<PageView> GetView() override;
     std::unique_ptr<BodyElement> GetBody() override;
     void Draw(Canvas& canvas, PixelSize size) override;

@@ -76,12 +76,12 @@ check "its thumbnail is 128 pixels wide" bash -c "file -b $scratch/notes.png | g
 if [ -f docs/vellis.1 ]; then
   check "man shows the unpacked page" bash -c "MANWIDTH=80 man -l $root/usr/share/man/man1/vellis.1.gz | grep -q thumbnail"
 fi
-# The sample settings file names every key that the module writes.
-cp -r "$root/usr/lib/vellis" "$scratch/module"
-"$scratch/module/vellis" config --defaults > /dev/null
-written=$(sed -n 's/^\([a-z_]*\)=.*/\1/p' "$scratch/module/vellis.so.ini" | sort)
-sampled=$(sed -n 's/^;\([a-z_]*\)=.*/\1/p' packaging/windows/settings-sample.ini | sort)
-check "the sample settings file names every key ($(echo $written))" test "$written" = "$sampled"
+# The sample settings file names every key that the settings store reads.
+read_keys=$(grep -oE '(ReadWholeString\(|kSettingsSection, )"[a-z_]+"' settings/plugin_settings.cpp |
+            sed 's/.*"\([a-z_]*\)"/\1/' | sort -u)
+sampled=$(sed -n 's/^;\([a-z_]*\)=.*/\1/p' packaging/windows/settings-sample.ini | sort -u)
+check "the settings store reads its keys where this check finds them" test "$(echo "$read_keys" | wc -l)" -ge 4
+check "the sample settings file names every key ($(echo $read_keys))" test "$read_keys" = "$sampled"
 
 # -- Windows archive -------------------------------------------------------------
 check "the Windows archive is there" test -f "$zip"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "base/unicode_text.h"
 #include "render/dib_layout.h"
 
 namespace vellis {
@@ -117,21 +118,26 @@ private:
     int32_t layout_width_;
 };
 
+// Names as the log shows them: wide ones in UTF-8.
+std::string Named(const platform::FilePath& path) {
+    return path.is_wide() ? Utf8FromUtf16(path.wide()) : path.narrow();
+}
+
 class FakeDocument final : public EngineDocument, Tracked {
 public:
     FakeDocument() : Tracked("document") {}
-    void SetStreamBase(const char* path) override {
-        Log(std::string("stream base ") + path);
-        State().stream_base = path;
+    void SetStreamBase(const platform::FilePath& path) override {
+        Log("stream base " + Named(path));
+        State().stream_base = Named(path);
     }
     Status LoadFromStream(const void* bytes, uint32_t length) override {
         Log("load stream " + std::to_string(length));
         State().loaded_bytes.assign(static_cast<const char*>(bytes), length);
         return LoadResult();
     }
-    Status LoadFromFile(const char* path) override {
-        Log(std::string("load file ") + path);
-        State().loaded_path = path;
+    Status LoadFromFile(const platform::FilePath& path) override {
+        Log("load file " + Named(path));
+        State().loaded_path = Named(path);
         return LoadResult();
     }
     PropertyRead ReadProperty(const std::wstring& path) override {
@@ -147,6 +153,7 @@ public:
     void PutProperty(const std::wstring& path, const std::wstring& value) override {
         Log("put " + Narrow(path) + "=" + Narrow(value));
     }
+    void AddUserStyleSheet(const std::string& css) override { Log("user style sheet " + css); }
     std::unique_ptr<PageView> GetView() override {
         Log("view");
         if (State().script.no_view) return nullptr;

@@ -48,7 +48,7 @@ struct FakeEngineState {
     int documents_created = 0;
     int bitmaps_selected = 0;
     std::string loaded_bytes;
-    std::string loaded_path;
+    std::string loaded_path;  // wide names in UTF-8
     std::string stream_base;
     int state_reads = 0;
 };

@@ -1,8 +1,12 @@
 #include "markdown/markdown_conversion.h"
+#include "markdown/markdown_extensions.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/support/fake_engine.h"
 #include "tests/support/temp_folder.h"
@@ -110,6 +114,51 @@ INSTANTIATE_TEST_SUITE_P(
         FeatureCase{"StyleBlockLeftOut", "<style>p{color:red}</style>\n\ntext\n", "<p>text</p>", "<style>"},
         FeatureCase{"NoTableOfContentsAnchors", "# Head\n", "<h1>Head</h1>", "id="}),
     [](const ::testing::TestParamInfo<FeatureCase>& info) { return std::string(info.param.name); });
+
+// Each extension that a settings list may name, shown by a text that it
+// changes: the fragment holds `shows` with it and not without it.
+struct ExtensionCase {
+    const char* name;
+    const char* markdown;
+    const char* shows;
+};
+
+const ExtensionCase kExtensionCases[] = {
+    {"fenced_code", "```c\nint x;\n```\n", "<pre><code class=\"c\">int x;"},
+    {"autolink", "see https://example.org now\n", "<a href=\"https://example.org\">"},
+    {"footnotes", "text[^1]\n\n[^1]: the note\n", "class=\"footnotes\""},
+    {"github_tags", "<my-tag>x</my-tag>\n", "<my-tag>x</my-tag>"},
+    {"no_smartypants", "\"quoted\" -- text...\n", "<p>\"quoted\" -- text...</p>"},
+    {"toc", "# Head\n", "<h1 id=\"Head\">"},
+    {"definition_lists", "term\n: definition\n", "<dt>term</dt>"},
+    {"explicit_lists", "1. one\n\n* two\n", "<ul>"},
+    {"no_superscript", "a^b\n", "a^b"},
+    {"no_alpha_lists", "a. one\nb. two\n", "<p>a. one"},
+    {"no_title_block", "% Title\n% Author\n% Date\n\nbody\n", "Author"},
+};
+
+TEST(MarkdownExtensions, EachNamedExtensionChangesItsText) {
+    for (const MarkdownExtension& extension : KnownMarkdownExtensions()) {
+        const auto row = std::find_if(std::begin(kExtensionCases), std::end(kExtensionCases),
+                                      [&](const ExtensionCase& c) { return std::string(c.name) == extension.name; });
+        ASSERT_NE(row, std::end(kExtensionCases)) << extension.name << " has no case";
+        const PictureSource source{row->markdown, static_cast<intptr_t>(std::strlen(row->markdown)), 1};
+        const Result<std::string> with = ConvertMarkdown(source, ChooseMarkdownExtensions(row->name).flags);
+        const Result<std::string> without = ConvertMarkdown(source);
+        ASSERT_TRUE(with.ok() && without.ok()) << row->name;
+        EXPECT_NE(with->find(row->shows), std::string::npos) << row->name << ": " << *with;
+        EXPECT_EQ(without->find(row->shows), std::string::npos) << row->name << ": " << *without;
+    }
+}
+
+TEST(MarkdownExtensions, ListsTakeNamesInAnyCaseAndSetUnknownOnesAside) {
+    const MarkdownExtensionChoice choice = ChooseMarkdownExtensions(" Fenced_Code,,autolink , sparkles,\tfootnotes");
+    EXPECT_EQ(choice.flags, ChooseMarkdownExtensions("fenced_code").flags | ChooseMarkdownExtensions("autolink").flags |
+                                ChooseMarkdownExtensions("footnotes").flags);
+    EXPECT_EQ(choice.unknown, std::vector<std::string>{"sparkles"});
+    EXPECT_EQ(ChooseMarkdownExtensions("").flags, 0u);
+    EXPECT_EQ(ChooseMarkdownExtensions("nothing, known").unknown, (std::vector<std::string>{"nothing", "known"}));
+}
 
 TEST_F(MarkdownFile, ReadsFromTheOffset) {
     EXPECT_EQ(FromFile("skip this# Title\n", 9), Page("<h1>Title</h1>"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,8 +16,8 @@ namespace {
 
 using testing::FakeEngine;
 
-// A rows answer that answers `rows` whatever the page measures.
-PageRows TopRowsAnswer(int32_t rows) {
+// A rows answer that answers `rows` whatever the picture measures.
+PageRows RowsAnswer(int32_t rows) {
     return [rows](PixelSize) -> Result<int32_t> { return rows; };
 }
 using Log = std::vector<std::string>;
@@ -117,6 +118,51 @@ TEST_F(Rasterise, PictureTakesTheFullContentSize) {
     }
 }
 
+TEST_F(Rasterise, AShapeCutsAndScalesOnlyTheFinalDrawing) {
+    const struct {
+        const char* name;
+        PictureShape shape;
+        PixelSize content;
+        PixelSize picture;
+        bool zoomed;
+    } cases[] = {
+        {"the top of a long page", {1, 600, {}}, {800, 50000}, {800, 600}, false},
+        {"the top of a wide page is cut at the initial width", {1, 600, {}}, {2000, 5000}, {800, 600}, false},
+        {"a page shorter than its top", {1, 600, {}}, {800, 250}, {800, 250}, false},
+        {"scaled", {2, std::nullopt, {}}, {900, 1000}, {1800, 2000}, true},
+        {"scaled sides round to the nearest pixel", {1.5, std::nullopt, {}}, {801, 3}, {1202, 5}, true},
+        {"a scaled top", {0.5, 100, {}}, {800, 5000}, {400, 50}, true},
+    };
+    for (const auto& c : cases) {
+        script().content = c.content;
+        FakeEngine().log.clear();
+        const Result<DibPicture> picture = RasterisePage(*document_, initial_, c.shape);
+        ASSERT_TRUE(picture.ok()) << c.name;
+        const Copied copied = CopyOut(*picture);
+        EXPECT_EQ(copied.header.biWidth, c.picture.width) << c.name;
+        EXPECT_EQ(copied.header.biHeight, c.picture.height) << c.name;
+        const Log& log = FakeEngine().log;
+        // The measurement is made unzoomed; the zoom comes before the final extent.
+        const auto zoom = std::find_if(log.begin(), log.end(),
+                                       [](const std::string& e) { return e.rfind("put .body.style.zoom=", 0) == 0; });
+        EXPECT_EQ(zoom != log.end(), c.zoomed) << c.name;
+        if (zoom != log.end()) {
+            EXPECT_GT(zoom - log.begin(), std::find(log.begin(), log.end(), "scrollHeight") - log.begin()) << c.name;
+        }
+        const std::string final_bitmap = "bitmap " + std::to_string(c.picture.width) + "x" +
+                                         std::to_string(c.picture.height);
+        EXPECT_NE(std::find(log.begin(), log.end(), final_bitmap), log.end()) << c.name;
+        EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("bitmap", 0) == 0; }),
+                  2)
+            << c.name;
+    }
+    script().content = {800, 10};
+    FakeEngine().log.clear();
+    ASSERT_TRUE(RasterisePage(*document_, initial_, {1.25, std::nullopt, {}}).ok());
+    EXPECT_NE(std::find(FakeEngine().log.begin(), FakeEngine().log.end(), "put .body.style.zoom=1.25"),
+              FakeEngine().log.end());
+}
+
 TEST_F(Rasterise, LaysOutAtTheInitialSizeItIsGiven) {
     script().content = {10, 10};
     ASSERT_TRUE(RasterisePage(*document_, {1024, 10}).ok());
@@ -131,15 +177,16 @@ TEST_F(Rasterise, DrawsOnlyTheRowsAskedFor) {
         int32_t height;  // of the picture; the page measures 800 x 5000
     } cases[] = {
         {"no answer: the whole page", {}, 5000},
-        {"the top 300 rows", TopRows(300), 300},
-        {"no fixed rows: the whole page", TopRows(0), 5000},
-        {"more rows than the page has", TopRows(9000), 5000},
-        {"an answer from the measured size", [](PixelSize page) -> Result<int32_t> { return page.width / 2; }, 400},
+        {"the top 300 rows", RowsAnswer(300), 300},
+        {"more rows than the page has", RowsAnswer(9000), 5000},
+        {"an answer from the size", [](PixelSize page) -> Result<int32_t> { return page.width / 2; }, 400},
     };
     for (const auto& c : cases) {
         script().content = {800, 5000};
         FakeEngine().log.clear();
-        const Result<DibPicture> picture = RasterisePage(*document_, initial_, c.rows);
+        PictureShape shape;
+        shape.rows = c.rows;
+        const Result<DibPicture> picture = RasterisePage(*document_, initial_, shape);
         ASSERT_TRUE(picture.ok()) << c.name;
         EXPECT_EQ(CopyOut(*picture).header.biHeight, c.height) << c.name;
         const Log& log = FakeEngine().log;
@@ -151,23 +198,26 @@ TEST_F(Rasterise, DrawsOnlyTheRowsAskedFor) {
     }
 }
 
-TEST_F(Rasterise, RowsAnswerIsToldThePageBeforeItIsDrawn) {
+TEST_F(Rasterise, RowsAnswerIsToldThePictureBeforeItIsDrawn) {
     script().content = {1200, 3000};
     std::vector<std::string> seen;
-    const PageRows stop = [&](PixelSize page) -> Result<int32_t> {
-        seen.push_back(DescribeSize(page));
+    PictureShape shape;
+    shape.scale = 2;
+    shape.rows = [&](PixelSize picture) -> Result<int32_t> {
+        seen.push_back(DescribeSize(picture));
         seen.push_back(FakeEngine().log.back());
         return Failure{FailureReason::Cancelled, "size only"};
     };
     const int live_before = FakeEngine().live_objects;
-    const Result<DibPicture> picture = RasterisePage(*document_, initial_, stop);
+    const Result<DibPicture> picture = RasterisePage(*document_, initial_, shape);
     ASSERT_FALSE(picture.ok());
     EXPECT_EQ(picture.failure().reason, FailureReason::Cancelled);
-    EXPECT_EQ(seen, (std::vector<std::string>{"1200 x 3000 pixels", "scrollHeight"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"2400 x 6000 pixels", "scrollHeight"}));
     EXPECT_EQ(FakeEngine().live_objects, live_before);
-    for (const std::string& entry : FakeEngine().log) EXPECT_NE(entry, "bitmap 1200x3000");
+    for (const std::string& entry : FakeEngine().log) EXPECT_EQ(entry.rfind("bitmap 2400", 0), std::string::npos);
 
-    const Result<DibPicture> none = RasterisePage(*document_, initial_, TopRowsAnswer(0));
+    shape.rows = RowsAnswer(0);
+    const Result<DibPicture> none = RasterisePage(*document_, initial_, shape);
     ASSERT_FALSE(none.ok());
     EXPECT_EQ(Describe(none.failure()), "internal error: 0 rows asked for");
 }

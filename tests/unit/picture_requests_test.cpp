@@ -119,12 +119,12 @@ TEST_F(PictureRequest, InfoReportsThePictureSizeAndFreesTheBlocks) {
     EXPECT_EQ(header.biHeight, info.height);
 }
 
-TEST_F(PictureRequest, TopOptionCutsThePictureForBothRequests) {
-    ASSERT_TRUE(SetNextRequestOptions("top=200"));
+TEST_F(PictureRequest, TopHeightCutsThePictureForBothRequests) {
+    ASSERT_TRUE(SetNextRequestOptions("top_height=200"));
     PictureInfo info{};
     ASSERT_EQ(RequestPictureInfo({"# x", 3, 1}, info).reason(), FailureReason::None);
     EXPECT_EQ(info.height, 200);
-    ASSERT_TRUE(SetNextRequestOptions("top=200"));
+    ASSERT_TRUE(SetNextRequestOptions("top_height=200"));
     ASSERT_EQ(Picture({"# x", 3, 1}), FailureReason::None);
     EXPECT_EQ(platform::LocalMemorySize(pixels_), 2400u * 200u);
     // Used up by the request that took it.

@@ -21,13 +21,34 @@ TEST(RequestSettings, StartFromTheRecord) {
     EXPECT_EQ(settings.initial_height, 600);
     EXPECT_FALSE(settings.kind);
     EXPECT_EQ(settings.base_folder, "");
+    EXPECT_EQ(settings.scale, 1);
+    EXPECT_FALSE(settings.top_height);
+}
+
+TEST(RequestSettings, OptionsOverTheSettingsFilesKeys) {
+    PluginSettings record;
+    record.markdown_syntax_extensions = "fenced_code";
+    record.stylesheet = "/styles/dark.css";
+    record.scale = 2;
+    RequestSettings settings = RequestSettingsFrom(record);
+    EXPECT_EQ(settings.markdown_extensions, "fenced_code");
+    EXPECT_EQ(settings.stylesheet_path, "/styles/dark.css");
+    EXPECT_EQ(settings.scale, 2);
+    ASSERT_TRUE(ApplyRequestOptions("markdown_extensions=autolink,toc\nstylesheet=light.css\nscale=0.5\ntop_height=300",
+                                    settings));
+    EXPECT_EQ(settings.markdown_extensions, "autolink,toc");
+    EXPECT_EQ(settings.stylesheet_path, "light.css");
+    EXPECT_EQ(settings.scale, 0.5);
+    EXPECT_EQ(settings.top_height, 300);
+    ASSERT_TRUE(ApplyRequestOptions("markdown_extensions=\nstylesheet=\nscale=4", settings));
+    EXPECT_EQ(settings.markdown_extensions, "");
+    EXPECT_EQ(settings.stylesheet_path, "");
+    EXPECT_EQ(settings.scale, 4);
 }
 
 TEST(RequestSettings, OptionsThatAreTaken) {
     RequestSettings settings = Defaults();
-    EXPECT_EQ(settings.top_rows, 0);
-    ASSERT_TRUE(ApplyRequestOptions("initial_width=1200\r\n\ninitial_height=1\nas=MarkDown\nbase=/docs/a b\ntop=640\n", settings));
-    EXPECT_EQ(settings.top_rows, 640);
+    ASSERT_TRUE(ApplyRequestOptions("initial_width=1200\r\n\ninitial_height=1\nas=MarkDown\nbase=/docs/a b\n", settings));
     EXPECT_EQ(settings.initial_width, 1200);
     EXPECT_EQ(settings.initial_height, 1);
     EXPECT_EQ(settings.kind, DocumentKind::Markdown);
@@ -51,8 +72,12 @@ TEST(RequestSettings, RefusedOptionsChangeNothing) {
         {"no number", "initial_width=", "option initial_width=: a size"},
         {"unknown kind", "as=text", "option as=text: markdown or html is needed"},
         {"empty base", "base=", "option base=: a folder is needed"},
-        {"no rows", "top=0", "option top=0: a size from 1 to 100000 pixels"},
         {"unknown key", "zoom=2", "unknown option 'zoom=2'"},
+        {"scale too large", "scale=4.5", "option scale=4.5: a factor from 0.5 to 4 is needed"},
+        {"scale too small", "scale=0.25", "option scale=0.25: a factor"},
+        {"scale not a number", "scale=2x", "option scale=2x: a factor"},
+        {"zero top height", "top_height=0", "option top_height=0: a size from 1 to 100000 pixels"},
+        {"no top height", "top_height=", "option top_height=: a size"},
         {"no value", "initial_width", "unknown option 'initial_width'"},
         {"a good line before a bad one", "initial_width=700\nas=pdf", "option as=pdf"},
     };

@@ -76,6 +76,39 @@ TEST_F(SettingsStore, SizesAreTakenWithoutRangeTest) {
     EXPECT_EQ(Settings().initial_height, 0);
 }
 
+TEST_F(SettingsStore, KeysOnlyTheFileSets) {
+    LoadSettings();
+    EXPECT_EQ(Settings().markdown_syntax_extensions, "");
+    EXPECT_EQ(Settings().stylesheet, "");
+    EXPECT_EQ(Settings().scale, 1);
+    EXPECT_FALSE(Settings().preview);
+
+    Load("[vellis]\nmarkdown_extensions=fenced_code, nope\nstylesheet= dark.css \nscale=1.5\npreview=1\n");
+    EXPECT_EQ(Settings().markdown_syntax_extensions, "fenced_code, nope");
+    EXPECT_EQ(Settings().stylesheet, "dark.css");
+    EXPECT_EQ(Settings().scale, 1.5);
+    EXPECT_TRUE(Settings().preview);
+
+    const struct {
+        const char* text;
+        double scale;
+    } scales[] = {{"4", 4}, {"12", 4}, {"0.25", 0.5}, {"0", 0.5}, {".75", 0.75}, {"-2", 1}, {"1,5", 1}, {"", 1}};
+    for (const auto& c : scales) {
+        Load(std::string("[vellis]\nscale=") + c.text + "\npreview=yes\n");
+        EXPECT_EQ(Settings().scale, c.scale) << c.text;
+        EXPECT_FALSE(Settings().preview) << c.text;
+    }
+}
+
+TEST_F(SettingsStore, FileNamesResolveInTheModulesFolder) {
+    EXPECT_EQ(ResolveBesideModule("dark.css"), (folder_ / "dark.css").string());
+    EXPECT_EQ(ResolveBesideModule("styles/dark.css"), (folder_ / "styles/dark.css").string());
+    EXPECT_EQ(ResolveBesideModule("/etc/dark.css"), "/etc/dark.css");
+    EXPECT_EQ(ResolveBesideModule("C:\\styles\\dark.css"), "C:\\styles\\dark.css");
+    EXPECT_EQ(ResolveBesideModule("\\\\server\\dark.css"), "\\\\server\\dark.css");
+    EXPECT_EQ(ResolveBesideModule(""), "");
+}
+
 TEST_F(SettingsStore, SaveFromNothingWritesSectionThenFourKeysInOrder) {
     Settings().initial_width = 1280;
     Settings().initial_height = -5;

@@ -30,7 +30,7 @@ int32_t LayoutWidth(const CommandLine& line, const PluginApi& plugin) {
 
 // The options of this request: the top rows, and the run options given.
 std::string ThumbnailOptions(const CommandLine& line, int32_t rows) {
-    std::string options = "top=" + std::to_string(rows) + "\n";
+    std::string options = "top_height=" + std::to_string(rows) + "\n";
     if (line.width) options += "initial_width=" + *line.width + "\n";
     if (line.height) options += "initial_height=" + *line.height + "\n";
     if (line.kind) options += "as=" + *line.kind + "\n";
