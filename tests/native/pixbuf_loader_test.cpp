@@ -118,6 +118,12 @@ IncrementalLoad LoadIncrementally(const std::string& bytes, std::size_t chunk, i
 
 std::string Message(const Error& error) { return error ? error->message : "(no error)"; }
 
+// The format's name, which gdk-pixbuf hands over as a copy.
+std::string FormatName(GdkPixbufFormat* format) {
+    const UniqueHandle<gchar*, CallOnClose<g_free>> name(gdk_pixbuf_format_get_name(format));
+    return name ? name.get() : "";
+}
+
 class PixbufLoader : public ::testing::Test {
 protected:
     std::string File(const std::string& name, const std::string& bytes) {
@@ -132,7 +138,7 @@ TEST_F(PixbufLoader, IsListedWithItsTypes) {
     GSList* formats = gdk_pixbuf_get_formats();
     for (GSList* item = formats; item; item = item->next) {
         auto* format = static_cast<GdkPixbufFormat*>(item->data);
-        if (std::strcmp(gdk_pixbuf_format_get_name(format), "vellis") == 0) ours = format;
+        if (FormatName(format) == "vellis") ours = format;
     }
     g_slist_free(formats);
     ASSERT_NE(ours, nullptr) << "GDK_PIXBUF_MODULE_FILE=" << (std::getenv("GDK_PIXBUF_MODULE_FILE") ?: "");
@@ -275,7 +281,7 @@ TEST_F(PixbufLoader, FileInfoTellsThePageSize) {
     int width = 0, height = 0;
     GdkPixbufFormat* format = gdk_pixbuf_get_file_info(path.c_str(), &width, &height);
     ASSERT_NE(format, nullptr);
-    EXPECT_STREQ(gdk_pixbuf_format_get_name(format), "vellis");
+    EXPECT_EQ(FormatName(format), "vellis");
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 3600);
 }
@@ -288,7 +294,7 @@ TEST_F(PixbufLoader, OtherFilesAreLeftToOtherLoaders) {
     for (const auto& [path, expected] : {std::pair{png, "png"}, std::pair{svg, "svg"}}) {
         GdkPixbufFormat* format = gdk_pixbuf_get_file_info(path.c_str(), nullptr, nullptr);
         ASSERT_NE(format, nullptr) << path;
-        EXPECT_STREQ(gdk_pixbuf_format_get_name(format), expected) << path;
+        EXPECT_EQ(FormatName(format), expected) << path;
     }
     Error error;
     EXPECT_FALSE(Pixbuf(gdk_pixbuf_new_from_file(text.c_str(), error.put())));
