@@ -126,10 +126,6 @@ std::string FormatName(GdkPixbufFormat* format) {
 
 class PixbufLoader : public ::testing::Test {
 protected:
-    std::string File(const std::string& name, const std::string& bytes) {
-        testing::WriteFile(folder_ / name, bytes);
-        return (folder_ / name).string();
-    }
     testing::TempFolder folder_;
 };
 
@@ -165,7 +161,7 @@ TEST_F(PixbufLoader, LoadsDocumentsWholeAndAtASize) {
         {"HTML by its markers under a Markdown name", "page.md", "<html><body><table><tr><td>x</td></tr></table>"},
     };
     for (const auto& c : cases) {
-        const std::string path = File(c.file, c.bytes);
+        const std::string path = folder_.Write(c.file, c.bytes);
         Error error;
         const Pixbuf whole(gdk_pixbuf_new_from_file(path.c_str(), error.put()));
         ASSERT_TRUE(whole) << c.name << ": " << Message(error);
@@ -193,7 +189,7 @@ TEST_F(PixbufLoader, GivesThePluginsPictureOfTheSameFile) {
         {"page.html", "<!-- saved -->\n<html><body><h1>Page</h1><p>Text <i>here</i>.</p></body></html>"},
     };
     for (const auto& c : cases) {
-        const std::string path = File(c.file, c.bytes);
+        const std::string path = folder_.Write(c.file, c.bytes);
         const std::string rendered = (folder_ / "rendered.png").string();
         const testing::ProgramRun run = testing::RunProgram(testing::BuiltCommandPath(), {"render", path, "-o", rendered});
         ASSERT_EQ(run.exit_code, 0) << c.file << ": " << run.output;
@@ -207,7 +203,7 @@ TEST_F(PixbufLoader, GivesThePluginsPictureOfTheSameFile) {
 }
 
 TEST_F(PixbufLoader, SmallChunksGiveTheSamePixelsAsTheFileCalls) {
-    const std::string path = File("notes.md", kMarkdown);
+    const std::string path = folder_.Write("notes.md", kMarkdown);
     Error error;
     const Pixbuf whole(gdk_pixbuf_new_from_file(path.c_str(), error.put()));
     ASSERT_TRUE(whole) << Message(error);
@@ -233,7 +229,7 @@ TEST_F(PixbufLoader, SmallChunksGiveTheSamePixelsAsTheFileCalls) {
 }
 
 TEST_F(PixbufLoader, SizesKeepThePageInShape) {
-    const std::string path = File("banded.html", kBandedPage);
+    const std::string path = folder_.Write("banded.html", kBandedPage);
     const struct {
         const char* name;
         int width, height;
@@ -258,7 +254,7 @@ TEST_F(PixbufLoader, SizesKeepThePageInShape) {
 }
 
 TEST_F(PixbufLoader, AShortPageInATallerBoxIsFilledBelowNotStretched) {
-    const std::string path = File("short.html", "<html><body style=\"margin:0;background:#00ff00\">"
+    const std::string path = folder_.Write("short.html", "<html><body style=\"margin:0;background:#00ff00\">"
                                                 "<div style=\"background:#ff0000;height:100px\"></div>"
                                                 "<div style=\"height:100px\"></div></body></html>");
     Error error;
@@ -277,7 +273,7 @@ TEST_F(PixbufLoader, AShortPageInATallerBoxIsFilledBelowNotStretched) {
 }
 
 TEST_F(PixbufLoader, FileInfoTellsThePageSize) {
-    const std::string path = File("banded.html", kBandedPage);
+    const std::string path = folder_.Write("banded.html", kBandedPage);
     int width = 0, height = 0;
     GdkPixbufFormat* format = gdk_pixbuf_get_file_info(path.c_str(), &width, &height);
     ASSERT_NE(format, nullptr);
@@ -287,9 +283,9 @@ TEST_F(PixbufLoader, FileInfoTellsThePageSize) {
 }
 
 TEST_F(PixbufLoader, OtherFilesAreLeftToOtherLoaders) {
-    const std::string svg = File("drawing.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+    const std::string svg = folder_.Write("drawing.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
                                                 "<rect width=\"10\" height=\"10\"/></svg>");
-    const std::string text = File("notes.txt", "# Not Markdown by its name\n\nplain text\n");
+    const std::string text = folder_.Write("notes.txt", "# Not Markdown by its name\n\nplain text\n");
     const std::string png = (std::string(VELLIS_SOURCE_FOLDER) + "/examples/sample.png");
     for (const auto& [path, expected] : {std::pair{png, "png"}, std::pair{svg, "svg"}}) {
         GdkPixbufFormat* format = gdk_pixbuf_get_file_info(path.c_str(), nullptr, nullptr);
@@ -381,7 +377,7 @@ TEST_F(PixbufLoader, OddBytesStillGiveAPageOrAnError) {
     for (int i = 0; i < 3000; ++i) nested += "<div>";
     const std::string self = (folder_ / "self.html").string();
     const std::string self_page = "<html><body><p>me:</p><img src=\"" + self + "\"><img src=\"file://" + self + "\"></body></html>";
-    File("self.html", self_page);
+    folder_.Write("self.html", self_page);
     const struct {
         const char* name;
         std::string bytes;

@@ -43,10 +43,6 @@ bool HasColour(GdkPixbuf* pixbuf, int red, int green, int blue) {
 
 class ThumbnailCommand : public ::testing::Test {
 protected:
-    std::string File(const std::string& name, const std::string& bytes) {
-        testing::WriteFile(folder_ / name, bytes);
-        return (folder_ / name).string();
-    }
     Pixbuf Read(const std::string& path) { return Pixbuf(gdk_pixbuf_new_from_file(path.c_str(), nullptr)); }
     testing::TempFolder folder_;
 };
@@ -54,8 +50,8 @@ protected:
 TEST_F(ThumbnailCommand, ScalesThePageTopToTheSizeOnItsLongerSide) {
     std::string long_markdown = "# Notes\n\n";
     for (int i = 0; i < 200; ++i) long_markdown += "A line of the notes, number " + std::to_string(i) + ".\n\n";
-    const std::string tall = File("notes.md", long_markdown);
-    const std::string short_page = File("short.html", "<html><body><p>One line.</p></body></html>");
+    const std::string tall = folder_.Write("notes.md", long_markdown);
+    const std::string short_page = folder_.Write("short.html", "<html><body><p>One line.</p></body></html>");
     const struct {
         const char* name;
         const std::string& input;
@@ -81,7 +77,7 @@ TEST_F(ThumbnailCommand, ScalesThePageTopToTheSizeOnItsLongerSide) {
 }
 
 TEST_F(ThumbnailCommand, CarriesTheInputsUriAndTime) {
-    const std::string input = File("two words.md", "# Title\n");
+    const std::string input = folder_.Write("two words.md", "# Title\n");
     const std::string output = (folder_ / "thumb.png").string();
     ASSERT_EQ(Thumbnail({input, output, "128"}).exit_code, 0);
     const Pixbuf thumbnail = Read(output);
@@ -97,7 +93,7 @@ TEST_F(ThumbnailCommand, CarriesTheInputsUriAndTime) {
 }
 
 TEST_F(ThumbnailCommand, ShowsOnlyThePagesTop) {
-    const std::string input = File("banded.html", kBandedPage);
+    const std::string input = folder_.Write("banded.html", kBandedPage);
     for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--width", "400"}}) {
         const std::string output = (folder_ / "banded.png").string();
         std::vector<std::string> arguments{input, output, "256"};
@@ -112,7 +108,7 @@ TEST_F(ThumbnailCommand, ShowsOnlyThePagesTop) {
 }
 
 TEST_F(ThumbnailCommand, RefusalsSayWhy) {
-    const std::string input = File("doc.md", "# x\n");
+    const std::string input = folder_.Write("doc.md", "# x\n");
     const std::string output = (folder_ / "out.png").string();
     const struct {
         const char* name;
@@ -125,7 +121,7 @@ TEST_F(ThumbnailCommand, RefusalsSayWhy) {
         {"size with a unit", {input, output, "128px"}, 2, "not '128px'"},
         {"size too large", {input, output, "5000"}, 2, "not '5000'"},
         {"missing input", {(folder_ / "absent.md").string(), output, "128"}, 4, "cannot read"},
-        {"a name of no document", {File("notes.txt", "x"), output, "128"}, 5, "not a Markdown or HTML document"},
+        {"a name of no document", {folder_.Write("notes.txt", "x"), output, "128"}, 5, "not a Markdown or HTML document"},
         {"an output folder that is not there", {input, (folder_ / "no" / "out.png").string(), "128"}, 9,
          "cannot write"},
     };
