@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "loaders/gdk-pixbuf/document_pixbuf.h"
@@ -32,6 +33,9 @@ struct LoadContext {
     GdkPixbufModuleUpdatedFunc updated_func;
     gpointer user_data;
     std::string bytes;
+    // Why a write was refused: gdk-pixbuf still ends the load, which then
+    // renders nothing.
+    std::optional<Failure> refused;
 };
 
 gpointer BeginLoad(GdkPixbufModuleSizeFunc size_func, GdkPixbufModulePreparedFunc prepared_func,
@@ -44,8 +48,9 @@ gpointer BeginLoad(GdkPixbufModuleSizeFunc size_func, GdkPixbufModulePreparedFun
 gboolean LoadIncrement(gpointer context, const guchar* buffer, guint size, GError** error) {
     return GuardedLoaderCall<gboolean>(error, FALSE, [&]() -> gboolean {
         auto* load = static_cast<LoadContext*>(context);
-        if (size > kMaxDocumentBytes - load->bytes.size()) {
-            SetLoaderError(error, kDocumentTooLarge);
+        if (size > kMaxDocumentBytes - load->bytes.size()) load->refused = kDocumentTooLarge;
+        if (load->refused) {
+            SetLoaderError(error, *load->refused);
             return FALSE;
         }
         load->bytes.append(reinterpret_cast<const char*>(buffer), size);
@@ -58,6 +63,10 @@ gboolean LoadIncrement(gpointer context, const guchar* buffer, guint size, GErro
 gboolean StopLoad(gpointer context, GError** error) {
     const std::unique_ptr<LoadContext> load(static_cast<LoadContext*>(context));
     return GuardedLoaderCall<gboolean>(error, FALSE, [&]() -> gboolean {
+        if (load->refused) {
+            SetLoaderError(error, *load->refused);
+            return FALSE;
+        }
         const WantedSize wanted = [&](PixelSize page) {
             int width = page.width;
             int height = page.height;

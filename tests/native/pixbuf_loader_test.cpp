@@ -370,6 +370,29 @@ TEST_F(PixbufLoader, BrokenAndHostileDocumentsFailWithAMessage) {
     }
 }
 
+// More than the engine reads of a document: refused as it arrives, and the
+// end of the load that gdk-pixbuf then makes renders nothing.
+TEST_F(PixbufLoader, ADocumentTooLargeIsRefusedAsItArrives) {
+    Loader loader(gdk_pixbuf_loader_new_with_type("vellis", nullptr));
+    ASSERT_TRUE(loader);
+    LoaderSignals seen;
+    Watch(loader.get(), seen);
+    const std::string megabyte(std::size_t{1} << 20, '\n');
+    Error error;
+    int written = 0;
+    while (written < 300 && gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(megabyte.data()),
+                                                    megabyte.size(), error.put())) {
+        ++written;
+    }
+    EXPECT_EQ(written, 256);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->domain, GDK_PIXBUF_ERROR);
+    EXPECT_STREQ(error->message, "cannot read a document of more than 256 MB");
+    gdk_pixbuf_loader_close(loader.get(), nullptr);
+    EXPECT_EQ(seen.area_prepared, 0);
+    EXPECT_EQ(seen.size_prepared, 0);
+}
+
 TEST_F(PixbufLoader, OddBytesStillGiveAPageOrAnError) {
     std::string binary;
     for (int i = 0; i < 5000; ++i) binary += static_cast<char>((i * 7919) & 0xFF);
