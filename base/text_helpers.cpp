@@ -1,7 +1,9 @@
 #include "base/text_helpers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace vellis {
@@ -55,6 +57,16 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
         if (end == std::string_view::npos) return pieces;
         text.remove_prefix(end + 1);
     }
+}
+
+std::optional<long long> ParseWholeNumber(std::string_view text, long long minimum, long long maximum) {
+    const std::string digits(text);
+    if (digits.empty() || !(digits[0] == '-' || (digits[0] >= '0' && digits[0] <= '9'))) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(digits.c_str(), &end, 10);
+    if (*end != '\0' || errno != 0 || number < minimum || number > maximum) return std::nullopt;
+    return number;
 }
 
 std::optional<double> ParseDecimal(std::string_view text) {

@@ -28,6 +28,10 @@ std::string_view Trimmed(std::string_view text, std::string_view blanks = kAscii
 // returned, for a null buffer or a length below 1.
 int CopyTerminated(std::string_view text, char* buffer, int buffer_length);
 
+// A whole number in plain decimal, a "-" allowed in front and nothing else
+// around it, from `minimum` to `maximum`; empty otherwise.
+std::optional<long long> ParseWholeNumber(std::string_view text, long long minimum, long long maximum);
+
 // A number written in decimal digits with an optional fraction ("2", "1.5",
 // ".75"), blanks around it ignored, whatever the locale; none for other texts.
 std::optional<double> ParseDecimal(std::string_view text);

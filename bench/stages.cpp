@@ -186,25 +186,25 @@ RunTimes RunOnce(const std::string& path, const std::string& png_path) {
     document.reset();
     watch.Lap("release");
 
-    // The host's share, as the `vellis` command does it.
-    vellis::cli::RgbPicture picture;
+    // The host's share, as the `vellis` command does it: the rows read in
+    // place ("decode" checks the header), then written as PNG.
     std::string error;
     {
         const vellis::platform::LocalBlockLock header(header_block.get());
         const vellis::platform::LocalBlockLock pixels(pixel_block.get());
-        if (!vellis::cli::DecodeDib(header.bytes(), vellis::platform::LocalMemorySize(header_block.get()),
-                                    pixels.bytes(), vellis::platform::LocalMemorySize(pixel_block.get()), picture,
-                                    error)) {
+        vellis::cli::DibRows picture;
+        if (!picture.Open(header.bytes(), vellis::platform::LocalMemorySize(header_block.get()), pixels.bytes(),
+                          vellis::platform::LocalMemorySize(pixel_block.get()), error)) {
             run.failure = "decode";
             return run;
         }
+        watch.Lap("decode");
+        if (!vellis::cli::WriteImage(picture, vellis::cli::ImageSettings{}, png_path, error)) {
+            run.failure = "png";
+            return run;
+        }
+        watch.Lap("png");
     }
-    watch.Lap("decode");
-    if (!vellis::cli::WritePng(png_path, picture, error)) {
-        run.failure = "png";
-        return run;
-    }
-    watch.Lap("png");
 
     run.ms["total"] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     run.size = measured;

@@ -1,11 +1,17 @@
 #include "markdown/markdown_conversion.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "markdown/discount_document.h"
+#include "markdown/utf16_text.h"
 #include "platform/text_file.h"
+#include "platform/whole_file.h"
 #include "render/document_loading.h"
 
 namespace vellis {
@@ -34,8 +40,40 @@ struct MarkdownSource {
     bool had_utf8_mark = false;
 };
 
+// UTF-16 text as discount takes it: UTF-8, marked as such for the engine.
+Result<MarkdownSource> FromUtf16(std::string_view bytes, const Utf16Layout& layout, bool text_mode,
+                                 mkd_flag_t flags) {
+    std::string text = Utf16ToUtf8(bytes.substr(layout.mark_length), layout.order);
+    if (text_mode) text = platform::ApplyTextModeRules(text);
+    if (text.size() > INT_MAX) {
+        return Failure{FailureReason::PageTooLarge, "a Markdown text of " + std::to_string(text.size()) + " bytes"};
+    }
+    MarkdownSource markdown;
+    markdown.had_utf8_mark = true;
+    markdown.document.reset(mkd_string(text.c_str(), static_cast<int>(text.size()), flags));
+    return Result<MarkdownSource>(std::move(markdown));
+}
+
+// A UTF-16 file is read as bytes, and the text-mode rules apply to its
+// characters: read in text mode, its CR LF and 0x1A bytes would be taken
+// for line ends and the end of the text wherever they fall.
+Result<MarkdownSource> ReadUtf16File(const platform::FilePath& path, intptr_t offset, const Utf16Layout& layout,
+                                     mkd_flag_t flags) {
+    Result<std::string> bytes = platform::ReadWholeFile(path, SIZE_MAX);
+    if (!bytes.ok()) return bytes.failure();
+    if (offset > 0) bytes->erase(0, std::min(bytes->size(), static_cast<std::size_t>(offset)));
+    return FromUtf16(*bytes, layout, true, flags);
+}
+
 Result<MarkdownSource> ReadFromFile(const PictureSource& source, mkd_flag_t flags) {
-    const auto file = platform::OpenTextModeFile(platform::SourceFilePath(source), source.offset_or_size);
+    const platform::FilePath path = platform::SourceFilePath(source);
+    const Result<std::string> start = platform::ReadFileStart(path, source.offset_or_size, kUtf16SniffWindow);
+    if (!start.ok()) return start.failure();
+    if (const std::optional<Utf16Layout> utf16 = DetectUtf16(*start)) {
+        return ReadUtf16File(path, source.offset_or_size, *utf16, flags);
+    }
+
+    const auto file = platform::OpenTextModeFile(path, source.offset_or_size);
     if (!file.ok()) return file.failure();
     MarkdownSource markdown;
     markdown.had_utf8_mark = SkipUtf8Mark((*file)->stream());
@@ -50,6 +88,9 @@ Result<MarkdownSource> ReadFromMemory(const PictureSource& source, mkd_flag_t fl
     }
     const char* bytes = source.name_or_data;
     std::size_t size = static_cast<std::size_t>(source.offset_or_size);
+    if (const std::optional<Utf16Layout> utf16 = DetectUtf16(std::string_view(bytes, size))) {
+        return FromUtf16(std::string_view(bytes, size), *utf16, false, flags);
+    }
     MarkdownSource markdown;
     if (size >= kUtf8MarkLength && std::memcmp(bytes, kUtf8Mark, kUtf8MarkLength) == 0) {
         markdown.had_utf8_mark = true;

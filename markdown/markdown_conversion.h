@@ -13,9 +13,11 @@ namespace vellis {
 
 // The page text: "<html><body>" + discount's fragment + "</body></html>".
 // A UTF-8 byte-order mark at the start of the Markdown text is kept out of
-// discount's input and put in front of the page instead. `extensions` are
-// discount's flags (markdown_extensions.h; 0 for its defaults). Fails when
-// the file cannot be opened (FileUnreadable) or discount makes no document.
+// discount's input and put in front of the page instead. UTF-16 text (see
+// DetectUtf16) is converted to UTF-8 first, and the page then starts with the
+// UTF-8 mark. `extensions` are discount's flags (markdown_extensions.h; 0 for
+// its defaults). Fails when the file cannot be opened (FileUnreadable) or
+// discount makes no document.
 Result<std::string> ConvertMarkdown(const PictureSource& source, uint32_t extensions = 0);
 
 // Converts the input and loads the page text with its terminating zero byte;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "base/failure.h"
 #include "platform/file_path.h"
@@ -21,5 +23,9 @@ public:
 // (a negative offset) leaves the reading at the start. Fails as
 // FileUnreadable, with the system's reason, when the file cannot be opened.
 Result<std::unique_ptr<TextModeFile>> OpenTextModeFile(const FilePath& path, intptr_t offset);
+
+// The text-mode rules applied to text read as bytes: each CR LF becomes LF,
+// and the first 0x1A ends the text.
+std::string ApplyTextModeRules(std::string_view raw);
 
 }  // namespace vellis::platform

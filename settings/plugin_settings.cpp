@@ -1,7 +1,7 @@
 #include "settings/plugin_settings.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/profile.h"
@@ -52,10 +52,10 @@ void BuildSettingsPath(platform::ModuleHandle module) {
 void LoadSettings() {
     PluginSettings& settings = Settings();
     const char* file = settings.settings_path.c_str();
-    settings.initial_width =
-        platform::ProfileReadInt(kSettingsSection, "initial_width", kDefaultInitialWidth, file);
-    settings.initial_height =
-        platform::ProfileReadInt(kSettingsSection, "initial_height", kDefaultInitialHeight, file);
+    settings.initial_width = WithinRangeOrDefault(
+        platform::ProfileReadInt(kSettingsSection, "initial_width", kDefaultInitialWidth, file), kInitialWidthRange);
+    settings.initial_height = WithinRangeOrDefault(
+        platform::ProfileReadInt(kSettingsSection, "initial_height", kDefaultInitialHeight, file), kInitialHeightRange);
 
     std::vector<char> buffer(kInitialBufferSize, '\0');
     settings.markdown_extensions = ReadWholeString("extension", kDefaultMarkdownExtensions, buffer);
@@ -64,7 +64,7 @@ void LoadSettings() {
     settings.markdown_syntax_extensions = ReadWholeString("markdown_extensions", "", buffer);
     settings.stylesheet = std::string(Trimmed(ReadWholeString("stylesheet", "", buffer)));
     const std::optional<double> scale = ParseDecimal(ReadWholeString("scale", "", buffer));
-    settings.scale = scale ? std::clamp(*scale, kSmallestScale, kLargestScale) : 1.0;
+    settings.scale = scale ? WithinRangeOrDefault(*scale, kScaleRange) : kScaleRange.default_value;
     settings.preview = platform::ProfileReadInt(kSettingsSection, "preview", 0, file) == 1;
 }
 
@@ -78,16 +78,30 @@ std::string ResolveBesideModule(const std::string& name) {
     return module_file.substr(0, folder_end + 1) + name;
 }
 
-void SaveSettings() {
-    const PluginSettings& settings = Settings();
-    const char* file = settings.settings_path.c_str();
-    char number[16];
-    std::snprintf(number, sizeof number, "%d", settings.initial_width);
-    platform::ProfileWriteString(kSettingsSection, "initial_width", number, file);
-    std::snprintf(number, sizeof number, "%d", settings.initial_height);
-    platform::ProfileWriteString(kSettingsSection, "initial_height", number, file);
-    platform::ProfileWriteString(kSettingsSection, "extension", settings.markdown_extensions.c_str(), file);
-    platform::ProfileWriteString(kSettingsSection, "html_extension", settings.html_extensions.c_str(), file);
+std::vector<SettingText> SettingsAsText(const PluginSettings& settings) {
+    return {
+        {"initial_width", std::to_string(settings.initial_width)},
+        {"initial_height", std::to_string(settings.initial_height)},
+        {"extension", settings.markdown_extensions},
+        {"html_extension", settings.html_extensions},
+        {"markdown_extensions", settings.markdown_syntax_extensions},
+        {"stylesheet", settings.stylesheet},
+        {"scale", DecimalText(settings.scale, 4)},
+        {"preview", settings.preview ? "1" : "0"},
+    };
 }
+
+Status SaveSettingKeys(const std::vector<std::string>& keys) {
+    const PluginSettings& settings = Settings();
+    for (const SettingText& setting : SettingsAsText(settings)) {
+        if (std::find(keys.begin(), keys.end(), setting.key) == keys.end()) continue;
+        const Status written = platform::ProfileWriteString(kSettingsSection, setting.key, setting.value.c_str(),
+                                                            settings.settings_path.c_str());
+        if (!written.ok()) return written;
+    }
+    return {};
+}
+
+Status SaveSettings() { return SaveSettingKeys({"initial_width", "initial_height", "extension", "html_extension"}); }
 
 }  // namespace vellis

@@ -1,8 +1,8 @@
 #include "settings/request_settings.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "base/text_helpers.h"
 
@@ -15,24 +15,20 @@ Status Refused(std::string_view key, std::string_view value, const std::string& 
     return Status(FailureReason::Internal, "option " + std::string(key) + "=" + std::string(value) + ": " + why);
 }
 
-// A whole number from 1 to kLargestOptionSize, written in decimal.
-std::optional<int32_t> ParseSize(std::string_view value) {
-    const std::string text(value);
-    char* end = nullptr;
-    errno = 0;
-    const long long number = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || number < 1 || number > kLargestOptionSize) return std::nullopt;
-    return static_cast<int32_t>(number);
+// A whole number of pixels within the range, written in decimal.
+std::optional<int32_t> ParseSize(std::string_view value, const SettingRange& range) {
+    return ParseWholeNumberIn(value, range);
 }
 
-Status SizeRefused(std::string_view key, std::string_view value) {
-    return Refused(key, value, "a size from 1 to " + std::to_string(kLargestOptionSize) + " pixels is needed");
+Status SizeRefused(std::string_view key, std::string_view value, const SettingRange& range) {
+    return Refused(key, value, "a size from " + std::to_string(range.minimum) + " to " +
+                                   std::to_string(range.maximum) + " pixels is needed");
 }
 
-OptionSetter SizeOption(int32_t RequestSettings::*field, std::string_view key) {
-    return [field, key](std::string_view value, RequestSettings& settings) -> Status {
-        const std::optional<int32_t> size = ParseSize(value);
-        if (!size) return SizeRefused(key, value);
+OptionSetter SizeOption(int32_t RequestSettings::*field, std::string_view key, const SettingRange& range) {
+    return [field, key, range](std::string_view value, RequestSettings& settings) -> Status {
+        const std::optional<int32_t> size = ParseSize(value, range);
+        if (!size) return SizeRefused(key, value, range);
         settings.*field = *size;
         return {};
     };
@@ -49,11 +45,12 @@ Status KindOption(std::string_view value, RequestSettings& settings) {
     return {};
 }
 
-// The settings file's factor is clamped into the range; an option outside it is refused.
+// An option outside the range is refused (the settings file's is read as the default).
 Status ScaleOption(std::string_view value, RequestSettings& settings) {
     const std::optional<double> scale = ParseDecimal(value);
-    if (!scale || *scale < kSmallestScale || *scale > kLargestScale) {
-        return Refused("scale", value, "a factor from 0.5 to 4 is needed");
+    if (!scale || !kScaleRange.Holds(*scale)) {
+        return Refused("scale", value, "a factor from " + DecimalText(kScaleRange.minimum, 2) + " to " +
+                                           DecimalText(kScaleRange.maximum, 2) + " is needed");
     }
     settings.scale = *scale;
     return {};
@@ -67,9 +64,12 @@ OptionSetter TextOption(std::string RequestSettings::*field) {
     };
 }
 
+// A request option only: it has no default.
+constexpr SettingRange kTopHeightRange{1, kLargestPageSize, 0};
+
 Status TopHeightOption(std::string_view value, RequestSettings& settings) {
-    settings.top_height = ParseSize(value);
-    if (!settings.top_height) return SizeRefused("top_height", value);
+    settings.top_height = ParseSize(value, kTopHeightRange);
+    if (!settings.top_height) return SizeRefused("top_height", value, kTopHeightRange);
     return {};
 }
 
@@ -86,8 +86,8 @@ struct OptionKey {
 
 const OptionKey* FindOption(std::string_view name) {
     static const OptionKey kOptions[] = {
-        {"initial_width", SizeOption(&RequestSettings::initial_width, "initial_width")},
-        {"initial_height", SizeOption(&RequestSettings::initial_height, "initial_height")},
+        {"initial_width", SizeOption(&RequestSettings::initial_width, "initial_width", kInitialWidthRange)},
+        {"initial_height", SizeOption(&RequestSettings::initial_height, "initial_height", kInitialHeightRange)},
         {"markdown_extensions", TextOption(&RequestSettings::markdown_extensions)},
         {"stylesheet", TextOption(&RequestSettings::stylesheet_path)},
         {"scale", ScaleOption},
@@ -105,11 +105,12 @@ const OptionKey* FindOption(std::string_view name) {
 
 RequestSettings RequestSettingsFrom(const PluginSettings& settings) {
     RequestSettings request;
-    request.initial_width = settings.initial_width;
-    request.initial_height = settings.initial_height;
+    // The record may hold what a dialog typed: outside the ranges, the defaults.
+    request.initial_width = WithinRangeOrDefault(settings.initial_width, kInitialWidthRange);
+    request.initial_height = WithinRangeOrDefault(settings.initial_height, kInitialHeightRange);
     request.markdown_extensions = settings.markdown_syntax_extensions;
     request.stylesheet_path = ResolveBesideModule(settings.stylesheet);
-    request.scale = settings.scale;
+    request.scale = WithinRangeOrDefault(settings.scale, kScaleRange);
     return request;
 }
 

@@ -26,11 +26,8 @@ struct RequestSettings {
     std::optional<int32_t> top_height;  // `top_height`: only the page's top, this tall at most
 };
 
-// Sizes an option may set: a page must be at least one pixel, and no larger
-// than a picture can ever be laid out.
-constexpr int32_t kLargestOptionSize = 100000;
-
-// The record's values as a request takes them.
+// The record's values as a request takes them; a size outside its range is
+// taken as its default.
 RequestSettings RequestSettingsFrom(const PluginSettings& settings);
 
 // Applies options, one "key=value" per line (LF or CR LF), on top of

@@ -31,12 +31,7 @@ ensure_build() {  # folder, configure arguments...
 ensure_build build/native -DVELLIS_TESTS=ON
 root="$scratch/deb"
 DESTDIR="$root" cmake --install build/native --prefix /usr --strip > /dev/null
-if [ -f "$root/usr/share/man/man1/vellis.1" ]; then
-  gzip -9n "$root/usr/share/man/man1/vellis.1"
-else
-  echo "package.sh: no man page in docs/vellis.1 yet; the package has none" >&2
-  rmdir -p --ignore-fail-on-non-empty "$root/usr/share/man/man1"
-fi
+gzip -9n "$root/usr/share/man/man1/vellis.1"
 install -m 644 packaging/debian/copyright "$root/usr/share/doc/vellis/copyright"
 
 loader_folder=$(pkg-config --variable=gdk_pixbuf_moduledir gdk-pixbuf-2.0)
@@ -51,16 +46,12 @@ depends=$(cd "$scratch/shlibs" && dpkg-shlibdeps -O "${binaries[@]}" 2> /dev/nul
 
 # The fonts that the native engine draws every script with, from the list
 # that set-up installs them from.
-recommends=""
-if [ -f tools/font-packages.txt ]; then
-  recommends=$(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' tools/font-packages.txt | paste -sd, - | sed 's/,/, /g')
-fi
+recommends=$(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' tools/font-packages.txt | paste -sd, - | sed 's/,/, /g')
 
 mkdir -p "$root/DEBIAN"
 installed_size=$(du -sk --exclude=DEBIAN "$root" | cut -f1)
 sed -e "s/@VERSION@/$version/" -e "s/@INSTALLED_SIZE@/$installed_size/" -e "s/@DEPENDS@/$depends/" \
     -e "s/@RECOMMENDS@/$recommends/" packaging/debian/control.in > "$root/DEBIAN/control"
-[ -n "$recommends" ] || sed -i '/^Recommends: $/d' "$root/DEBIAN/control"
 sed "s|@LOADER_FOLDER@|$loader_folder|" packaging/debian/triggers.in > "$root/DEBIAN/triggers"
 (cd "$root" && find usr -type f -print0 | LC_ALL=C sort -z | xargs -0 md5sum) > "$root/DEBIAN/md5sums"
 deb="$dist/vellis_${version}_amd64.deb"

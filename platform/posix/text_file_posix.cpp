@@ -12,18 +12,6 @@
 namespace vellis::platform {
 namespace {
 
-std::string ApplyTextModeRules(const std::string& raw) {
-    std::string text;
-    text.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        const char c = raw[i];
-        if (c == '\x1A') break;
-        if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-        text.push_back(c);
-    }
-    return text;
-}
-
 class MemoryTextFile final : public TextModeFile {
 public:
     explicit MemoryTextFile(std::string text) : text_(std::move(text)) {

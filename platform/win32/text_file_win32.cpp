@@ -24,7 +24,7 @@ Result<std::unique_ptr<TextModeFile>> OpenTextModeFile(const FilePath& path, int
     errno = 0;
     std::FILE* file = OpenFile(path, "r");
     if (!file) {
-        return Failure{FailureReason::FileUnreadable, UnreadableFileDetail(path, SystemErrorText(errno ? errno : EIO))};
+        return Failure{FailureReason::FileUnreadable, FileFailureDetail(path, SystemErrorText(errno ? errno : EIO))};
     }
     std::fseek(file, static_cast<long>(offset), SEEK_SET);
     return Result<std::unique_ptr<TextModeFile>>(std::make_unique<RuntimeTextFile>(file));

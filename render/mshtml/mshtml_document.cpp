@@ -93,7 +93,7 @@ Status MshtmlDocument::LoadFromFile(const platform::FilePath& path) {
         const std::vector<wchar_t> wide_path = WidePathOf(path);
         if (wide_path.empty()) {
             return Status(FailureReason::FileUnreadable,
-                          platform::UnreadableFileDetail(path, "the name does not convert to a path"));
+                          platform::FileFailureDetail(path, "the name does not convert to a path"));
         }
         ComRef<IPersistFile> persist;
         if (const HRESULT result = QueryInto(document_.get(), persist); FAILED(result)) {
@@ -105,7 +105,7 @@ Status MshtmlDocument::LoadFromFile(const platform::FilePath& path) {
         if (HRESULT_FACILITY(result) == FACILITY_WIN32) {
             const std::string message = SystemMessage(result);
             return Status(FailureReason::FileUnreadable,
-                          platform::UnreadableFileDetail(path, message.empty() ? DescribeHresult(result) : message));
+                          platform::FileFailureDetail(path, message.empty() ? DescribeHresult(result) : message));
         }
         return Status(FailureReason::MalformedDocument, "the engine refused it: " + DescribeHresult(result));
     } catch (...) {

@@ -175,7 +175,6 @@ TEST_F(DesktopInstall, ThumbnailerWorksInABubblewrapSandbox) {
 }
 
 TEST_F(DesktopInstall, ManShowsTheCommandsPage) {
-    if (!fs::exists(fs::path(VELLIS_SOURCE_FOLDER) / "docs/vellis.1")) GTEST_SKIP() << "no docs/vellis.1 yet";
     ASSERT_TRUE(fs::exists(prefix_ / "share/man/man1/vellis.1"));
     const testing::ProgramRun run = testing::RunProgram(
         "man", {"vellis"}, {{"MANPATH", (prefix_ / "share/man").string()}, {"MANPAGER", "cat"}, {"MANWIDTH", "80"}});

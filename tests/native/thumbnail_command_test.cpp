@@ -120,6 +120,8 @@ TEST_F(ThumbnailCommand, RefusalsSayWhy) {
         {"size 0", {input, output, "0"}, 2, "thumbnail SIZE must be a number of pixels from 1 to 4096, not '0'"},
         {"size with a unit", {input, output, "128px"}, 2, "not '128px'"},
         {"size too large", {input, output, "5000"}, 2, "not '5000'"},
+        {"standard input", {"-", output, "128"}, 2, "thumbnail needs a file"},
+        {"an option of render only", {input, output, "128", "--quality", "50"}, 2, "does not apply to thumbnail"},
         {"missing input", {(folder_ / "absent.md").string(), output, "128"}, 4, "cannot read"},
         {"a name of no document", {folder_.Write("notes.txt", "x"), output, "128"}, 5, "not a Markdown or HTML document"},
         {"an output folder that is not there", {input, (folder_ / "no" / "out.png").string(), "128"}, 9,

@@ -42,20 +42,16 @@ check "it is package vellis $version for amd64" \
   bash -c "[ \"\$(dpkg-deb -f $deb Package Version Architecture | tr '\n' ' ')\" = 'Package: vellis Version: $version Architecture: amd64 ' ]"
 check "its dependencies come from the shared libraries" \
   bash -c "dpkg-deb -f $deb Depends | grep -q libgdk-pixbuf && dpkg-deb -f $deb Depends | grep -q liblitehtml"
-if [ -f tools/font-packages.txt ]; then
-  for font in $(sed -e 's/#.*//' tools/font-packages.txt); do
-    check "it recommends $font" bash -c "dpkg-deb -f $deb Recommends | tr ',' '\n' | grep -qx ' *$font'"
-  done
-fi
+for font in $(sed -e 's/#.*//' tools/font-packages.txt); do
+  check "it recommends $font" bash -c "dpkg-deb -f $deb Recommends | tr ',' '\n' | grep -qx ' *$font'"
+done
 loader_folder=$(pkg-config --variable=gdk_pixbuf_moduledir gdk-pixbuf-2.0)
 for file in usr/bin/vellis usr/lib/vellis/vellis usr/lib/vellis/vellis.so \
             "${loader_folder#/}/libpixbufloader-vellis.so" usr/share/thumbnailers/vellis.thumbnailer \
             usr/share/doc/vellis/README.md usr/share/doc/vellis/copyright; do
   check "it holds /$file" has_file "$file"
 done
-if [ -f docs/vellis.1 ]; then
-  check "it holds the man page" has_file usr/share/man/man1/vellis.1.gz
-fi
+check "it holds the man page" has_file usr/share/man/man1/vellis.1.gz
 check "its trigger updates the loader cache" \
   bash -c "dpkg-deb --ctrl-tarfile $deb | tar -xO ./triggers | grep -qx 'activate-noawait $loader_folder'"
 
@@ -73,9 +69,7 @@ printf '# Notes\n\nA page of notes.\n' > "$scratch/notes.md"
 check "gdk-pixbuf-thumbnailer uses the unpacked loader" \
   env GDK_PIXBUF_MODULE_FILE="$scratch/loaders.cache" gdk-pixbuf-thumbnailer -s 128 "$scratch/notes.md" "$scratch/notes.png"
 check "its thumbnail is 128 pixels wide" bash -c "file -b $scratch/notes.png | grep -q '128 x'"
-if [ -f docs/vellis.1 ]; then
-  check "man shows the unpacked page" bash -c "MANWIDTH=80 man -l $root/usr/share/man/man1/vellis.1.gz | grep -q thumbnail"
-fi
+check "man shows the unpacked page" bash -c "MANWIDTH=80 man -l $root/usr/share/man/man1/vellis.1.gz | grep -q thumbnail"
 # The sample settings file names every key that the settings store reads.
 read_keys=$(grep -oE '(ReadWholeString\(|kSettingsSection, )"[a-z_]+"' settings/plugin_settings.cpp |
             sed 's/.*"\([a-z_]*\)"/\1/' | sort -u)

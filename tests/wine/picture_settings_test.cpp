@@ -134,13 +134,14 @@ TEST_F(PictureSettings, AScaleZoomsTheBodyForTheFinalDrawingOnly) {
     EXPECT_EQ(info.height, 5000);
 }
 
-TEST_F(PictureSettings, ScalesOutOfRangeAreClampedAndOthersIgnored) {
+// Outside 0.5 to 4, as no number at all: the default, no zoom.
+TEST_F(PictureSettings, ScalesOutOfRangeAreTheDefault) {
     const struct {
         const char* value;
         const char* zoom;  // null: no zoom put
         int32_t width;
-    } cases[] = {{"9", "put zoom=4", 4000}, {"0.1", "put zoom=0.5", 500}, {"1.25", "put zoom=1.25", 1250},
-                 {"two", nullptr, 1000},   {"1", nullptr, 1000}};
+    } cases[] = {{"9", nullptr, 1000}, {"0.1", nullptr, 1000}, {"4", "put zoom=4", 4000},
+                 {"1.25", "put zoom=1.25", 1250}, {"two", nullptr, 1000}, {"1", nullptr, 1000}};
     for (const auto& c : cases) {
         Load(std::string("[vellis]\nscale=") + c.value + "\n");
         FakeReset();

@@ -1,11 +1,10 @@
 #include <png.h>
 #include <zlib.h>
 
-#include <cstdio>
-#include <memory>
+#include <vector>
 
 #include "base/unique_handle.h"
-#include "tools/vellis/image_files.h"
+#include "tools/vellis/image_writers.h"
 
 namespace vellis::cli {
 namespace {
@@ -29,12 +28,14 @@ PngWriteSession CreatePngWriteSession() {
 }
 
 // libpng reports errors by longjmp; this function holds no C++ objects with
-// destructors between setjmp and the calls that may jump.
-bool WriteRows(png_structp png, png_infop info, std::FILE* file, const RgbPicture& picture) {
+// destructors between setjmp and the calls that may jump (the row buffer
+// belongs to the caller).
+bool WriteRows(png_structp png, png_infop info, std::FILE* stream, const DibRows& picture,
+               std::vector<uint8_t>& scratch) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_init_io(png, stream);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()), static_cast<png_uint_32>(picture.height()),
+                 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Pages are mostly flat colour: the left-neighbour filter with run-length
     // deflate writes them four times faster than libpng's defaults, in files
     // about twice as large (still a fraction of a BMP's size).
@@ -42,27 +43,26 @@ bool WriteRows(png_structp png, png_infop info, std::FILE* file, const RgbPictur
     png_set_compression_strategy(png, Z_RLE);
     png_set_compression_level(png, 1);
     png_write_info(png, info);
-    for (int32_t y = 0; y < picture.height; ++y) png_write_row(png, picture.Row(y));
+    // The rows go in as the picture holds them, blue first.
+    png_set_bgr(png);
+    for (int32_t y = 0; y < picture.height(); ++y) {
+        png_write_row(png, picture.Row(y, PixelOrder::Bgr, scratch));
+    }
     png_write_end(png, nullptr);
     return true;
 }
 
 }  // namespace
 
-bool WritePng(const std::string& path, const RgbPicture& picture, std::string& error) {
-    UniqueHandle<std::FILE*, CallOnClose<std::fclose>> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        error = "cannot create " + path;
-        return false;
-    }
+bool WritePng(const DibRows& picture, const ImageSettings&, std::FILE* stream, std::string& error) {
     const PngWriteSession session = CreatePngWriteSession();
     const PngWriteStructs& structs = session.get();
-    if (!structs.png || !structs.info || !WriteRows(structs.png, structs.info, file.get(), picture) ||
-        std::fclose(file.release()) != 0) {
-        error = "cannot write " + path;
+    if (!structs.png || !structs.info) {
+        error = "out of memory";
         return false;
     }
-    return true;
+    std::vector<uint8_t> scratch;
+    return WriteRows(structs.png, structs.info, stream, picture, scratch);
 }
 
 }  // namespace vellis::cli

@@ -16,7 +16,7 @@ constexpr int32_t kLargestThumbnailSize = 4096;
 // Scales the picture to `size` pixels on its longer side and writes it to
 // `output` as PNG, with Thumb::URI and Thumb::MTime of the input file.
 // False with `error` saying why not.
-bool WriteThumbnail(const RgbPicture& picture, int32_t size, const std::string& input_path,
-                    const std::string& output, std::string& error);
+bool WriteThumbnail(const DibRows& picture, int32_t size, const std::string& input_path, const std::string& output,
+                    std::string& error);
 
 }  // namespace vellis::cli

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "base/unique_handle.h"
 #include "tools/vellis/thumbnail_file.h"
@@ -23,8 +25,8 @@ std::string InputUri(const std::string& input_path) {
 
 }  // namespace
 
-bool WriteThumbnail(const RgbPicture& picture, int32_t size, const std::string& input_path,
-                    const std::string& output, std::string& error) {
+bool WriteThumbnail(const DibRows& picture, int32_t size, const std::string& input_path, const std::string& output,
+                    std::string& error) {
     struct stat input{};
     if (stat(input_path.c_str(), &input) != 0) {
         error = "cannot read " + input_path;
@@ -33,12 +35,19 @@ bool WriteThumbnail(const RgbPicture& picture, int32_t size, const std::string& 
     const std::string uri = InputUri(input_path);
     const std::string mtime = std::to_string(static_cast<long long>(input.st_mtime));
 
-    // The picture's rows as they are, scaled so that the longer side is `size`.
-    const PixbufOwner page(gdk_pixbuf_new_from_data(picture.rgb.data(), GDK_COLORSPACE_RGB, FALSE, 8, picture.width,
-                                                    picture.height, picture.width * 3, nullptr, nullptr));
-    const double scale = static_cast<double>(size) / std::max(picture.width, picture.height);
-    const int width = std::clamp(static_cast<int>(std::lround(picture.width * scale)), 1, size);
-    const int height = std::clamp(static_cast<int>(std::lround(picture.height * scale)), 1, size);
+    // The picture's rows, scaled so that the longer side is `size`.
+    const PixbufOwner page(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, picture.width(), picture.height()));
+    if (page) {
+        std::vector<uint8_t> scratch;
+        guchar* pixels = gdk_pixbuf_get_pixels(page.get());
+        for (int32_t y = 0; y < picture.height(); ++y) {
+            std::memcpy(pixels + static_cast<std::size_t>(y) * gdk_pixbuf_get_rowstride(page.get()),
+                        picture.Row(y, PixelOrder::Rgb, scratch), static_cast<std::size_t>(picture.width()) * 3);
+        }
+    }
+    const double scale = static_cast<double>(size) / std::max(picture.width(), picture.height());
+    const int width = std::clamp(static_cast<int>(std::lround(picture.width() * scale)), 1, size);
+    const int height = std::clamp(static_cast<int>(std::lround(picture.height() * scale)), 1, size);
     const PixbufOwner thumbnail(page ? gdk_pixbuf_scale_simple(page.get(), width, height, GDK_INTERP_BILINEAR) : nullptr);
     if (!thumbnail) {
         error = "out of memory for a thumbnail of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";

@@ -1,7 +1,7 @@
 #include <iostream>
 #include <iterator>
 
-#include "tools/vellis/standard_input.h"
+#include "tools/vellis/standard_streams.h"
 
 namespace vellis::cli {
 
@@ -9,5 +9,7 @@ bool ReadStandardInput(std::string& bytes) {
     bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     return !std::cin.bad();
 }
+
+std::FILE* BinaryStandardOutput() { return stdout; }
 
 }  // namespace vellis::cli

@@ -1,9 +1,7 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include <cstdio>
-
-#include "tools/vellis/standard_input.h"
+#include "tools/vellis/standard_streams.h"
 
 namespace vellis::cli {
 
@@ -14,6 +12,13 @@ bool ReadStandardInput(std::string& bytes) {
     std::size_t count;
     while ((count = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) bytes.append(buffer, count);
     return !std::ferror(stdin);
+}
+
+// Binary mode, so that LF bytes of the picture are not written as CR LF.
+std::FILE* BinaryStandardOutput() {
+    std::fflush(stdout);
+    _setmode(_fileno(stdout), _O_BINARY);
+    return stdout;
 }
 
 }  // namespace vellis::cli

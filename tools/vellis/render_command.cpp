@@ -1,0 +1,79 @@
+#include "tools/vellis/render_command.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "tools/vellis/image_files.h"
+#include "tools/vellis/input.h"
+#include "tools/vellis/output_target.h"
+#include "tools/vellis/picture_request.h"
+
+namespace vellis::cli {
+namespace {
+
+struct PictureSize {
+    int32_t width = 0, height = 0;
+};
+
+std::optional<Trouble> NeedsOneInput(const CommandLine& line) {
+    if (line.arguments.size() == 1) return std::nullopt;
+    return Trouble{kExitUsage, line.command + " needs one INPUT (a file, or - for standard input)"};
+}
+
+std::optional<Trouble> WriteReceived(const ReceivedPicture& received, const OutputTarget& target,
+                                     PictureSize& size) {
+    const platform::LocalBlockLock header(received.header.get());
+    const platform::LocalBlockLock pixels(received.pixels.get());
+    if (!header.bytes() || !pixels.bytes()) {
+        return Trouble{kExitDocumentFailed, "the plug-in handed over unusable picture blocks"};
+    }
+    DibRows rows;
+    std::string error;
+    if (!rows.Open(header.bytes(), platform::LocalMemorySize(received.header.get()), pixels.bytes(),
+                   platform::LocalMemorySize(received.pixels.get()), error)) {
+        return Trouble{kExitDocumentFailed, error};
+    }
+    if (!WriteImage(rows, target.settings, target.path, error)) return Trouble{kExitOutputFailed, error};
+    size = {rows.width(), rows.height()};
+    return std::nullopt;
+}
+
+}  // namespace
+
+int RenderOne(const CommandLine& line, const PluginApi& plugin, const std::string& input_name,
+              const std::optional<std::string>& output) {
+    Input input;
+    if (const auto trouble = OpenInput(input_name, line, plugin, input)) return Fail(*trouble);
+    OutputTarget target;
+    if (const auto trouble = ChooseOutput(output, line, input, target)) return Fail(*trouble);
+    if (const auto trouble = SetRunOptions(line, input, plugin)) return Fail(*trouble);
+    ReceivedPicture received;
+    if (const auto trouble = RequestPicture(input, plugin, line.quiet, received)) return Fail(*trouble);
+    PictureSize size;
+    if (const auto trouble = WriteReceived(received, target, size)) return Fail(*trouble);
+    if (!line.quiet) {
+        // With the picture on standard output, the line goes to standard error.
+        std::fprintf(target.path == "-" ? stderr : stdout, "%s: %d x %d pixels\n",
+                     target.path == "-" ? "standard output" : target.path.c_str(), size.width, size.height);
+    }
+    return kExitOk;
+}
+
+int Render(const CommandLine& line, const PluginApi& plugin) {
+    if (const auto trouble = NeedsOneInput(line)) return Fail(*trouble);
+    return RenderOne(line, plugin, line.arguments[0], line.output_path);
+}
+
+int Info(const CommandLine& line, const PluginApi& plugin) {
+    if (const auto trouble = NeedsOneInput(line)) return Fail(*trouble);
+    Input input;
+    if (const auto trouble = OpenInput(line.arguments[0], line, plugin, input)) return Fail(*trouble);
+    if (const auto trouble = SetRunOptions(line, input, plugin)) return Fail(*trouble);
+    PictureInfo info{};
+    if (const auto trouble = RequestPictureInfo(input, plugin, info)) return Fail(*trouble);
+    std::printf("%s: %d x %d pixels, %d bits per pixel\n", input.name.c_str(), static_cast<int>(info.width),
+                static_cast<int>(info.height), static_cast<int>(info.colorDepth));
+    return kExitOk;
+}
+
+}  // namespace vellis::cli
