@@ -18,6 +18,21 @@ Trouble RequestTrouble(const PluginApi& plugin, int result, const std::string& d
 
 }  // namespace
 
+ReceivedRows::ReceivedRows(const ReceivedPicture& received)
+    : received_(received), header_(received.header.get()), pixels_(received.pixels.get()) {}
+
+std::optional<Trouble> ReceivedRows::Open() {
+    if (!header_.bytes() || !pixels_.bytes()) {
+        return Trouble{kExitDocumentFailed, "the plug-in handed over unusable picture blocks"};
+    }
+    std::string error;
+    if (!rows_.Open(header_.bytes(), platform::LocalMemorySize(received_.header.get()), pixels_.bytes(),
+                    platform::LocalMemorySize(received_.pixels.get()), error)) {
+        return Trouble{kExitDocumentFailed, error};
+    }
+    return std::nullopt;
+}
+
 std::optional<Trouble> SetRunOptions(const CommandLine& line, const Input& input, const PluginApi& plugin,
                                      const std::vector<SentOption>& extra) {
     std::string error;

@@ -8,6 +8,7 @@
 #include "tools/vellis/command_line.h"
 #include "tools/vellis/exit_codes.h"
 #include "tools/vellis/input.h"
+#include "tools/vellis/picture.h"
 #include "tools/vellis/plugin_api.h"
 #include "tools/vellis/run_options.h"
 
@@ -17,6 +18,25 @@ namespace vellis::cli {
 struct ReceivedPicture {
     platform::LocalBlock header;
     platform::LocalBlock pixels;
+};
+
+// The received picture's rows, readable while this lives: both blocks stay
+// locked.
+class ReceivedRows {
+public:
+    explicit ReceivedRows(const ReceivedPicture& received);
+    ReceivedRows(const ReceivedRows&) = delete;
+    ReceivedRows& operator=(const ReceivedRows&) = delete;
+
+    // Trouble when the blocks cannot be read or hold no usable picture.
+    std::optional<Trouble> Open();
+    const DibRows& rows() const { return rows_; }
+
+private:
+    const ReceivedPicture& received_;
+    platform::LocalBlockLock header_;
+    platform::LocalBlockLock pixels_;
+    DibRows rows_;
 };
 
 // Hands the command line's run options to the module for this thread's next

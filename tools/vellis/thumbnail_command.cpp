@@ -24,18 +24,10 @@ std::string LayoutWidth(const CommandLine& line, const PluginApi& plugin) {
 
 std::optional<Trouble> WriteReceived(const ReceivedPicture& received, int32_t size, const Input& input,
                                      const std::string& output) {
-    const platform::LocalBlockLock header(received.header.get());
-    const platform::LocalBlockLock pixels(received.pixels.get());
-    if (!header.bytes() || !pixels.bytes()) {
-        return Trouble{kExitDocumentFailed, "the plug-in handed over unusable picture blocks"};
-    }
-    DibRows rows;
+    ReceivedRows rows(received);
+    if (const auto trouble = rows.Open()) return trouble;
     std::string error;
-    if (!rows.Open(header.bytes(), platform::LocalMemorySize(received.header.get()), pixels.bytes(),
-                   platform::LocalMemorySize(received.pixels.get()), error)) {
-        return Trouble{kExitDocumentFailed, error};
-    }
-    if (!WriteThumbnail(rows, size, input.name, output, error)) return Trouble{kExitOutputFailed, error};
+    if (!WriteThumbnail(rows.rows(), size, input.name, output, error)) return Trouble{kExitOutputFailed, error};
     return std::nullopt;
 }
 
