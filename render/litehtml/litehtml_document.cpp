@@ -15,7 +15,7 @@
 #include "render/litehtml/inline_svg.h"
 #include "render/litehtml/picture_sizing.h"
 #include "render/litehtml/pixel_canvas.h"
-#include "render/litehtml/preformatted_tabs.h"
+#include "render/litehtml/preformatted_text.h"
 #include "render/litehtml/property_path.h"
 #include "render/litehtml/text_alignment.h"
 #include "render/litehtml/viewport_lengths.h"
@@ -105,7 +105,8 @@ int32_t PixelsFromHimetric(int32_t himetric) {
 }
 
 LitehtmlDocument::LitehtmlDocument() : container_(text_, images_) {
-    context_.load_master_stylesheet(MasterStyleSheet());
+    standards_context_.load_master_stylesheet(MasterStyleSheet(DocumentMode::Standards).c_str());
+    quirks_context_.load_master_stylesheet(MasterStyleSheet(DocumentMode::Quirks).c_str());
 }
 
 LitehtmlDocument::~LitehtmlDocument() = default;
@@ -155,11 +156,12 @@ Status LitehtmlDocument::Load(std::string_view bytes, std::string base) {
     body_style_ = BodyStyle();
     zoom_ = 1;
     user_css_.clear();
-    source_ = ExpandTabsInPreformattedText(DocumentTextAsUtf8(bytes));
+    source_ = PreparePreformattedText(DocumentTextAsUtf8(bytes));
     if (ElementNestingDepth(source_) > kMaxElementNesting) {
         return Status(FailureReason::MalformedDocument,
                       "elements nested deeper than " + std::to_string(kMaxElementNesting) + " levels");
     }
+    mode_ = DocumentModeOf(source_);
     may_hold_right_to_left_ = MayHoldRightToLeftText(source_);
     may_have_effects_ = MayHaveEffects(source_);
     may_use_viewport_units_ = MayUseViewportUnits(source_);
@@ -175,6 +177,7 @@ bool LitehtmlDocument::Parse() {
     // changes it again while litehtml reads the page.
     container_.SetBase(base_);
     container_.SetBodyDeclarations(body_style_.Declarations());
+    container_.SetDocumentMode(mode_);
     // litehtml reads the media features once, while it parses.
     container_.SetViewport(viewport_ ? *viewport_ : PixelSize{0, 0});
     parsed_viewport_ = viewport_;
@@ -183,16 +186,18 @@ bool LitehtmlDocument::Parse() {
     document_.reset();
     layout_width_.reset();
     styles_changed_ = false;
+    litehtml::context& context = mode_ == DocumentMode::Quirks ? quirks_context_ : standards_context_;
     if (user_css_.empty()) {
-        document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context_);
+        document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context);
     } else {
         // @import and @media rules of these sheets are not followed: litehtml
         // resolves them through a document, which does not exist yet.
         litehtml::css user_styles;
         user_styles.parse_stylesheet(user_css_.c_str(), nullptr, nullptr, nullptr);
         user_styles.sort_selectors();
-        document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context_, &user_styles);
+        document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context, &user_styles);
     }
+    container_.EndParsing();
     if (document_ == nullptr || document_->root() == nullptr) return false;
     if (may_use_flex_or_grid_ || container_.StylesMentionFlexOrGrid()) StackFlexAndGridItems(document_->root());
     AlignByDirection(document_->root());
@@ -281,6 +286,7 @@ bool LitehtmlDocument::LayOut(int width) {
     width = std::max(width, 0);
     if (layout_width_ == width) return true;
     container_.SetLayoutWidth(width);
+    container_.BeginLayout();
     document_->render(width);
     if (may_hold_right_to_left_ || container_.StylesMentionRightToLeft()) ReorderBidiLines(document_->root());
     if (may_have_effects_ || container_.StylesMentionEffects()) container_.CutOverflowingLines(document_->root());

@@ -12,6 +12,7 @@
 
 #include "render/html_engine.h"
 #include "render/litehtml/body_style.h"
+#include "render/litehtml/document_mode.h"
 #include "render/litehtml/image_store.h"
 #include "render/litehtml/page_container.h"
 #include "render/litehtml/text_renderer.h"
@@ -62,7 +63,10 @@ private:
     TextRenderer text_;
     ImageStore images_;
     PageContainer container_;
-    litehtml::context context_;
+    // The master sheets of the two compatibility modes.
+    litehtml::context standards_context_;
+    litehtml::context quirks_context_;
+    DocumentMode mode_ = DocumentMode::Standards;
     std::string source_;  // the UTF-8 text that litehtml parses
     std::string base_;    // the document's path, or empty for memory input
     std::string stream_base_;  // the base that the next stream load takes

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/litehtml/cairo_owners.h"
+#include "render/litehtml/line_metrics.h"
 
 namespace vellis::native {
 namespace {
@@ -31,6 +32,16 @@ std::vector<std::string> InstalledFamilies(PangoFontMap* font_map) {
     return names;
 }
 
+// The family fontconfig draws "monospace" text in.
+std::string MonospaceFamily(PangoFontMap* font_map, PangoContext* context) {
+    FontDescriptionOwner request(pango_font_description_from_string("monospace"));
+    GObjectOwner<PangoFont> font(pango_font_map_load_font(font_map, context, request.get()));
+    if (!font) return {};
+    FontDescriptionOwner found(pango_font_describe(font.get()));
+    const char* family = found ? pango_font_description_get_family(found.get()) : nullptr;
+    return family != nullptr ? family : "";
+}
+
 struct Line {
     int offset;     // below the baseline, pixels (negative: above)
     int thickness;  // pixels, at least 1
@@ -48,7 +59,7 @@ struct TextRenderer::Font {
     Line underline_line{1, 1};
     Line strike_line{-4, 1};
     Line over_line{-12, 1};
-    std::unordered_map<std::string, int> widths;
+    std::unordered_map<std::string, double> widths;
     std::unordered_map<std::string, GObjectOwner<PangoLayout>> drawn;
 };
 
@@ -58,10 +69,14 @@ TextRenderer::TextRenderer()
     CairoFontOptions options(cairo_font_options_create());
     cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
     pango_cairo_context_set_font_options(context_.get(), options.get());
+    // Text as wide as browsers make it: fractional advances, not each
+    // glyph rounded to whole pixels.
+    pango_context_set_round_glyph_positions(context_.get(), FALSE);
     pango_context_set_language(context_.get(), pango_language_from_string("en"));
-    families_ = std::make_unique<FontFamilyResolver>(InstalledFamilies(font_map_.get()));
+    families_ = std::make_unique<FontFamilyResolver>(InstalledFamilies(font_map_.get()),
+                                                     MonospaceFamily(font_map_.get(), context_.get()));
 }
 
 TextRenderer::~TextRenderer() = default;
@@ -82,14 +97,21 @@ TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, Fo
     font->overline = request.overline;
 
     FontMetricsOwner pango_metrics(pango_context_get_metrics(context_.get(), description, nullptr));
-    const int ascent = RoundedPixels(pango_font_metrics_get_ascent(pango_metrics.get()));
-    const int descent = RoundedPixels(pango_font_metrics_get_descent(pango_metrics.get()));
-    const int line_height = RoundedPixels(pango_font_metrics_get_height(pango_metrics.get()));
+    int ascent = RoundedPixels(pango_font_metrics_get_ascent(pango_metrics.get()));
+    int descent = RoundedPixels(pango_font_metrics_get_descent(pango_metrics.get()));
+    int gap = std::max(0, RoundedPixels(pango_font_metrics_get_height(pango_metrics.get())) - ascent - descent);
+    // Lines as browsers build them: from the primary face's own metrics.
+    GObjectOwner<PangoFont> primary(pango_font_map_load_font(font_map_.get(), context_.get(), description));
+    if (const std::optional<LineMetrics> line = FontLineMetrics(primary.get(), std::max(1, request.size_px))) {
+        ascent = line->ascent;
+        descent = line->descent;
+        gap = line->line_gap;
+    }
     // The line gap, when the font has one, is shared above and below the text.
-    const int gap = std::max(0, line_height - ascent - descent);
     font->metrics.ascent = ascent + gap / 2;
     font->metrics.descent = descent + (gap - gap / 2);
     font->metrics.height = font->metrics.ascent + font->metrics.descent;
+    font->metrics.size_px = std::max(1, request.size_px);
 
     const int underline_position = pango_font_metrics_get_underline_position(pango_metrics.get());
     const int underline_thickness = pango_font_metrics_get_underline_thickness(pango_metrics.get());
@@ -124,13 +146,17 @@ const FontMetrics* TextRenderer::MetricsOf(FontHandle handle) {
 }
 
 int TextRenderer::TextWidth(const std::string& text, FontHandle handle) {
+    return static_cast<int>(std::lround(ExactTextWidth(text, handle)));
+}
+
+double TextRenderer::ExactTextWidth(const std::string& text, FontHandle handle) {
     Font* font = Find(handle);
     if (font == nullptr || text.empty()) return 0;
     if (const auto cached = font->widths.find(text); cached != font->widths.end()) return cached->second;
     pango_layout_set_text(font->layout.get(), text.data(), static_cast<int>(text.size()));
     PangoRectangle logical;
     pango_layout_get_extents(font->layout.get(), nullptr, &logical);
-    const int width = RoundedPixels(logical.width);
+    const double width = static_cast<double>(logical.width) / PANGO_SCALE;
     if (font->widths.size() >= kMaxCachedWidths) font->widths.clear();
     font->widths.emplace(text, width);
     return width;

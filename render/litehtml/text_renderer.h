@@ -34,6 +34,7 @@ struct FontMetrics {
     int descent = 0;  // from the baseline to the bottom of the line box
     int height = 0;   // ascent + descent: the font's line height
     int x_height = 0;
+    int size_px = 0;  // the font's size
 };
 
 class TextRenderer {
@@ -53,6 +54,8 @@ public:
 
     // The advance width of the text in pixels; 0 for an unknown font.
     int TextWidth(const std::string& text, FontHandle font);
+    // The same, unrounded.
+    double ExactTextWidth(const std::string& text, FontHandle font);
 
     // Draws the text with its left end at x and its baseline at `baseline`,
     // with the font's decorations across its width.

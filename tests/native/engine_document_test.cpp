@@ -159,7 +159,7 @@ TEST(EngineProperties, PutsToUnknownPathsAreIgnored) {
 
 TEST(EngineProperties, ABodyStylePutChangesTheLayout) {
     HtmlDocument slot;
-    ASSERT_TRUE(LoadFromMemory(slot, "<p>text</p>"));
+    ASSERT_TRUE(LoadFromMemory(slot, "<!DOCTYPE html><p>text</p>"));
     const int32_t before = MeasuredHeight(*slot);
     slot->PutProperty(L".body.style.margin", L"100px");
     EXPECT_EQ(MeasuredHeight(*slot), before + 2 * (100 - 16));  // the paragraph's margins collapsed with 8px

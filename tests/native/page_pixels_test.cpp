@@ -35,10 +35,11 @@ struct InkBox {
     bool empty() const { return right <= left; }
 };
 
-InkBox InkBoxOf(const RenderedPage& page) {
+// The ink's bounding box within the columns [left, right).
+InkBox InkBoxIn(const RenderedPage& page, int32_t left, int32_t right) {
     InkBox box{page.width(), page.height(), 0, 0};
     for (int32_t y = 0; y < page.height(); ++y) {
-        for (int32_t x = 0; x < page.width(); ++x) {
+        for (int32_t x = std::max(0, left); x < std::min(right, page.width()); ++x) {
             if (page.IsBlank(x, y)) continue;
             box.left = std::min(box.left, x);
             box.top = std::min(box.top, y);
@@ -48,6 +49,8 @@ InkBox InkBoxOf(const RenderedPage& page) {
     }
     return box;
 }
+
+InkBox InkBoxOf(const RenderedPage& page) { return InkBoxIn(page, 0, page.width()); }
 
 int LongestDarkRun(const RenderedPage& page, int32_t y) {
     int longest = 0;
@@ -133,18 +136,33 @@ void PrintTo(const ScriptCase& row, std::ostream* out) { *out << row.name; }
 class Scripts : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(Scripts, SitAboveOrBelowTheBaseline) {
+    // The script's glyph beside one of the line's own size, each in a
+    // column of its own.
     const std::string element = GetParam().element;
-    const auto inline_text = RenderHtml(Page("<p><span style=\"font-size:0.83em\">x</span></p>"));
-    const auto script = RenderHtml(Page("<p><" + element + ">x</" + element + "></p>"));
-    ASSERT_TRUE(inline_text && script);
-    const InkBox level = InkBoxOf(*inline_text);
-    const InkBox moved = InkBoxOf(*script);
+    const auto page = RenderHtml(Page("<p>x<span style=\"display:inline-block;width:40px\"></span><" + element + ">x</" + element +
+                                      "></p>"));
+    ASSERT_TRUE(page);
+    const InkBox level = InkBoxIn(*page, 0, 30);
+    const InkBox moved = InkBoxIn(*page, 30, 100);
     ASSERT_FALSE(level.empty() || moved.empty());
     if (GetParam().raised) {
-        EXPECT_LT(moved.bottom, level.bottom - 3);
+        EXPECT_LT(moved.bottom, level.bottom - 4);
     } else {
         EXPECT_GT(moved.bottom, level.bottom + 2);
     }
+}
+
+TEST(PagePixels, ListDiscIsDrawnWhereBrowsersDrawIt) {
+    // 16px Liberation Serif: ascent 14, so a 5 pixel disc 7 pixels below
+    // the line's top (16), 11 pixels before the item's text at x 48; its
+    // ink as in Chromium's picture of the page.
+    const auto page = RenderHtml("<!DOCTYPE html><ul><li>x</li></ul>");
+    ASSERT_TRUE(page);
+    const InkBox disc = InkBoxIn(*page, 0, 45);
+    EXPECT_EQ(disc.left, 32);
+    EXPECT_EQ(disc.right, 37);
+    EXPECT_EQ(disc.top, 23);
+    EXPECT_EQ(disc.bottom, 28);
 }
 
 INSTANTIATE_TEST_SUITE_P(Elements, Scripts,
@@ -216,13 +234,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SamePictureCase{"TabInPreformattedText", Page("<pre>ab\tc\n\td</pre>"), Page("<pre>ab      c\n        d</pre>")},
         SamePictureCase{"DoubleBreakLeavesAnEmptyLine", Page("<p>a<br><br>b</p>"), Page("<p>a<br>&nbsp;<br>b</p>")},
+        // In quirks mode, as framed pages are, the paragraph's top margin
+        // goes at the top of the body.
         SamePictureCase{"BreakAfterTextLeavesNone", Page("<p>a<br>b<br>c</p>"),
-                        Page("<div style=\"margin:16px 0\"><div>a</div><div>b</div><div>c</div></div>")},
-        SamePictureCase{"MissingImageBreaksNothing", Page("<p>before<img src=\"missing.png\">after</p>"),
-                        Page("<p>beforeafter</p>")},
+                        Page("<div style=\"margin:0 0 16px\"><div>a</div><div>b</div><div>c</div></div>")},
         SamePictureCase{"NetworkImageIsNotFetched",
                         Page("<p>a<img src=\"https://example.org/x.png\" width=\"40\" height=\"20\">b</p>"),
-                        Page("<p>a<span style=\"display:inline-block;width:40px;height:20px\"></span>b</p>")},
+                        Page("<p>a<img src=\"missing.png\" width=\"40\" height=\"20\">b</p>")},
         SamePictureCase{"NetworkStyleSheetIsNotFetched",
                         "<html><head><link rel=\"stylesheet\" href=\"http://example.org/s.css\"></head><body><p>x</p>"
                         "</body></html>",
@@ -263,11 +281,14 @@ TEST(PageImages, LocalImageResolvesAgainstTheFilesFolder) {
     EXPECT_EQ(drawn->At(27, 17), kBlue);
     EXPECT_EQ(drawn->At(28, 17), kWhite);
 
-    // From memory there is no folder: the image is left out, the rest drawn.
+    // From memory there is no folder: the broken-image icon stands in the
+    // picture's place, and the rest is drawn.
     const auto from_memory = RenderHtml(html);
     ASSERT_TRUE(from_memory);
-    EXPECT_EQ(from_memory->At(8, 8), kWhite);
-    EXPECT_GT(from_memory->InkIn(0, 0, 100, from_memory->height()), 0);
+    EXPECT_FALSE(from_memory->At(8, 8) == kBlue);
+    EXPECT_FALSE(from_memory->At(27, 17) == kBlue);
+    EXPECT_GT(from_memory->InkIn(8, 8, 24, 24), 100);
+    EXPECT_GT(from_memory->InkIn(0, 24, 100, from_memory->height()), 0);
 }
 
 TEST(PageImages, FileUrlAndDataUriImagesAreDrawn) {

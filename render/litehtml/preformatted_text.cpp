@@ -1,4 +1,4 @@
-#include "render/litehtml/preformatted_tabs.h"
+#include "render/litehtml/preformatted_text.h"
 
 #include <cctype>
 
@@ -50,19 +50,24 @@ bool StartsMarkup(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-std::string ExpandTabsInPreformattedText(std::string_view html) {
+std::string PreparePreformattedText(std::string_view html) {
     std::string out;
     out.reserve(html.size());
     int depth = 0;   // open <pre> elements
     int column = 0;  // within the current line of preformatted text
+    // Before the <pre>'s first text; right after its start tag.
+    bool before_text = false;
+    bool after_start_tag = false;
     std::size_t i = 0;
     while (i < html.size()) {
         const char c = html[i];
         if (StartsMarkup(html, i)) {
             const std::size_t length = MarkupLength(html, i);
+            after_start_tag = false;
             if (IsTag(html, i, "pre", false)) {
                 ++depth;
                 column = 0;
+                before_text = after_start_tag = true;
             } else if (depth > 0 && IsTag(html, i, "pre", true)) {
                 --depth;
             } else if (depth > 0 && IsTag(html, i, "br", false)) {
@@ -77,6 +82,19 @@ std::string ExpandTabsInPreformattedText(std::string_view html) {
             ++i;
             continue;
         }
+        if (before_text && (c == '\n' || c == '\r')) {
+            // The parser drops a newline (LF, CR or CR LF) right after the
+            // start tag.
+            const bool dropped = after_start_tag;
+            after_start_tag = false;
+            const std::size_t length = c == '\r' && i + 1 < html.size() && html[i + 1] == '\n' ? 2 : 1;
+            if (!dropped) out.push_back('\n');
+            out.append(html.substr(i, length));
+            i += length;
+            column = 0;
+            continue;
+        }
+        before_text = after_start_tag = false;
         if (c == '\t') {
             const int spaces = kTabStopColumns - column % kTabStopColumns;
             out.append(static_cast<std::size_t>(spaces), ' ');

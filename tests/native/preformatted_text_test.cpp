@@ -1,4 +1,4 @@
-#include "render/litehtml/preformatted_tabs.h"
+#include "render/litehtml/preformatted_text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace vellis::native {
 namespace {
 
-struct TabCase {
+struct TabCase {  // the page, and what it becomes
     const char* name;
     const char* html;
     const char* expanded;
@@ -19,7 +19,7 @@ void PrintTo(const TabCase& row, std::ostream* out) { *out << row.name; }
 class TabExpansion : public ::testing::TestWithParam<TabCase> {};
 
 TEST_P(TabExpansion, ReachesTheNextStopOfEightColumns) {
-    EXPECT_EQ(ExpandTabsInPreformattedText(GetParam().html), GetParam().expanded);
+    EXPECT_EQ(PreparePreformattedText(GetParam().html), GetParam().expanded);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -37,7 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
         TabCase{"PreWithAttributesAndCapitals", "<PRE class=\"c\">\tx</PRE>", "<PRE class=\"c\">        x</PRE>"},
         TabCase{"OutsidePreUntouched", "<p>\tx</p><pre>\ty</pre>\tz", "<p>\tx</p><pre>        y</pre>\tz"},
         TabCase{"PrefixOfAnotherTagIsNoPre", "<prefix>\tx</prefix>", "<prefix>\tx</prefix>"},
-        TabCase{"CommentInsidePre", "<pre><!-- a\tb -->\tx</pre>", "<pre><!-- a\tb -->        x</pre>"}),
+        TabCase{"CommentInsidePre", "<pre><!-- a\tb -->\tx</pre>", "<pre><!-- a\tb -->        x</pre>"},
+        TabCase{"NewlineAfterTheStartTagIsTheParsers", "<pre>\nx</pre>", "<pre>\nx</pre>"},
+        TabCase{"SecondLeadingNewlineDoubled", "<pre>\n\nx</pre>", "<pre>\n\n\nx</pre>"},
+        TabCase{"LeadingNewlineInsideAnElementDoubled", "<pre><b>\nx</b>\ny</pre>", "<pre><b>\n\nx</b>\ny</pre>"},
+        TabCase{"CarriageReturnAndLineFeedAfterTheStartTag", "<pre>\r\n\r\nx</pre>", "<pre>\r\n\n\r\nx</pre>"},
+        TabCase{"NewlineAfterTextUntouched", "<pre>x\n\ny</pre>", "<pre>x\n\ny</pre>"}),
     [](const ::testing::TestParamInfo<TabCase>& info) { return info.param.name; });
 
 }  // namespace
