@@ -51,8 +51,9 @@ enum class RequestKind { Measure, Picture, Preview };
 
 // Classify, load, wait, rasterise; the document is released before returning.
 // A preview shows the first screen only, unless the options say how much.
+// The rows kept are what `rows` answers, if given.
 Result<DibPicture> RenderSource(const PictureSource& source, ProgressCallback progress, intptr_t user_value,
-                                RequestKind kind) {
+                                RequestKind kind, const PageRows& rows = {}) {
     const RequestSettings settings = TakeRequestSettings();
     HtmlDocument document;
     if (Status loaded = LoadDocument(source, settings, document); !loaded.ok()) return loaded.failure();
@@ -63,6 +64,7 @@ Result<DibPicture> RenderSource(const PictureSource& source, ProgressCallback pr
     PictureShape shape;
     shape.scale = settings.scale;
     shape.top_height = settings.top_height;
+    shape.rows = rows;
     if (kind == RequestKind::Preview && !shape.top_height) shape.top_height = settings.initial_height;
     Result<DibPicture> picture = RasterisePage(*document, initial, shape);
     document.reset();
@@ -113,6 +115,10 @@ Status RequestPicture(const PictureSource& source, LocalHandle& header_slot, Loc
 Status RequestPreview(const PictureSource& source, LocalHandle& header_slot, LocalHandle& pixel_slot,
                       ProgressCallback progress, intptr_t user_value) {
     return HandOver(RenderSource(source, progress, user_value, RequestKind::Preview), header_slot, pixel_slot);
+}
+
+Result<DibPicture> RequestPagePicture(const PictureSource& source, const PageRows& rows) {
+    return RenderSource(source, nullptr, 0, RequestKind::Picture, rows);
 }
 
 }  // namespace vellis

@@ -98,7 +98,15 @@ Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial, co
     }
 
     // The zoom goes on after the measurement, which stays in layout pixels.
-    const PixelSize picture = PictureSizeOf(measured, initial, shape);
+    PixelSize picture = PictureSizeOf(measured, initial, shape);
+    // Only the rows asked for are drawn: the top of a page too tall for one
+    // picture can still be had.
+    if (shape.rows && picture.width > 0 && picture.height > 0) {
+        const Result<int32_t> rows = shape.rows(picture);
+        if (!rows.ok()) return rows.failure();
+        if (*rows < 1) return Failure{FailureReason::Internal, std::to_string(*rows) + " rows asked for"};
+        picture.height = std::min(picture.height, *rows);
+    }
     if (shape.scale != 1) document.PutProperty(L".body.style.zoom", ZoomText(shape.scale));
     if (!DibPixelBytes(picture.width, picture.height) || !canvas->SelectNewBitmap(picture)) {
         return BitmapRefused(picture, false);
