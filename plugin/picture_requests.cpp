@@ -72,11 +72,13 @@ Status Prepare(const PictureSource& source, ProgressCallback progress, intptr_t 
     return {};
 }
 
-// Prepare and rasterise; the document is released before returning.
+// Prepare and rasterise; the document is released before returning. The rows
+// kept are what `rows` answers, if given.
 Result<DibPicture> RenderSource(const PictureSource& source, ProgressCallback progress, intptr_t user_value,
-                                RequestKind kind) {
+                                RequestKind kind, const PageRows& rows = {}) {
     PreparedPage page;
     if (Status prepared = Prepare(source, progress, user_value, kind, page); !prepared.ok()) return prepared.failure();
+    page.shape.rows = rows;
     Result<DibPicture> picture = RasterisePage(*page.document, page.initial, page.shape);
     page.document.reset();
     platform::ReturnFreedMemory();
@@ -123,6 +125,10 @@ Status RequestPicture(const PictureSource& source, LocalHandle& header_slot, Loc
 Status RequestPreview(const PictureSource& source, LocalHandle& header_slot, LocalHandle& pixel_slot,
                       ProgressCallback progress, intptr_t user_value) {
     return HandOver(RenderSource(source, progress, user_value, RequestKind::Preview), header_slot, pixel_slot);
+}
+
+Result<DibPicture> RequestPagePicture(const PictureSource& source, const PageRows& rows) {
+    return RenderSource(source, nullptr, 0, RequestKind::Picture, rows);
 }
 
 }  // namespace vellis

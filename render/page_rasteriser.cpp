@@ -65,6 +65,20 @@ Result<PixelSize> MeasureBody(EngineDocument& document, PixelSize initial, First
     return measured;
 }
 
+// The picture of the measured page: cut and scaled as the shape says, and
+// only the rows asked for, so that the top of a page too tall for one
+// picture can still be had.
+Result<PixelSize> ShownPicture(PixelSize measured, PixelSize initial, const PictureShape& shape) {
+    PixelSize picture = PictureSizeOf(measured, initial, shape);
+    if (shape.rows && picture.width > 0 && picture.height > 0) {
+        const Result<int32_t> rows = shape.rows(picture);
+        if (!rows.ok()) return rows.failure();
+        if (*rows < 1) return Failure{FailureReason::Internal, std::to_string(*rows) + " rows asked for"};
+        picture.height = std::min(picture.height, *rows);
+    }
+    return picture;
+}
+
 // Blocks and pixel read once the final drawing is made.
 Result<DibPicture> ReadPicture(Canvas& canvas, PixelSize size) {
     const std::optional<std::size_t> pixel_bytes = DibPixelBytes(size.width, size.height);
@@ -118,7 +132,9 @@ Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial, co
     if (!measured.ok()) return measured.failure();
 
     // The zoom goes on after the measurement, which stays in layout pixels.
-    const PixelSize picture = PictureSizeOf(*measured, initial, shape);
+    const Result<PixelSize> shown = ShownPicture(*measured, initial, shape);
+    if (!shown.ok()) return shown.failure();
+    const PixelSize picture = *shown;
     if (shape.scale != 1) document.PutProperty(L".body.style.zoom", ZoomText(shape.scale));
     if (!DibPixelBytes(picture.width, picture.height) || !parts.canvas->SelectNewBitmap(picture)) {
         return BitmapRefused(picture, false);
@@ -132,7 +148,9 @@ Result<PixelSize> MeasurePage(EngineDocument& document, PixelSize initial, const
     PageParts parts;
     const Result<PixelSize> measured = MeasureBody(document, initial, FirstPass::LayOut, parts);
     if (!measured.ok()) return measured;
-    const PixelSize picture = PictureSizeOf(*measured, initial, shape);
+    const Result<PixelSize> shown = ShownPicture(*measured, initial, shape);
+    if (!shown.ok()) return shown;
+    const PixelSize picture = *shown;
     if (!DibPixelBytes(picture.width, picture.height) || !parts.canvas->AcceptsBitmap(picture)) {
         return BitmapRefused(picture, false);
     }

@@ -2,6 +2,7 @@
 // size that picture would have.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,14 @@ struct DibPicture {
     platform::LocalBlock pixel_block;
 };
 
+// How much of the page becomes the picture, decided once its size is known.
+// Told the picture's size (the measured page, cut and scaled as the shape
+// says) before anything of it is drawn, it answers how many of its rows to
+// keep from the top: at least 1, and an answer beyond the height keeps them
+// all. A failure ends the rasterisation with that failure (a host that only
+// wanted to know the size ends it as Cancelled).
+using PageRows = std::function<Result<int32_t>(PixelSize picture)>;
+
 // What the final drawing shows of a page laid out at the initial size.
 struct PictureShape {
     // Picture pixels per layout pixel: the page is drawn this many times
@@ -25,6 +34,8 @@ struct PictureShape {
     // Only the page's top: at most the initial width by this height (layout
     // pixels), the rest neither drawn nor read.
     std::optional<int32_t> top_height;
+    // Empty: every row of that.
+    PageRows rows;
 };
 
 // Lays the page out and draws it at the initial size, measures the body's

@@ -26,6 +26,9 @@ const char* const kUsage =
     "                     go on\n"
     "  info INPUT [INPUT OPTIONS] [RUN OPTIONS]\n"
     "                     print the size of the picture INPUT gives\n"
+    "  thumbnail INPUT OUTPUT.png SIZE [INPUT OPTIONS] [RUN OPTIONS]\n"
+    "                     write a freedesktop thumbnail of the page's top, SIZE\n"
+    "                     pixels on its longer side (as file managers ask)\n"
     "  plugin             print the plug-in's information table\n"
     "  supports NAME      say whether the plug-in takes files named NAME (exit 1: no)\n"
     "  config [--width N] [--height N] [--scale F] [--stylesheet FILE]\n"
@@ -109,8 +112,8 @@ bool SetWholeNumber(const std::string& option, const std::string& value, Command
 
 // The commands that take an option; null for every command.
 constexpr const char* kRender[] = {"render", nullptr};
-constexpr const char* kRequests[] = {"render", "info", nullptr};
-constexpr const char* kSettingsKeys[] = {"render", "info", "config", nullptr};
+constexpr const char* kRequests[] = {"render", "info", "thumbnail", nullptr};
+constexpr const char* kSettingsKeys[] = {"render", "info", "thumbnail", "config", nullptr};
 constexpr const char* kConfig[] = {"config", nullptr};
 
 struct OptionRule {
@@ -163,8 +166,8 @@ bool TakesOption(const OptionRule& rule, const std::string& command) {
 }
 
 bool IsKnownCommand(const std::string& command) {
-    static const char* const kCommands[] = {"render", "info", "plugin", "supports", "config", "about", "help",
-                                            "version"};
+    static const char* const kCommands[] = {"render", "info", "thumbnail", "plugin", "supports", "config", "about",
+                                            "help", "version"};
     for (const char* known : kCommands) {
         if (command == known) return true;
     }

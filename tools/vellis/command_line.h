@@ -10,7 +10,7 @@
 namespace vellis::cli {
 
 struct CommandLine {
-    std::string command;                 // render, info, plugin, supports, config, about, help, version
+    std::string command;                 // render, info, thumbnail, plugin, supports, config, about, help, version
     std::vector<std::string> arguments;  // the command's plain arguments
     std::optional<std::string> plugin_path;  // --plugin; else the vellis plug-in beside the program
     bool quiet = false;                      // -q

@@ -20,17 +20,10 @@ std::optional<Trouble> NeedsOneInput(const CommandLine& line) {
 
 std::optional<Trouble> WriteReceived(const ReceivedPicture& received, const OutputTarget& target,
                                      PictureSize& size) {
-    const platform::LocalBlockLock header(received.header.get());
-    const platform::LocalBlockLock pixels(received.pixels.get());
-    if (!header.bytes() || !pixels.bytes()) {
-        return Trouble{kExitDocumentFailed, "the plug-in handed over unusable picture blocks"};
-    }
-    DibRows rows;
+    ReceivedRows received_rows(received);
+    if (const auto trouble = received_rows.Open()) return trouble;
+    const DibRows& rows = received_rows.rows();
     std::string error;
-    if (!rows.Open(header.bytes(), platform::LocalMemorySize(received.header.get()), pixels.bytes(),
-                   platform::LocalMemorySize(received.pixels.get()), error)) {
-        return Trouble{kExitDocumentFailed, error};
-    }
     if (!WriteImage(rows, target.settings, target.path, error)) return Trouble{kExitOutputFailed, error};
     size = {rows.width(), rows.height()};
     return std::nullopt;
