@@ -1,4 +1,5 @@
-// Turning a loaded document into a picture of its whole page.
+// Turning a loaded document into a picture of its whole page, or into the
+// size that picture would have.
 #pragma once
 
 #include <functional>
@@ -43,6 +44,13 @@ struct PictureShape {
 // (MalformedDocument) or the picture cannot be had (PageTooLarge,
 // OutOfMemory); everything obtained is released either way.
 Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial, const PictureShape& shape = {});
+
+// The size RasterisePage would give, found the same way up to the
+// measurement but with the first drawing replaced by a layout, and with no
+// picture made: the canvas is only asked whether it would take that size.
+// Fails where RasterisePage fails before its pixel block (the same reasons
+// and messages).
+Result<PixelSize> MeasurePage(EngineDocument& document, PixelSize initial, const PictureShape& shape = {});
 
 // The size a measured page is drawn at: cut to the top, then scaled (each
 // side rounded, at least one pixel).

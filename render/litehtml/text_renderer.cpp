@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <mutex>
 
 #include "render/litehtml/cairo_owners.h"
+#include "render/litehtml/engine_startup.h"
 #include "render/litehtml/line_metrics.h"
 
 namespace vellis::native {
@@ -20,27 +21,6 @@ constexpr std::size_t kMaxCachedWidths = 20000;
 constexpr std::size_t kMaxCachedLayouts = 1024;
 
 int RoundedPixels(int units) { return static_cast<int>(std::lround(static_cast<double>(units) / PANGO_SCALE)); }
-
-std::vector<std::string> InstalledFamilies(PangoFontMap* font_map) {
-    PangoFontFamily** families = nullptr;
-    int count = 0;
-    pango_font_map_list_families(font_map, &families, &count);
-    const GlibMemory owned(families);
-    std::vector<std::string> names;
-    names.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) names.emplace_back(pango_font_family_get_name(families[i]));
-    return names;
-}
-
-// The family fontconfig draws "monospace" text in.
-std::string MonospaceFamily(PangoFontMap* font_map, PangoContext* context) {
-    FontDescriptionOwner request(pango_font_description_from_string("monospace"));
-    GObjectOwner<PangoFont> font(pango_font_map_load_font(font_map, context, request.get()));
-    if (!font) return {};
-    FontDescriptionOwner found(pango_font_describe(font.get()));
-    const char* family = found ? pango_font_description_get_family(found.get()) : nullptr;
-    return family != nullptr ? family : "";
-}
 
 struct Line {
     int offset;     // below the baseline, pixels (negative: above)
@@ -63,8 +43,10 @@ struct TextRenderer::Font {
     std::unordered_map<std::string, GObjectOwner<PangoLayout>> drawn;
 };
 
-TextRenderer::TextRenderer()
-    : font_map_(pango_cairo_font_map_new()), context_(pango_font_map_create_context(font_map_.get())) {
+TextRenderer::TextRenderer() {
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
+    font_map_ = ThreadFontMap();
+    context_.reset(pango_font_map_create_context(font_map_.get()));
     pango_cairo_context_set_resolution(context_.get(), kScreenDpi);
     CairoFontOptions options(cairo_font_options_create());
     cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
@@ -75,17 +57,23 @@ TextRenderer::TextRenderer()
     // glyph rounded to whole pixels.
     pango_context_set_round_glyph_positions(context_.get(), FALSE);
     pango_context_set_language(context_.get(), pango_language_from_string("en"));
-    families_ = std::make_unique<FontFamilyResolver>(InstalledFamilies(font_map_.get()),
-                                                     MonospaceFamily(font_map_.get(), context_.get()));
 }
 
-TextRenderer::~TextRenderer() = default;
+TextRenderer::~TextRenderer() {
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
+    fonts_.clear();
+    context_.reset();
+    font_map_.reset();
+}
+
+const FontFamilyResolver& TextRenderer::families() const { return InstalledFontFamilies(); }
 
 TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, FontMetrics* metrics) {
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
     auto font = std::make_unique<Font>();
     font->description.reset(pango_font_description_new());
     PangoFontDescription* description = font->description.get();
-    pango_font_description_set_family(description, families_->Resolve(request.css_families).c_str());
+    pango_font_description_set_family(description, families().Resolve(request.css_families).c_str());
     pango_font_description_set_absolute_size(description, std::max(1, request.size_px) * PANGO_SCALE);
     pango_font_description_set_weight(description, static_cast<PangoWeight>(std::clamp(request.weight, 100, 1000)));
     pango_font_description_set_style(description, request.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
@@ -133,7 +121,10 @@ TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, Fo
     return handle;
 }
 
-void TextRenderer::DeleteFont(FontHandle font) { fonts_.erase(font); }
+void TextRenderer::DeleteFont(FontHandle font) {
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
+    fonts_.erase(font);
+}
 
 TextRenderer::Font* TextRenderer::Find(FontHandle font) {
     const auto found = fonts_.find(font);
@@ -152,13 +143,20 @@ int TextRenderer::TextWidth(const std::string& text, FontHandle handle) {
 double TextRenderer::ExactTextWidth(const std::string& text, FontHandle handle) {
     Font* font = Find(handle);
     if (font == nullptr || text.empty()) return 0;
+    // The widths are this document's own: only pango needs the lock.
     if (const auto cached = font->widths.find(text); cached != font->widths.end()) return cached->second;
-    pango_layout_set_text(font->layout.get(), text.data(), static_cast<int>(text.size()));
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
+    return Width(*font, text);
+}
+
+double TextRenderer::Width(Font& font, const std::string& text) {
+    if (const auto cached = font.widths.find(text); cached != font.widths.end()) return cached->second;
+    pango_layout_set_text(font.layout.get(), text.data(), static_cast<int>(text.size()));
     PangoRectangle logical;
-    pango_layout_get_extents(font->layout.get(), nullptr, &logical);
+    pango_layout_get_extents(font.layout.get(), nullptr, &logical);
     const double width = static_cast<double>(logical.width) / PANGO_SCALE;
-    if (font->widths.size() >= kMaxCachedWidths) font->widths.clear();
-    font->widths.emplace(text, width);
+    if (font.widths.size() >= kMaxCachedWidths) font.widths.clear();
+    font.widths.emplace(text, width);
     return width;
 }
 
@@ -175,6 +173,7 @@ PangoLayout* TextRenderer::ShapedForDrawing(Font& font, const std::string& text)
 void TextRenderer::AddTextPath(cairo_t* cr, const std::string& text, FontHandle handle, int x, int baseline) {
     Font* font = Find(handle);
     if (font == nullptr || text.empty()) return;
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
     PangoLayout* layout = ShapedForDrawing(*font, text);
     const double layout_top = baseline - static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
     cairo_move_to(cr, x, std::round(layout_top));
@@ -185,6 +184,7 @@ void TextRenderer::DrawText(cairo_t* cr, const std::string& text, FontHandle han
                             int baseline) {
     Font* font = Find(handle);
     if (font == nullptr || text.empty()) return;
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
     PangoLayout* layout = ShapedForDrawing(*font, text);
     const double layout_top = baseline - static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
 
@@ -194,7 +194,7 @@ void TextRenderer::DrawText(cairo_t* cr, const std::string& text, FontHandle han
     pango_cairo_show_layout(cr, layout);
 
     if (!font->underline && !font->line_through && !font->overline) return;
-    const int width = TextWidth(text, handle);
+    const int width = static_cast<int>(std::lround(Width(*font, text)));
     auto draw_line = [&](const Line& line) {
         cairo_rectangle(cr, x, baseline + line.offset, width, line.thickness);
         cairo_fill(cr);

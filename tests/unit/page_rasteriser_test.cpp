@@ -93,6 +93,41 @@ TEST_F(Rasterise, StepsInOrderWithTheirSizes) {
                                      "release metrics", "release body", "release view"}));
 }
 
+TEST_F(Rasterise, MeasuringLaysOutInsteadOfDrawingAndMakesNoPicture) {
+    script().content = {300, 2000};
+    const Result<PixelSize> size = MeasurePage(*document_, initial_);
+    ASSERT_TRUE(size.ok());
+    EXPECT_EQ(size->width, 800);
+    EXPECT_EQ(size->height, 2000);
+    EXPECT_EQ(FakeEngine().log, (Log{"put .body.style.borderWidth=0", "put .body.style.overflow=hidden", "canvas",
+                                     "bitmap 800x600", "view", "extent 21167x15875", "layout 800x600", "body",
+                                     "metrics", "scrollWidth", "scrollHeight", "accepts 800x2000", "release canvas",
+                                     "release metrics", "release body", "release view"}));
+}
+
+TEST_F(Rasterise, MeasuringGivesThePicturesSizeForEveryShape) {
+    const struct {
+        const char* name;
+        PixelSize content;
+        PictureShape shape;
+    } cases[] = {
+        {"whole page", {300, 2000}, {}},
+        {"wider than the layout", {1300, 500}, {}},
+        {"scaled", {300, 2000}, {1.5, std::nullopt}},
+        {"top only", {1300, 2000}, {1, 700}},
+        {"top of a short page, scaled", {300, 100}, {2, 700}},
+    };
+    for (const auto& c : cases) {
+        script().content = c.content;
+        const Result<PixelSize> size = MeasurePage(*document_, initial_, c.shape);
+        const Result<DibPicture> picture = RasterisePage(*document_, initial_, c.shape);
+        ASSERT_TRUE(size.ok() && picture.ok()) << c.name;
+        const Copied copied = CopyOut(*picture);
+        EXPECT_EQ(size->width, copied.header.biWidth) << c.name;
+        EXPECT_EQ(size->height, copied.header.biHeight) << c.name;
+    }
+}
+
 TEST_F(Rasterise, ARefusedPictureNamesItsSize) {
     script().content = {40000, 900000};
     script().bitmap_fails_at = 2;
@@ -267,6 +302,23 @@ TEST_P(RasteriseFailure, ReleasesEverythingAndAllocatesNothing) {
     ASSERT_GE(log.size(), tail.size());
     EXPECT_EQ(Log(log.end() - static_cast<std::ptrdiff_t>(tail.size()), log.end()), tail);
     for (const std::string& entry : log) EXPECT_NE(entry.rfind("read ", 0), 0u) << entry;
+}
+
+TEST_P(RasteriseFailure, MeasuringFailsTheSameWayWithoutDrawing) {
+    GetParam().arrange(script());
+    const Result<DibPicture> picture = RasterisePage(*document_, initial_);
+    ASSERT_FALSE(picture.ok());
+    const int live_before = FakeEngine().live_objects;
+    FakeEngine().log.clear();
+    FakeEngine().bitmaps_selected = 0;
+    const Result<PixelSize> size = MeasurePage(*document_, initial_);
+    ASSERT_FALSE(size.ok());
+    EXPECT_EQ(Describe(size.failure()), Describe(picture.failure()));
+    EXPECT_EQ(FakeEngine().live_objects, live_before);
+    for (const std::string& entry : FakeEngine().log) {
+        EXPECT_NE(entry.rfind("draw ", 0), 0u) << entry;
+        EXPECT_NE(entry.rfind("read ", 0), 0u) << entry;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
