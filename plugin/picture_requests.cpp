@@ -1,10 +1,10 @@
 #include "plugin/picture_requests.h"
 
-#include <cstring>
-
 #include "markdown/markdown_conversion.h"
 #include "markdown/markdown_extensions.h"
+#include "platform/page_memory.h"
 #include "platform/whole_file.h"
+#include "render/dib_layout.h"
 #include "render/document_loading.h"
 #include "render/page_rasteriser.h"
 #include "render/readiness_wait.h"
@@ -49,23 +49,39 @@ void AddUserStyleSheet(EngineDocument& document, const std::string& path) {
 // is not asked for), the whole picture, or its first screen.
 enum class RequestKind { Measure, Picture, Preview };
 
-// Classify, load, wait, rasterise; the document is released before returning.
-// A preview shows the first screen only, unless the options say how much.
-Result<DibPicture> RenderSource(const PictureSource& source, ProgressCallback progress, intptr_t user_value,
-                                RequestKind kind) {
-    const RequestSettings settings = TakeRequestSettings();
+// A loaded page and how it is to be pictured.
+struct PreparedPage {
     HtmlDocument document;
-    if (Status loaded = LoadDocument(source, settings, document); !loaded.ok()) return loaded.failure();
-    const WaitResult wait = WaitForDocumentReady(*document, progress, user_value);
-    if (kind != RequestKind::Measure && wait == WaitResult::Aborted) return Failure{FailureReason::Cancelled, {}};
-    AddUserStyleSheet(*document, settings.stylesheet_path);
-    const PixelSize initial{settings.initial_width, settings.initial_height};
+    PixelSize initial{0, 0};
     PictureShape shape;
-    shape.scale = settings.scale;
-    shape.top_height = settings.top_height;
-    if (kind == RequestKind::Preview && !shape.top_height) shape.top_height = settings.initial_height;
-    Result<DibPicture> picture = RasterisePage(*document, initial, shape);
-    document.reset();
+};
+
+// Classify, load, wait. A preview shows the first screen only, unless the
+// options say how much.
+Status Prepare(const PictureSource& source, ProgressCallback progress, intptr_t user_value, RequestKind kind,
+               PreparedPage& page) {
+    const RequestSettings settings = TakeRequestSettings();
+    if (Status loaded = LoadDocument(source, settings, page.document); !loaded.ok()) return loaded;
+    const WaitResult wait = WaitForDocumentReady(*page.document, progress, user_value);
+    if (kind != RequestKind::Measure && wait == WaitResult::Aborted) return Status(FailureReason::Cancelled);
+    AddUserStyleSheet(*page.document, settings.stylesheet_path);
+    page.initial = {settings.initial_width, settings.initial_height};
+    page.shape.scale = settings.scale;
+    page.shape.top_height = settings.top_height;
+    if (kind == RequestKind::Preview && !page.shape.top_height) page.shape.top_height = settings.initial_height;
+    return {};
+}
+
+// Prepare and rasterise; the document is released before returning. The rows
+// kept are what `rows` answers, if given.
+Result<DibPicture> RenderSource(const PictureSource& source, ProgressCallback progress, intptr_t user_value,
+                                RequestKind kind, const PageRows& rows = {}) {
+    PreparedPage page;
+    if (Status prepared = Prepare(source, progress, user_value, kind, page); !prepared.ok()) return prepared.failure();
+    page.shape.rows = rows;
+    Result<DibPicture> picture = RasterisePage(*page.document, page.initial, page.shape);
+    page.document.reset();
+    platform::ReturnFreedMemory();
     return picture;
 }
 
@@ -79,18 +95,14 @@ Status HandOver(Result<DibPicture> rendered, LocalHandle& header_slot, LocalHand
 }  // namespace
 
 Status RequestPictureInfo(const PictureSource& source, PictureInfo& info) {
-    Result<DibPicture> rendered = RenderSource(source, nullptr, 0, RequestKind::Measure);
-    if (!rendered.ok()) return rendered.status();
-
-    DibPicture& picture = *rendered;
-    BitmapInfoHeader header;
-    {
-        const platform::LocalBlockLock lock(picture.header_block.get());
-        if (!lock.bytes()) return Status(FailureReason::Internal, "a picture block cannot be locked");
-        std::memcpy(&header, lock.bytes(), sizeof header);
-    }
-    picture.header_block = platform::LocalBlock();
-    picture.pixel_block = platform::LocalBlock();
+    // Measured without drawing; the record is the one GetPicture's header gives.
+    PreparedPage page;
+    if (Status prepared = Prepare(source, nullptr, 0, RequestKind::Measure, page); !prepared.ok()) return prepared;
+    const Result<PixelSize> size = MeasurePage(*page.document, page.initial, page.shape);
+    page.document.reset();
+    platform::ReturnFreedMemory();
+    if (!size.ok()) return size.status();
+    const BitmapInfoHeader header = MakeDibHeader(size->width, size->height);
 
     PictureInfo filled{};
     filled.left = 0;
@@ -113,6 +125,10 @@ Status RequestPicture(const PictureSource& source, LocalHandle& header_slot, Loc
 Status RequestPreview(const PictureSource& source, LocalHandle& header_slot, LocalHandle& pixel_slot,
                       ProgressCallback progress, intptr_t user_value) {
     return HandOver(RenderSource(source, progress, user_value, RequestKind::Preview), header_slot, pixel_slot);
+}
+
+Result<DibPicture> RequestPagePicture(const PictureSource& source, const PageRows& rows) {
+    return RenderSource(source, nullptr, 0, RequestKind::Picture, rows);
 }
 
 }  // namespace vellis

@@ -54,6 +54,10 @@ public:
     // ours that it replaces. False when the platform refuses the bitmap.
     virtual bool SelectNewBitmap(PixelSize size) = 0;
 
+    // Whether SelectNewBitmap would take a bitmap of that size; the selected
+    // bitmap stays as it is and nothing of that size is kept.
+    virtual bool AcceptsBitmap(PixelSize size) = 0;
+
     // Reads `lines` rows of the selected bitmap, bottom row first, into pixels
     // in the 24-bit blue-green-red layout that header describes.
     virtual void ReadPixels(const BitmapInfoHeader& header, void* pixels, int32_t lines) = 0;
@@ -123,7 +127,14 @@ public:
     virtual std::unique_ptr<BodyElement> GetBody() = 0;
 
     // Paints the page into the canvas within (0, 0, size). Result not examined.
+    // An engine may paint when the canvas's pixels are read: the document
+    // must then still be alive.
     virtual void Draw(Canvas& canvas, PixelSize size) = 0;
+
+    // Lays the page out as Draw at that size would, painting only where the
+    // engine cannot lay out otherwise; the body's measurements are then those
+    // that follow a drawing. Result not examined.
+    virtual void LayOut(Canvas& canvas, PixelSize size) = 0;
 };
 
 // A request's document slot: one document or empty.

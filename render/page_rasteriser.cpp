@@ -24,6 +24,61 @@ std::wstring ZoomText(double scale) {
     return std::wstring(text.begin(), text.end());
 }
 
+// The engine's parts of one page. Declared so that the canvas is released
+// first, then the body's measurements, the body and the view.
+struct PageParts {
+    std::unique_ptr<PageView> view;
+    std::unique_ptr<BodyElement> body;
+    std::unique_ptr<BodyMetrics> metrics;
+    std::unique_ptr<Canvas> canvas;
+};
+
+enum class FirstPass { Draw, LayOut };
+
+// The steps up to the body's scroll size: the style puts, a canvas at the
+// initial size, the view at that extent, the first pass, the measurement.
+Result<PixelSize> MeasureBody(EngineDocument& document, PixelSize initial, FirstPass first_pass, PageParts& parts) {
+    document.PutProperty(L".body.style.borderWidth", L"0");
+    document.PutProperty(L".body.style.overflow", L"hidden");
+
+    parts.canvas = CreateCanvas();
+    if (!parts.canvas) return Failure{FailureReason::Internal, "the platform gives no drawing surface"};
+    if (!parts.canvas->SelectNewBitmap(initial)) return BitmapRefused(initial, true);
+
+    parts.view = document.GetView();
+    if (!parts.view) return Failure{FailureReason::MalformedDocument, "the document has no view to draw"};
+    parts.view->SetExtent(ToHimetric(initial));
+    if (first_pass == FirstPass::Draw) {
+        document.Draw(*parts.canvas, initial);
+    } else {
+        document.LayOut(*parts.canvas, initial);
+    }
+
+    parts.body = document.GetBody();
+    if (!parts.body) return Failure{FailureReason::MalformedDocument, "the document has no body"};
+    parts.metrics = parts.body->GetMetrics();
+    PixelSize measured{0, 0};
+    if (!parts.metrics || !parts.metrics->ScrollWidth(measured.width) ||
+        !parts.metrics->ScrollHeight(measured.height)) {
+        return Failure{FailureReason::MalformedDocument, "the body's size cannot be read"};
+    }
+    return measured;
+}
+
+// The picture of the measured page: cut and scaled as the shape says, and
+// only the rows asked for, so that the top of a page too tall for one
+// picture can still be had.
+Result<PixelSize> ShownPicture(PixelSize measured, PixelSize initial, const PictureShape& shape) {
+    PixelSize picture = PictureSizeOf(measured, initial, shape);
+    if (shape.rows && picture.width > 0 && picture.height > 0) {
+        const Result<int32_t> rows = shape.rows(picture);
+        if (!rows.ok()) return rows.failure();
+        if (*rows < 1) return Failure{FailureReason::Internal, std::to_string(*rows) + " rows asked for"};
+        picture.height = std::min(picture.height, *rows);
+    }
+    return picture;
+}
+
 // Blocks and pixel read once the final drawing is made.
 Result<DibPicture> ReadPicture(Canvas& canvas, PixelSize size) {
     const std::optional<std::size_t> pixel_bytes = DibPixelBytes(size.width, size.height);
@@ -72,40 +127,34 @@ std::string DescribeSize(PixelSize size) {
 }
 
 Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial, const PictureShape& shape) {
-    document.PutProperty(L".body.style.borderWidth", L"0");
-    document.PutProperty(L".body.style.overflow", L"hidden");
-
-    // Declared before the canvas so that the canvas is released first, then
-    // the body's measurements, the body and the view.
-    std::unique_ptr<PageView> view;
-    std::unique_ptr<BodyElement> body;
-    std::unique_ptr<BodyMetrics> metrics;
-    const std::unique_ptr<Canvas> canvas = CreateCanvas();
-    if (!canvas) return Failure{FailureReason::Internal, "the platform gives no drawing surface"};
-    if (!canvas->SelectNewBitmap(initial)) return BitmapRefused(initial, true);
-
-    view = document.GetView();
-    if (!view) return Failure{FailureReason::MalformedDocument, "the document has no view to draw"};
-    view->SetExtent(ToHimetric(initial));
-    document.Draw(*canvas, initial);
-
-    body = document.GetBody();
-    if (!body) return Failure{FailureReason::MalformedDocument, "the document has no body"};
-    metrics = body->GetMetrics();
-    PixelSize measured{0, 0};
-    if (!metrics || !metrics->ScrollWidth(measured.width) || !metrics->ScrollHeight(measured.height)) {
-        return Failure{FailureReason::MalformedDocument, "the body's size cannot be read"};
-    }
+    PageParts parts;
+    const Result<PixelSize> measured = MeasureBody(document, initial, FirstPass::Draw, parts);
+    if (!measured.ok()) return measured.failure();
 
     // The zoom goes on after the measurement, which stays in layout pixels.
-    const PixelSize picture = PictureSizeOf(measured, initial, shape);
+    const Result<PixelSize> shown = ShownPicture(*measured, initial, shape);
+    if (!shown.ok()) return shown.failure();
+    const PixelSize picture = *shown;
     if (shape.scale != 1) document.PutProperty(L".body.style.zoom", ZoomText(shape.scale));
-    if (!DibPixelBytes(picture.width, picture.height) || !canvas->SelectNewBitmap(picture)) {
+    if (!DibPixelBytes(picture.width, picture.height) || !parts.canvas->SelectNewBitmap(picture)) {
         return BitmapRefused(picture, false);
     }
-    view->SetExtent(ToHimetric(picture));
-    document.Draw(*canvas, picture);
-    return ReadPicture(*canvas, picture);
+    parts.view->SetExtent(ToHimetric(picture));
+    document.Draw(*parts.canvas, picture);
+    return ReadPicture(*parts.canvas, picture);
+}
+
+Result<PixelSize> MeasurePage(EngineDocument& document, PixelSize initial, const PictureShape& shape) {
+    PageParts parts;
+    const Result<PixelSize> measured = MeasureBody(document, initial, FirstPass::LayOut, parts);
+    if (!measured.ok()) return measured;
+    const Result<PixelSize> shown = ShownPicture(*measured, initial, shape);
+    if (!shown.ok()) return shown;
+    const PixelSize picture = *shown;
+    if (!DibPixelBytes(picture.width, picture.height) || !parts.canvas->AcceptsBitmap(picture)) {
+        return BitmapRefused(picture, false);
+    }
+    return picture;
 }
 
 }  // namespace vellis

@@ -1,6 +1,8 @@
-// Turning a loaded document into a picture of its whole page.
+// Turning a loaded document into a picture of its whole page, or into the
+// size that picture would have.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,6 +18,14 @@ struct DibPicture {
     platform::LocalBlock pixel_block;
 };
 
+// How much of the page becomes the picture, decided once its size is known.
+// Told the picture's size (the measured page, cut and scaled as the shape
+// says) before anything of it is drawn, it answers how many of its rows to
+// keep from the top: at least 1, and an answer beyond the height keeps them
+// all. A failure ends the rasterisation with that failure (a host that only
+// wanted to know the size ends it as Cancelled).
+using PageRows = std::function<Result<int32_t>(PixelSize picture)>;
+
 // What the final drawing shows of a page laid out at the initial size.
 struct PictureShape {
     // Picture pixels per layout pixel: the page is drawn this many times
@@ -24,6 +34,8 @@ struct PictureShape {
     // Only the page's top: at most the initial width by this height (layout
     // pixels), the rest neither drawn nor read.
     std::optional<int32_t> top_height;
+    // Empty: every row of that.
+    PageRows rows;
 };
 
 // Lays the page out and draws it at the initial size, measures the body's
@@ -32,6 +44,13 @@ struct PictureShape {
 // (MalformedDocument) or the picture cannot be had (PageTooLarge,
 // OutOfMemory); everything obtained is released either way.
 Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial, const PictureShape& shape = {});
+
+// The size RasterisePage would give, found the same way up to the
+// measurement but with the first drawing replaced by a layout, and with no
+// picture made: the canvas is only asked whether it would take that size.
+// Fails where RasterisePage fails before its pixel block (the same reasons
+// and messages).
+Result<PixelSize> MeasurePage(EngineDocument& document, PixelSize initial, const PictureShape& shape = {});
 
 // The size a measured page is drawn at: cut to the top, then scaled (each
 // side rounded, at least one pixel).

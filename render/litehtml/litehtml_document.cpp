@@ -10,11 +10,10 @@
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/document_text.h"
 #include "render/litehtml/flex_fallback.h"
-#include "render/litehtml/master_stylesheet.h"
+#include "render/litehtml/engine_startup.h"
 #include "render/litehtml/nesting_depth.h"
 #include "render/litehtml/inline_svg.h"
 #include "render/litehtml/picture_sizing.h"
-#include "render/litehtml/pixel_canvas.h"
 #include "render/litehtml/preformatted_text.h"
 #include "render/litehtml/property_path.h"
 #include "render/litehtml/text_alignment.h"
@@ -105,10 +104,7 @@ int32_t PixelsFromHimetric(int32_t himetric) {
     return static_cast<int32_t>(std::clamp<int64_t>(rounded, INT32_MIN, INT32_MAX));
 }
 
-LitehtmlDocument::LitehtmlDocument() : container_(text_, images_) {
-    standards_context_.load_master_stylesheet(MasterStyleSheet(DocumentMode::Standards).c_str());
-    quirks_context_.load_master_stylesheet(MasterStyleSheet(DocumentMode::Quirks).c_str());
-}
+LitehtmlDocument::LitehtmlDocument() : container_(text_, images_) {}
 
 LitehtmlDocument::~LitehtmlDocument() = default;
 
@@ -151,7 +147,9 @@ void LitehtmlDocument::SetExtent(PixelSize extent) {
 
 Status LitehtmlDocument::Load(std::string_view bytes, std::string base) {
     loaded_ = false;
+    culling_.reset();
     document_.reset();
+    layout_width_.reset();
     viewport_.reset();
     // What was set belonged to the earlier page.
     body_style_ = BodyStyle();
@@ -168,9 +166,14 @@ Status LitehtmlDocument::Load(std::string_view bytes, std::string base) {
     may_use_viewport_units_ = MayUseViewportUnits(source_);
     may_use_flex_or_grid_ = MayUseFlexOrGrid(source_);
     base_ = std::move(base);
-    loaded_ = Parse();
-    if (!loaded_) return Status(FailureReason::MalformedDocument, "the HTML parser made no document");
+    loaded_ = true;
     return {};
+}
+
+bool LitehtmlDocument::EnsureParsed() {
+    if (!loaded_) return false;
+    if (document_ && !styles_changed_ && SameSize(parsed_viewport_, viewport_)) return true;
+    return Parse();
 }
 
 bool LitehtmlDocument::Parse() {
@@ -184,10 +187,11 @@ bool LitehtmlDocument::Parse() {
     parsed_viewport_ = viewport_;
     container_.BeginParsing(InlineSvgMarkup(source_));
     // The old document goes first: it deletes its fonts through the container.
+    culling_.reset();
     document_.reset();
     layout_width_.reset();
     styles_changed_ = false;
-    litehtml::context& context = mode_ == DocumentMode::Quirks ? quirks_context_ : standards_context_;
+    litehtml::context& context = SharedStyleContext(mode_);
     if (user_css_.empty()) {
         document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context);
     } else {
@@ -274,19 +278,18 @@ std::unique_ptr<PageView> LitehtmlDocument::GetView() {
 
 std::unique_ptr<BodyElement> LitehtmlDocument::GetBody() {
     try {
-        if (!loaded_ || !document_ || !HasBody(document_->root())) return nullptr;
+        if (!EnsureParsed() || !HasBody(document_->root())) return nullptr;
         return std::make_unique<LitehtmlBody>(*this);
     } catch (...) {
         return nullptr;
     }
 }
 
-bool LitehtmlDocument::LayOut(int width) {
-    if (!loaded_) return false;
-    if ((styles_changed_ || !SameSize(parsed_viewport_, viewport_)) && !Parse()) return false;
-    if (!document_) return false;
+bool LitehtmlDocument::LayOutAt(int width) {
+    if (!EnsureParsed()) return false;
     width = std::max(width, 0);
     if (layout_width_ == width) return true;
+    culling_.reset();
     container_.SetLayoutWidth(width);
     container_.BeginLayout();
     document_->render(width);
@@ -302,7 +305,7 @@ int LitehtmlDocument::LayoutWidthFor(int width) const {
 
 std::optional<PixelSize> LitehtmlDocument::ContentSize() {
     if (!extent_ && !layout_width_) return std::nullopt;
-    if (!LayOut(extent_ ? LayoutWidthFor(extent_->width) : *layout_width_)) return std::nullopt;
+    if (!LayOutAt(extent_ ? LayoutWidthFor(extent_->width) : *layout_width_)) return std::nullopt;
     const PixelSize content{std::max(*layout_width_, document_->width()), std::max(0, document_->height())};
     if (zoom_ == 1) return content;
     return PixelSize{static_cast<int32_t>(std::ceil(content.width * zoom_)),
@@ -310,39 +313,60 @@ std::optional<PixelSize> LitehtmlDocument::ContentSize() {
 }
 
 litehtml::element::ptr LitehtmlDocument::LaidOutRoot() {
-    if (!extent_ || !LayOut(LayoutWidthFor(extent_->width))) return nullptr;
+    if (!extent_ || !LayOutAt(LayoutWidthFor(extent_->width))) return nullptr;
     return document_->root();
+}
+
+const BandCulling& LitehtmlDocument::Culling() {
+    if (!culling_) culling_.emplace(document_->root());
+    return *culling_;
+}
+
+void LitehtmlDocument::LayOut(Canvas&, PixelSize size) {
+    try {
+        if (size.width > 0 && size.height > 0) LayOutAt(LayoutWidthFor(extent_ ? extent_->width : size.width));
+    } catch (...) {
+    }
 }
 
 void LitehtmlDocument::Draw(Canvas& canvas, PixelSize size) {
     try {
         auto* pixels = dynamic_cast<PixelCanvas*>(&canvas);
         if (pixels == nullptr || size.width <= 0 || size.height <= 0) return;
-        if (!LayOut(LayoutWidthFor(extent_ ? extent_->width : size.width))) return;
+        if (!LayOutAt(LayoutWidthFor(extent_ ? extent_->width : size.width))) return;
+        pixels->AddDrawing([this, size](cairo_t* cr, const PixelRect& band) { PaintBand(cr, band, size); });
+    } catch (...) {
+    }
+}
+
+void LitehtmlDocument::PaintBand(cairo_t* cr, const PixelRect& band, PixelSize size) {
+    try {
+        if (!document_) return;
         // The page and the bands in layout pixels: the drawing's size less
         // by the zoom, rounded outwards.
         const auto layout = [&](int32_t pixels) { return static_cast<int>(std::ceil(pixels / zoom_)); };
         const auto layout_start = [&](int32_t pixels) { return static_cast<int>(std::floor(pixels / zoom_)); };
         const litehtml::position page(0, 0, layout(size.width), layout(size.height));
-        pixels->PaintInBands([&](cairo_t* cr, const PixelRect& band) {
-            {
-                CairoSavedState saved(cr);
-                cairo_rectangle(cr, 0, 0, size.width, size.height);
-                cairo_clip(cr);
-                cairo_set_source_rgb(cr, 1, 1, 1);
-                cairo_paint(cr);
-            }
+        {
             CairoSavedState saved(cr);
             cairo_rectangle(cr, 0, 0, size.width, size.height);
             cairo_clip(cr);
-            if (zoom_ != 1) cairo_scale(cr, zoom_, zoom_);
-            container_.BeginDrawing(page);
-            const int left = layout_start(band.x), top = layout_start(band.y);
-            const litehtml::position clip(left, top, layout(band.x + band.width) - left,
-                                          layout(band.y + band.height) - top);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+        }
+        CairoSavedState saved(cr);
+        cairo_rectangle(cr, 0, 0, size.width, size.height);
+        cairo_clip(cr);
+        if (zoom_ != 1) cairo_scale(cr, zoom_, zoom_);
+        container_.BeginDrawing(page);
+        const int left = layout_start(band.x), top = layout_start(band.y);
+        const litehtml::position clip(left, top, layout(band.x + band.width) - left,
+                                      layout(band.y + band.height) - top);
+        {
+            const BandCulling::Hidden hidden = Culling().HideOutside(clip.top(), clip.bottom());
             document_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
-            container_.EndDrawing(cr);
-        });
+        }
+        container_.EndDrawing(cr);
     } catch (...) {
     }
 }

@@ -1,6 +1,9 @@
 // The engine document on litehtml: loading (encoding decided here, tabs of
 // preformatted text expanded), properties by path, layout at the extent's
-// width, the content's measured size and drawing into a PixelCanvas.
+// width, the content's measured size and drawing into a PixelCanvas. The page
+// is parsed when it is first laid out or its body is asked for, so that the
+// body style, the user's style sheets and the viewport set after loading are
+// in the one parse.
 #pragma once
 
 #include <memory>
@@ -11,10 +14,12 @@
 #include <litehtml/litehtml.h>
 
 #include "render/html_engine.h"
+#include "render/litehtml/band_culling.h"
 #include "render/litehtml/body_style.h"
 #include "render/litehtml/document_mode.h"
 #include "render/litehtml/image_store.h"
 #include "render/litehtml/page_container.h"
+#include "render/litehtml/pixel_canvas.h"
 #include "render/litehtml/text_renderer.h"
 
 namespace vellis::native {
@@ -36,7 +41,10 @@ public:
     // The view and the body refer to this document and must not outlive it.
     std::unique_ptr<PageView> GetView() override;
     std::unique_ptr<BodyElement> GetBody() override;
+    // Adds the drawing to the canvas; it is made when the canvas's pixels are
+    // read, each band walking only the elements that can paint into it.
     void Draw(Canvas& canvas, PixelSize size) override;
+    void LayOut(Canvas& canvas, PixelSize size) override;
 
     // For the view and the body. The first extent after loading is also the
     // viewport that media queries and vw/vh units refer to.
@@ -52,9 +60,15 @@ public:
 
 private:
     Status Load(std::string_view bytes, std::string base);
+    // Parses the page unless it is parsed with the body style, the style
+    // sheets and the viewport as they are now.
+    bool EnsureParsed();
     bool Parse();
     // Lays the page out at the width unless it already is.
-    bool LayOut(int width);
+    bool LayOutAt(int width);
+    // The band culling of the current layout.
+    const BandCulling& Culling();
+    void PaintBand(cairo_t* cr, const PixelRect& band, PixelSize size);
     // The layout width for a drawing or an extent this wide: less by the zoom.
     int LayoutWidthFor(int width) const;
 
@@ -63,9 +77,6 @@ private:
     TextRenderer text_;
     ImageStore images_;
     PageContainer container_;
-    // The master sheets of the two compatibility modes.
-    litehtml::context standards_context_;
-    litehtml::context quirks_context_;
     DocumentMode mode_ = DocumentMode::Standards;
     std::string source_;  // the UTF-8 text that litehtml parses
     std::string base_;    // the document's path, or empty for memory input
@@ -85,6 +96,8 @@ private:
     std::optional<PixelSize> parsed_viewport_;  // the viewport of the last parse
     std::optional<int> layout_width_;
     std::shared_ptr<litehtml::document> document_;
+    // Declared after the document, whose elements it points to.
+    std::optional<BandCulling> culling_;
 };
 
 // Pixels from HIMETRIC at 96 pixels per inch, rounded to nearest.

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <mutex>
 
 #include "base/text_helpers.h"
 #include "render/litehtml/cairo_owners.h"
+#include "render/litehtml/engine_startup.h"
 #include "render/litehtml/line_metrics.h"
 
 namespace vellis::native {
@@ -21,27 +22,6 @@ constexpr std::size_t kMaxCachedWidths = 20000;
 constexpr std::size_t kMaxCachedLayouts = 1024;
 
 int RoundedPixels(int units) { return static_cast<int>(std::lround(static_cast<double>(units) / PANGO_SCALE)); }
-
-std::vector<std::string> InstalledFamilies(PangoFontMap* font_map) {
-    PangoFontFamily** families = nullptr;
-    int count = 0;
-    pango_font_map_list_families(font_map, &families, &count);
-    const GlibMemory owned(families);
-    std::vector<std::string> names;
-    names.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) names.emplace_back(pango_font_family_get_name(families[i]));
-    return names;
-}
-
-// The family fontconfig draws "monospace" text in.
-std::string MonospaceFamily(PangoFontMap* font_map, PangoContext* context) {
-    FontDescriptionOwner request(pango_font_description_from_string("monospace"));
-    GObjectOwner<PangoFont> font(pango_font_map_load_font(font_map, context, request.get()));
-    if (!font) return {};
-    FontDescriptionOwner found(pango_font_describe(font.get()));
-    const char* family = found ? pango_font_description_get_family(found.get()) : nullptr;
-    return family != nullptr ? family : "";
-}
 
 struct Line {
     int offset;     // below the baseline, pixels (negative: above)
@@ -106,8 +86,10 @@ struct TextRenderer::Font {
     std::map<std::string, FontHandle> variants;            // see FontWithFaces
 };
 
-TextRenderer::TextRenderer()
-    : font_map_(pango_cairo_font_map_new()), context_(pango_font_map_create_context(font_map_.get())) {
+TextRenderer::TextRenderer() {
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
+    font_map_ = ThreadFontMap();
+    context_.reset(pango_font_map_create_context(font_map_.get()));
     pango_cairo_context_set_resolution(context_.get(), kScreenDpi);
     CairoFontOptions options(cairo_font_options_create());
     cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
@@ -118,14 +100,20 @@ TextRenderer::TextRenderer()
     // glyph rounded to whole pixels.
     pango_context_set_round_glyph_positions(context_.get(), FALSE);
     pango_context_set_language(context_.get(), pango_language_from_string("en"));
-    families_ = std::make_unique<FontFamilyResolver>(InstalledFamilies(font_map_.get()),
-                                                     MonospaceFamily(font_map_.get(), context_.get()));
 }
 
-TextRenderer::~TextRenderer() = default;
+TextRenderer::~TextRenderer() {
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
+    fonts_.clear();
+    context_.reset();
+    font_map_.reset();
+}
+
+const FontFamilyResolver& TextRenderer::families() const { return InstalledFontFamilies(); }
 
 TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, FontMetrics* metrics) {
-    return AddFont(request, families_->Resolve(request.css_families, fallback_faces_.GenericFacesOf(request.language)),
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
+    return AddFont(request, families().Resolve(request.css_families, fallback_faces_.GenericFacesOf(request.language)),
                    metrics);
 }
 
@@ -190,6 +178,7 @@ TextRenderer::FontHandle TextRenderer::AddFont(const FontRequest& request, const
 }
 
 void TextRenderer::DeleteFont(FontHandle font) {
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
     const auto found = fonts_.find(font);
     if (found == fonts_.end()) return;
     for (const auto& variant : found->second->variants) {
@@ -295,6 +284,7 @@ std::vector<TextRenderer::FontHandle> TextRenderer::FontsOfPieces(FontHandle han
     std::vector<FontHandle> fonts(pieces.size(), handle);
     Font* font = Find(handle);
     if (font == nullptr) return fonts;
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
     std::vector<std::uint32_t> characters;
     std::vector<std::size_t> piece_of;
     bool first_face_only = true;
@@ -378,13 +368,20 @@ int TextRenderer::TextWidth(const std::string& text, FontHandle handle) {
 double TextRenderer::ExactTextWidth(const std::string& text, FontHandle handle) {
     Font* font = Find(handle);
     if (font == nullptr || text.empty()) return 0;
+    // The widths are this document's own: only pango needs the lock.
     if (const auto cached = font->widths.find(text); cached != font->widths.end()) return cached->second;
-    pango_layout_set_text(font->layout.get(), text.data(), static_cast<int>(text.size()));
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
+    return Width(*font, text);
+}
+
+double TextRenderer::Width(Font& font, const std::string& text) {
+    if (const auto cached = font.widths.find(text); cached != font.widths.end()) return cached->second;
+    pango_layout_set_text(font.layout.get(), text.data(), static_cast<int>(text.size()));
     PangoRectangle logical;
-    pango_layout_get_extents(font->layout.get(), nullptr, &logical);
+    pango_layout_get_extents(font.layout.get(), nullptr, &logical);
     const double width = static_cast<double>(logical.width) / PANGO_SCALE;
-    if (font->widths.size() >= kMaxCachedWidths) font->widths.clear();
-    font->widths.emplace(text, width);
+    if (font.widths.size() >= kMaxCachedWidths) font.widths.clear();
+    font.widths.emplace(text, width);
     return width;
 }
 
@@ -401,6 +398,7 @@ PangoLayout* TextRenderer::ShapedForDrawing(Font& font, const std::string& text)
 void TextRenderer::AddTextPath(cairo_t* cr, const std::string& text, FontHandle handle, int x, int baseline) {
     Font* font = Find(handle);
     if (font == nullptr || text.empty()) return;
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
     PangoLayout* layout = ShapedForDrawing(*font, text);
     const double layout_top = baseline - static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
     cairo_move_to(cr, x, std::round(layout_top));
@@ -411,6 +409,7 @@ void TextRenderer::DrawText(cairo_t* cr, const std::string& text, FontHandle han
                             int baseline) {
     Font* font = Find(handle);
     if (font == nullptr || text.empty()) return;
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
     PangoLayout* layout = ShapedForDrawing(*font, text);
     const double layout_top = baseline - static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
 
@@ -420,7 +419,7 @@ void TextRenderer::DrawText(cairo_t* cr, const std::string& text, FontHandle han
     pango_cairo_show_layout(cr, layout);
 
     if (!font->underline && !font->line_through && !font->overline) return;
-    const int width = TextWidth(text, handle);
+    const int width = static_cast<int>(std::lround(Width(*font, text)));
     auto draw_line = [&](const Line& line) {
         cairo_rectangle(cr, x, baseline + line.offset, width, line.thickness);
         cairo_fill(cr);

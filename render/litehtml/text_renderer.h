@@ -2,7 +2,8 @@
 // metrics, text widths (cached per font) and text drawn with decorations
 // (shaped layouts cached per font); the faces that draw the characters a
 // font's own faces lack, as browsers choose them.
-// Each renderer has its own font map and context; nothing is shared.
+// Each renderer has its own context on its thread's font map; the list of
+// installed families and the text lock are the process's.
 #pragma once
 
 #include <cairo.h>
@@ -86,7 +87,7 @@ public:
     // to the context's path (for shadows).
     void AddTextPath(cairo_t* cr, const std::string& text, FontHandle font, int x, int baseline);
 
-    const FontFamilyResolver& families() const { return *families_; }
+    const FontFamilyResolver& families() const;
 
     // How many glyphs of the texts shaped for drawing so far no installed
     // font had (each distinct text of a font counted once).
@@ -96,6 +97,8 @@ private:
     struct Font;
 
     Font* Find(FontHandle font);
+    // The members below that work with pango are called with the text lock
+    // held.
     FontHandle AddFont(const FontRequest& request, const std::string& families, FontMetrics* metrics);
     // The face of the family in the font's size, weight and style.
     PangoFont* FaceOf(Font& font, const std::string& family);
@@ -107,12 +110,13 @@ private:
                                                 std::vector<std::string>& families);
     FontHandle FontWithFaces(FontHandle base, const std::vector<std::string>& families,
                              const std::vector<bool>& used);
+    // The text's width.
+    double Width(Font& font, const std::string& text);
     // A layout of the text in the font, shaped once and kept for later draws.
     PangoLayout* ShapedForDrawing(Font& font, const std::string& text);
 
     GObjectOwner<PangoFontMap> font_map_;
     GObjectOwner<PangoContext> context_;
-    std::unique_ptr<FontFamilyResolver> families_;
     FallbackFaces fallback_faces_;
     std::map<FontHandle, std::unique_ptr<Font>> fonts_;
     FontHandle next_handle_ = 1;

@@ -37,6 +37,8 @@ public:
     std::unique_ptr<PageView> GetView() override;
     std::unique_ptr<BodyElement> GetBody() override;
     void Draw(Canvas& canvas, PixelSize size) override;
+    // MSHTML lays a page out when it is drawn: a drawing at that size.
+    void LayOut(Canvas& canvas, PixelSize size) override { Draw(canvas, size); }
 
 private:
     MshtmlDocument(ApartmentHold apartment, ComRef<IHTMLDocument2> document);

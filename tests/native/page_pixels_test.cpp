@@ -409,6 +409,56 @@ TEST(PageSize, TallerThanACairoSurface) {
     EXPECT_EQ(page->At(20, 40000), kWhite);
 }
 
+TEST(PageSize, TextAcrossTheEdgeOfADrawingBandIsDrawnWhole) {
+    // The same line near the top of the page and straddling row 8,192, the
+    // cairo surface limit (32,767) and twice that; each must look the same.
+    const auto at = [](int spacer) {
+        return RenderHtml(Page("<div style=\"height:" + std::to_string(spacer) +
+                               "px\"></div><p style=\"margin:0\">Mj Wg Mj Wg</p>"),
+                          {200, 50});
+    };
+    const auto reference = at(100);
+    ASSERT_TRUE(reference);
+    ASSERT_GT(reference->InkIn(0, 108, 200, 140), 50);
+    for (const int spacer : {8180, 32750, 32755, 32760, 65525}) {
+        const auto page = at(spacer);
+        ASSERT_TRUE(page) << spacer;
+        for (int32_t row = 0; row < 32; ++row) {
+            for (int32_t x = 0; x < 200; ++x) {
+                ASSERT_EQ(page->At(x, spacer + 8 + row), reference->At(x, 108 + row))
+                    << "spacer " << spacer << ", row " << row << " of the line, column " << x;
+            }
+        }
+    }
+}
+
+// Each drawing band walks only the elements that can paint into it; boxes
+// that lie far from their parents in the page must still be drawn in theirs.
+TEST(PageSize, BoxesAwayFromTheirParentsAreDrawnInTheirBand) {
+    const struct {
+        const char* name;
+        std::string body;
+        int32_t x, y;  // a pixel that the blue box covers
+    } cases[] = {
+        {"absolutely placed far below its parent",
+         "<div style=\"position:relative;height:10px\"><div style=\"position:absolute;top:20000px;left:0;"
+         "width:50px;height:20px;background:#0000ff\"></div></div><div style=\"height:30000px\"></div>",
+         20, 20010},
+        {"pulled up into the band above by a negative margin",
+         "<div style=\"height:8300px\"></div><div style=\"margin-top:-400px;height:20px;background:#0000ff\"></div>",
+         20, 7910},
+        {"a float that hangs below its short parent",
+         "<div style=\"height:8180px\"></div><div style=\"height:5px\"><div style=\"float:left;width:50px;"
+         "height:300px;background:#0000ff\"></div></div><div style=\"height:600px\"></div>",
+         20, 8400},
+    };
+    for (const auto& c : cases) {
+        const auto page = RenderHtml(Page(c.body), {200, 50});
+        ASSERT_TRUE(page) << c.name;
+        EXPECT_EQ(page->At(c.x, c.y), kBlue) << c.name;
+    }
+}
+
 TEST(PageSize, WiderThanACairoSurface) {
     const auto page = RenderHtml(Page("<div style=\"width:33000px;height:10px;background:#0000ff\"></div>"), {50, 50});
     ASSERT_TRUE(page);

@@ -73,6 +73,12 @@ bool SamePixelsByPil(const std::string& a, const std::string& b) {
     return run.output == "True\n";
 }
 
+std::string Repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 class VellisCommand : public ::testing::Test {
 protected:
     std::string File(const std::string& name, const std::string& bytes) {
@@ -409,6 +415,91 @@ TEST_F(VellisCommand, TheManualPageAndTheReadmeNameEveryOption) {
                                                       "/docs/vellis.1 2>&1");
     EXPECT_EQ(groff.exit_code, 0);
     EXPECT_EQ(groff.output, "");
+}
+
+// Many documents in one run: outputs named after the inputs, folders walked
+// with -r, per-input failures that leave the rest rendered.
+TEST_F(VellisCommand, BatchRendersEveryInputIntoTheOutputFolder) {
+    const std::string a = File("a.md", "# A\n\nOne.\n");
+    const std::string b = File("b.html", "<html><body><p>Two</p></body></html>");
+    std::filesystem::create_directories(folder_ / "docs" / "deeper");
+    std::filesystem::create_directories(folder_ / "other");
+    File("docs/c.md", "# C\n");
+    File("docs/deeper/d.markdown", "# D\n\n* item\n");
+    File("docs/notes.txt", "not a document");
+    File("other/a.md", "# Another A\n");
+    const std::string out = (folder_ / "out").string();
+
+    const CommandRun run = Vellis("render " + a + " " + b + " " + (folder_ / "docs").string() + " " +
+                                  (folder_ / "other" / "a.md").string() + " -r -j 3 --out-dir " + out);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    for (const char* name : {"a.png", "b.png", "c.png", "deeper/d.png", "a-2.png"}) {
+        EXPECT_GT(ReadPng(out + "/" + name).height, 10u) << name << ": " << run.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out + "/notes.png"));
+    EXPECT_NE(run.output.find("5 documents: 5 rendered, 0 failed"), std::string::npos) << run.output;
+    // Standard error is no terminal here: no progress bar.
+    EXPECT_EQ(run.output.find('\r'), std::string::npos) << run.output;
+
+    // One worker gives the same files as several.
+    const std::string serial = (folder_ / "serial").string();
+    ASSERT_EQ(Vellis("render " + a + " " + b + " -j 1 --out-dir " + serial).exit_code, 0);
+    EXPECT_EQ(testing::ReadFile(serial + "/a.png"), testing::ReadFile(out + "/a.png"));
+    EXPECT_EQ(testing::ReadFile(serial + "/b.png"), testing::ReadFile(out + "/b.png"));
+}
+
+TEST_F(VellisCommand, BatchFailuresAreReportedAndTheRestGoOn) {
+    const std::string good = File("good.md", "# Good\n");
+    const std::string out = (folder_ / "out").string();
+    const struct {
+        const char* name;
+        std::string arguments;
+        int exit_code;
+        std::vector<std::string> messages;
+        std::vector<std::string> written;
+    } cases[] = {
+        {"missing and unsupported inputs among good ones",
+         "render " + (folder_ / "absent.md").string() + " " + good + " " + File("notes.txt", "x") + " --out-dir " + out,
+         4, {"cannot read '" + (folder_ / "absent.md").string() + "'", "not a Markdown or HTML document",
+             "3 documents: 1 rendered, 2 failed"},
+         {"good.png"}},
+        {"a folder without -r", "render " + folder_.path().string() + " " + good + " --out-dir " + out + "/f", 4,
+         {"is a folder (-r renders", "2 documents: 1 rendered, 1 failed"}, {"f/good.png"}},
+        {"several inputs without an output folder", "render " + good + " " + good, 2, {"need --out-dir"}, {}},
+        {"an output file beside the folder", "render " + good + " -o x.png --out-dir " + out, 2, {"without -o"}, {}},
+        {"no worker threads", "render " + good + " -j 0 --out-dir " + out, 2, {"-j needs a whole number from 1 to 1024"}, {}},
+        {"an output folder that cannot be made", "render " + good + " --out-dir " + good + "/sub", 9,
+         {"cannot create"}, {}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(out);
+        const CommandRun run = Vellis(c.arguments);
+        EXPECT_EQ(run.exit_code, c.exit_code) << c.name << ": " << run.output;
+        for (const std::string& message : c.messages) {
+            EXPECT_NE(run.output.find(message), std::string::npos) << c.name << ": " << run.output;
+        }
+        for (const std::string& name : c.written) {
+            EXPECT_GT(ReadPng(out + "/" + name).height, 0u) << c.name << ": " << name;
+        }
+    }
+}
+
+TEST_F(VellisCommand, PngCompressionLevels) {
+    const std::string input = File("doc.md", "# Title\n\n" + Repeated("Some words of a paragraph. ", 100) + "\n");
+    std::uintmax_t sizes[3] = {};
+    const char* levels[] = {"0", "1", "9"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string output = (folder_ / (std::string("doc") + levels[i] + ".png")).string();
+        const CommandRun run = Vellis("render " + input + " --png-compression " + levels[i] + " -o " + output);
+        ASSERT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_EQ(ReadPng(output).width, 800u) << levels[i];
+        sizes[i] = std::filesystem::file_size(output);
+    }
+    EXPECT_GT(sizes[0], sizes[1]);
+    EXPECT_GE(sizes[1], sizes[2]);
+    const CommandRun refused = Vellis("render " + input + " --png-compression 10");
+    EXPECT_EQ(refused.exit_code, 2) << refused.output;
+    EXPECT_NE(refused.output.find("--png-compression needs a whole number from 0 to 9"), std::string::npos) << refused.output;
 }
 
 TEST_F(VellisCommand, HelpVersionAndInformation) {

@@ -47,6 +47,11 @@ public:
         pixels_.assign(static_cast<std::size_t>(size.width) * size.height, testing::Rgb{0, 0, 0});
         return true;
     }
+    // Counts as a bitmap call, so that bitmap_fails_at refuses it as it would the bitmap.
+    bool AcceptsBitmap(PixelSize size) override {
+        Log("accepts " + SizeText(size.width, size.height));
+        return ++State().bitmaps_selected != State().script.bitmap_fails_at && size.width > 0 && size.height > 0;
+    }
     void ReadPixels(const BitmapInfoHeader& header, void* pixels, int32_t lines) override {
         Log("read " + std::to_string(lines));
         const std::size_t stride = *DibStride(header.biWidth);
@@ -168,6 +173,7 @@ public:
         Log("draw " + SizeText(size.width, size.height));
         static_cast<FakeCanvas&>(canvas).Paint(size);
     }
+    void LayOut(Canvas&, PixelSize size) override { Log("layout " + SizeText(size.width, size.height)); }
 
 private:
     static Status LoadResult() {

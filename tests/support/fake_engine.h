@@ -20,7 +20,7 @@ struct FakeScript {
     bool create_fails = false;
     bool load_fails = false;
     bool canvas_fails = false;
-    int bitmap_fails_at = 0;  // 1-based SelectNewBitmap call that fails, 0 for none
+    int bitmap_fails_at = 0;  // 1-based SelectNewBitmap or AcceptsBitmap call that fails, 0 for none
     bool no_view = false;
     bool no_body = false;
     bool no_metrics = false;

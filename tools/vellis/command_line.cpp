@@ -19,8 +19,16 @@ const char* const kUsage =
     "                     render INPUT (a file, or - for standard input) to a picture\n"
     "                     file: OUTPUT, - for standard output, or by default the\n"
     "                     input's name with .png in the current folder\n"
+    "  render INPUT... --out-dir DIR [-r] [-j N] [-f FORMAT] [--quality N] [RUN OPTIONS]\n"
+    "                     render many files, each to DIR/NAME.png after its own name;\n"
+    "                     -r takes the files of folders, -j N sets the worker threads\n"
+    "                     (default: one per core); failures are reported and the rest\n"
+    "                     go on\n"
     "  info INPUT [INPUT OPTIONS] [RUN OPTIONS]\n"
     "                     print the size of the picture INPUT gives\n"
+    "  thumbnail INPUT OUTPUT.png SIZE [INPUT OPTIONS] [RUN OPTIONS]\n"
+    "                     write a freedesktop thumbnail of the page's top, SIZE\n"
+    "                     pixels on its longer side (as file managers ask)\n"
     "  plugin             print the plug-in's information table\n"
     "  supports NAME      say whether the plug-in takes files named NAME (exit 1: no)\n"
     "  config [--width N] [--height N] [--scale F] [--stylesheet FILE]\n"
@@ -37,7 +45,8 @@ const char* const kUsage =
     "picture formats: png, bmp, jpeg (.jpg, .jpeg), webp; by OUTPUT's extension,\n"
     "or -f FORMAT (png for standard output); -o and -f are also --output and\n"
     "--format. --quality N (1 to 100): jpeg quality (default 90), or lossy webp\n"
-    "at N (webp is lossless without it).\n"
+    "at N (webp is lossless without it). --png-compression N (0 to 9): zlib's\n"
+    "level for png (default 1, the fastest; 9 the smallest).\n"
     "\n"
     "input options:\n"
     "  --memory             hand the file to the plug-in as memory input\n"
@@ -88,20 +97,23 @@ bool SetOffset(const std::string& option, const std::string& value, CommandLine&
     return true;
 }
 
-bool SetQuality(const std::string& option, const std::string& value, CommandLine& line, std::string& error) {
-    const std::optional<long long> quality = ParseWholeNumber(value, 1, 100);
-    if (!quality) {
-        error = option + " needs a whole number from 1 to 100, not '" + value + "'";
+// A whole number from kLowest to kHighest.
+template <std::optional<int> CommandLine::*Member, int kLowest, int kHighest>
+bool SetWholeNumber(const std::string& option, const std::string& value, CommandLine& line, std::string& error) {
+    const std::optional<long long> number = ParseWholeNumber(value, kLowest, kHighest);
+    if (!number) {
+        error = option + " needs a whole number from " + std::to_string(kLowest) + " to " + std::to_string(kHighest) +
+                ", not '" + value + "'";
         return false;
     }
-    line.quality = static_cast<int>(*quality);
+    line.*Member = static_cast<int>(*number);
     return true;
 }
 
 // The commands that take an option; null for every command.
 constexpr const char* kRender[] = {"render", nullptr};
-constexpr const char* kRequests[] = {"render", "info", nullptr};
-constexpr const char* kSettingsKeys[] = {"render", "info", "config", nullptr};
+constexpr const char* kRequests[] = {"render", "info", "thumbnail", nullptr};
+constexpr const char* kSettingsKeys[] = {"render", "info", "thumbnail", "config", nullptr};
 constexpr const char* kConfig[] = {"config", nullptr};
 
 struct OptionRule {
@@ -118,7 +130,11 @@ const OptionRule kOptions[] = {
     {"--quiet", "-q", false, SetFlag<&CommandLine::quiet>, nullptr},
     {"--output", "-o", true, SetText<&CommandLine::output_path>, kRender},
     {"--format", "-f", true, SetText<&CommandLine::format>, kRender},
-    {"--quality", nullptr, true, SetQuality, kRender},
+    {"--quality", nullptr, true, SetWholeNumber<&CommandLine::quality, 1, 100>, kRender},
+    {"--png-compression", nullptr, true, SetWholeNumber<&CommandLine::png_compression, 0, 9>, kRender},
+    {"--out-dir", nullptr, true, SetText<&CommandLine::out_dir>, kRender},
+    {"--recursive", "-r", false, SetFlag<&CommandLine::recursive>, kRender},
+    {"--jobs", "-j", true, SetWholeNumber<&CommandLine::jobs, 1, 1024>, kRender},
     {"--memory", nullptr, false, SetFlag<&CommandLine::memory_input>, kRequests},
     {"--offset", nullptr, true, SetOffset, kRequests},
     {"--as", nullptr, true, SetText<&CommandLine::kind>, kRequests},
@@ -150,8 +166,8 @@ bool TakesOption(const OptionRule& rule, const std::string& command) {
 }
 
 bool IsKnownCommand(const std::string& command) {
-    static const char* const kCommands[] = {"render", "info", "plugin", "supports", "config", "about", "help",
-                                            "version"};
+    static const char* const kCommands[] = {"render", "info", "thumbnail", "plugin", "supports", "config", "about",
+                                            "help", "version"};
     for (const char* known : kCommands) {
         if (command == known) return true;
     }

@@ -10,7 +10,7 @@
 namespace vellis::cli {
 
 struct CommandLine {
-    std::string command;                 // render, info, plugin, supports, config, about, help, version
+    std::string command;                 // render, info, thumbnail, plugin, supports, config, about, help, version
     std::vector<std::string> arguments;  // the command's plain arguments
     std::optional<std::string> plugin_path;  // --plugin; else the vellis plug-in beside the program
     bool quiet = false;                      // -q
@@ -19,6 +19,10 @@ struct CommandLine {
     std::optional<std::string> output_path;  // -o, "-" for standard output
     std::optional<std::string> format;       // -f
     std::optional<int> quality;              // --quality, 1 to 100
+    std::optional<int> png_compression;      // --png-compression, zlib's level 0 to 9
+    std::optional<std::string> out_dir;      // --out-dir: a batch, each picture in this folder
+    bool recursive = false;                  // -r: a batch takes the files of folders
+    std::optional<int> jobs;                 // -j: a batch's worker threads
 
     // render and info
     bool memory_input = false;  // --memory

@@ -8,6 +8,7 @@
 #include "tools/vellis/image_formats.h"
 #include "tools/vellis/plugin_api.h"
 #include "tools/vellis/render_command.h"
+#include "tools/vellis/thumbnail_command.h"
 
 namespace vellis::cli {
 namespace {
@@ -57,6 +58,7 @@ int RunCommand(const CommandLine& line) {
     if (line.command == "plugin") return ListInformation(plugin);
     if (line.command == "config") return Configure(line, plugin);
     if (line.command == "about") return ShowAbout(plugin);
+    if (line.command == "thumbnail") return Thumbnail(line, plugin);
     return Supports(line, plugin);
 }
 

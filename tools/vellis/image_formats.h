@@ -14,6 +14,10 @@ enum class ImageFormat { Png, Bmp, Jpeg, Webp };
 struct ImageSettings {
     ImageFormat format = ImageFormat::Png;
     std::optional<int> quality;
+    // PNG: zlib's level (0 stores, 1 is the fastest, 9 the smallest), and the
+    // threads that compress parts of the picture at the same time.
+    int png_compression = 1;
+    unsigned threads = 1;
 };
 
 constexpr int kDefaultJpegQuality = 90;

@@ -41,7 +41,11 @@ std::optional<Trouble> ChooseOutput(const std::optional<std::string>& output, co
     if (line.quality && !FormatTakesQuality(*format)) {
         return Usage(std::string("--quality applies to jpeg and webp pictures, not ") + FormatName(*format));
     }
+    if (line.png_compression && *format != ImageFormat::Png) {
+        return Usage(std::string("--png-compression applies to png pictures, not ") + FormatName(*format));
+    }
     target.settings = ImageSettings{*format, line.quality};
+    if (line.png_compression) target.settings.png_compression = *line.png_compression;
     if (target.path == "-") return std::nullopt;
 
     const fs::path folder = fs::path(target.path).parent_path();

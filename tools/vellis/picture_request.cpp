@@ -18,10 +18,27 @@ Trouble RequestTrouble(const PluginApi& plugin, int result, const std::string& d
 
 }  // namespace
 
-std::optional<Trouble> SetRunOptions(const CommandLine& line, const Input& input, const PluginApi& plugin) {
+ReceivedRows::ReceivedRows(const ReceivedPicture& received)
+    : received_(received), header_(received.header.get()), pixels_(received.pixels.get()) {}
+
+std::optional<Trouble> ReceivedRows::Open() {
+    if (!header_.bytes() || !pixels_.bytes()) {
+        return Trouble{kExitDocumentFailed, "the plug-in handed over unusable picture blocks"};
+    }
+    std::string error;
+    if (!rows_.Open(header_.bytes(), platform::LocalMemorySize(received_.header.get()), pixels_.bytes(),
+                    platform::LocalMemorySize(received_.pixels.get()), error)) {
+        return Trouble{kExitDocumentFailed, error};
+    }
+    return std::nullopt;
+}
+
+std::optional<Trouble> SetRunOptions(const CommandLine& line, const Input& input, const PluginApi& plugin,
+                                     const std::vector<SentOption>& extra) {
     std::string error;
     std::optional<std::vector<SentOption>> options = KeyedOptionsOf(line, OptionsFor::Run, error);
     if (!options) return Trouble{kExitUsage, error};
+    options->insert(options->end(), extra.begin(), extra.end());
     if (input.in_memory && !line.base && !input.base_folder.empty()) {
         options->push_back({"--base", "base", input.base_folder});
     }

@@ -3,17 +3,15 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "tools/vellis/batch_render.h"
 #include "tools/vellis/image_files.h"
 #include "tools/vellis/input.h"
 #include "tools/vellis/output_target.h"
 #include "tools/vellis/picture_request.h"
+#include "tools/vellis/workers.h"
 
 namespace vellis::cli {
 namespace {
-
-struct PictureSize {
-    int32_t width = 0, height = 0;
-};
 
 std::optional<Trouble> NeedsOneInput(const CommandLine& line) {
     if (line.arguments.size() == 1) return std::nullopt;
@@ -22,17 +20,10 @@ std::optional<Trouble> NeedsOneInput(const CommandLine& line) {
 
 std::optional<Trouble> WriteReceived(const ReceivedPicture& received, const OutputTarget& target,
                                      PictureSize& size) {
-    const platform::LocalBlockLock header(received.header.get());
-    const platform::LocalBlockLock pixels(received.pixels.get());
-    if (!header.bytes() || !pixels.bytes()) {
-        return Trouble{kExitDocumentFailed, "the plug-in handed over unusable picture blocks"};
-    }
-    DibRows rows;
+    ReceivedRows received_rows(received);
+    if (const auto trouble = received_rows.Open()) return trouble;
+    const DibRows& rows = received_rows.rows();
     std::string error;
-    if (!rows.Open(header.bytes(), platform::LocalMemorySize(received.header.get()), pixels.bytes(),
-                   platform::LocalMemorySize(received.pixels.get()), error)) {
-        return Trouble{kExitDocumentFailed, error};
-    }
     if (!WriteImage(rows, target.settings, target.path, error)) return Trouble{kExitOutputFailed, error};
     size = {rows.width(), rows.height()};
     return std::nullopt;
@@ -40,26 +31,39 @@ std::optional<Trouble> WriteReceived(const ReceivedPicture& received, const Outp
 
 }  // namespace
 
+std::optional<Trouble> RenderInput(const CommandLine& line, const PluginApi& plugin, const std::string& input_name,
+                                   const std::optional<std::string>& output, const RenderShares& shares,
+                                   PictureSize& size, std::string& written_to) {
+    Input input;
+    if (const auto trouble = OpenInput(input_name, line, plugin, input)) return trouble;
+    OutputTarget target;
+    if (const auto trouble = ChooseOutput(output, line, input, target)) return trouble;
+    target.settings.threads = shares.png_threads;
+    if (const auto trouble = SetRunOptions(line, input, plugin)) return trouble;
+    ReceivedPicture received;
+    if (const auto trouble = RequestPicture(input, plugin, !shares.progress, received)) return trouble;
+    if (const auto trouble = WriteReceived(received, target, size)) return trouble;
+    written_to = target.path;
+    return std::nullopt;
+}
+
 int RenderOne(const CommandLine& line, const PluginApi& plugin, const std::string& input_name,
               const std::optional<std::string>& output) {
-    Input input;
-    if (const auto trouble = OpenInput(input_name, line, plugin, input)) return Fail(*trouble);
-    OutputTarget target;
-    if (const auto trouble = ChooseOutput(output, line, input, target)) return Fail(*trouble);
-    if (const auto trouble = SetRunOptions(line, input, plugin)) return Fail(*trouble);
-    ReceivedPicture received;
-    if (const auto trouble = RequestPicture(input, plugin, line.quiet, received)) return Fail(*trouble);
     PictureSize size;
-    if (const auto trouble = WriteReceived(received, target, size)) return Fail(*trouble);
+    std::string path;
+    // One picture: its PNG compressed on every processor.
+    const RenderShares shares{ProcessorCount(), !line.quiet};
+    if (const auto trouble = RenderInput(line, plugin, input_name, output, shares, size, path)) return Fail(*trouble);
     if (!line.quiet) {
         // With the picture on standard output, the line goes to standard error.
-        std::fprintf(target.path == "-" ? stderr : stdout, "%s: %d x %d pixels\n",
-                     target.path == "-" ? "standard output" : target.path.c_str(), size.width, size.height);
+        std::fprintf(path == "-" ? stderr : stdout, "%s: %d x %d pixels\n",
+                     path == "-" ? "standard output" : path.c_str(), size.width, size.height);
     }
     return kExitOk;
 }
 
 int Render(const CommandLine& line, const PluginApi& plugin) {
+    if (WantsBatch(line)) return RenderBatch(line, plugin);
     if (const auto trouble = NeedsOneInput(line)) return Fail(*trouble);
     return RenderOne(line, plugin, line.arguments[0], line.output_path);
 }
