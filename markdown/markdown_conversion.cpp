@@ -3,9 +3,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "markdown/discount_document.h"
+#include "markdown/markdown_limits.h"
 #include "platform/text_file.h"
+#include "platform/worker_thread.h"
 #include "render/document_loading.h"
 
 namespace vellis {
@@ -16,79 +20,114 @@ constexpr std::size_t kUtf8MarkLength = 3;
 constexpr char kPageStart[] = "<html><body>";
 constexpr char kPageEnd[] = "</body></html>";
 
-// Reads past a UTF-8 mark at the stream's position, or leaves the position.
-bool SkipUtf8Mark(std::FILE* stream) {
-    const long start = std::ftell(stream);
-    char head[kUtf8MarkLength];
-    if (std::fread(head, 1, kUtf8MarkLength, stream) == kUtf8MarkLength &&
-        std::memcmp(head, kUtf8Mark, kUtf8MarkLength) == 0) {
+// The Markdown text as discount is to read it: the host's bytes, or a text
+// of our own when it was read from a file or cut down.
+class MarkdownText {
+public:
+    explicit MarkdownText(std::string_view bytes) : text_(bytes) {}
+    explicit MarkdownText(std::string owned) : owned_(std::move(owned)), uses_owned_(true) {}
+
+    std::string_view text() const { return uses_owned_ ? std::string_view(owned_).substr(offset_) : text_.substr(offset_); }
+    void Replace(std::string owned) {
+        owned_ = std::move(owned);
+        uses_owned_ = true;
+        offset_ = 0;
+    }
+    // Takes a UTF-8 mark off the start.
+    bool TakeUtf8Mark() {
+        if (text().substr(0, kUtf8MarkLength) != std::string_view(kUtf8Mark, kUtf8MarkLength)) return false;
+        offset_ += kUtf8MarkLength;
         return true;
     }
-    std::clearerr(stream);
-    std::fseek(stream, start, SEEK_SET);
-    return false;
-}
 
-struct MarkdownSource {
-    DiscountDocument document;
-    bool had_utf8_mark = false;
+private:
+    std::string_view text_;
+    std::string owned_;
+    bool uses_owned_ = false;
+    std::size_t offset_ = 0;
 };
 
-Result<MarkdownSource> ReadFromFile(const PictureSource& source) {
+Result<MarkdownText> ReadFromFile(const PictureSource& source) {
     const auto file = platform::OpenTextModeFile(source.name_or_data, source.offset_or_size);
     if (!file.ok()) return file.failure();
-    MarkdownSource markdown;
-    markdown.had_utf8_mark = SkipUtf8Mark((*file)->stream());
-    markdown.document.reset(mkd_in((*file)->stream(), 0));
-    return Result<MarkdownSource>(std::move(markdown));
+    std::string text;
+    char chunk[1 << 16];
+    for (std::size_t count; (count = std::fread(chunk, 1, sizeof chunk, (*file)->stream())) > 0;) {
+        text.append(chunk, count);
+    }
+    return MarkdownText(std::move(text));
 }
 
-Result<MarkdownSource> ReadFromMemory(const PictureSource& source) {
+Result<MarkdownText> ReadFromMemory(const PictureSource& source) {
     if (source.offset_or_size < 0 || source.offset_or_size > INT_MAX) {
         return Failure{FailureReason::Internal,
                        "memory input of " + std::to_string(source.offset_or_size) + " bytes"};
     }
-    const char* bytes = source.name_or_data;
-    std::size_t size = static_cast<std::size_t>(source.offset_or_size);
-    MarkdownSource markdown;
-    if (size >= kUtf8MarkLength && std::memcmp(bytes, kUtf8Mark, kUtf8MarkLength) == 0) {
-        markdown.had_utf8_mark = true;
-        bytes += kUtf8MarkLength;
-        size -= kUtf8MarkLength;
+    return MarkdownText(std::string_view(source.name_or_data, static_cast<std::size_t>(source.offset_or_size)));
+}
+
+// Within the limits that discount needs.
+Status KeepWithinLimits(MarkdownText& markdown) {
+    const std::size_t lines = CountLines(markdown.text());
+    if (lines > kMaxMarkdownLines || markdown.text().size() > INT_MAX) {
+        return Status(FailureReason::PageTooLarge, "a Markdown text of " + std::to_string(lines) +
+                                                       " lines, more than " + std::to_string(kMaxMarkdownLines));
     }
-    markdown.document.reset(mkd_string(size == 0 ? "" : bytes, static_cast<int>(size), 0));
-    return Result<MarkdownSource>(std::move(markdown));
+    if (std::optional<std::string> cut = KeepMarkdownWithinNesting(markdown.text())) markdown.Replace(std::move(*cut));
+    return {};
+}
+
+// discount's fragment for the text, made on a thread whose stack is sized for
+// the text; empty when discount makes no document.
+Result<std::optional<std::string>> RunDiscount(std::string_view text) {
+    std::optional<std::string> fragment;
+    bool out_of_memory = false;
+    const bool ran = platform::RunWithStack(DiscountStackBytes(CountLines(text)), [&]() noexcept {
+        try {
+            const DiscountDocument document(mkd_string(text.empty() ? "" : text.data(), static_cast<int>(text.size()), 0));
+            if (!document || !mkd_compile(document.get(), 0)) return;
+            char* html = nullptr;
+            mkd_document(document.get(), &html);
+            fragment.emplace(html != nullptr ? html : "");
+        } catch (...) {
+            out_of_memory = true;
+        }
+    });
+    if (!ran) return Failure{FailureReason::OutOfMemory, "for the Markdown converter's thread"};
+    if (out_of_memory) return Failure{FailureReason::OutOfMemory, "converting the Markdown text"};
+    return fragment;
 }
 
 }  // namespace
 
 Result<std::string> ConvertMarkdown(const PictureSource& source) {
-    Result<MarkdownSource> markdown = source.IsFileInput() ? ReadFromFile(source) : ReadFromMemory(source);
+    Result<MarkdownText> markdown = source.IsFileInput() ? ReadFromFile(source) : ReadFromMemory(source);
     if (!markdown.ok()) return markdown.failure();
-    if (!markdown->document || !mkd_compile(markdown->document.get(), 0)) {
-        return Failure{FailureReason::MalformedDocument, "the Markdown converter made no document"};
-    }
+    const bool had_utf8_mark = markdown->TakeUtf8Mark();
+    if (Status kept = KeepWithinLimits(*markdown); !kept.ok()) return kept.failure();
+    Result<std::optional<std::string>> fragment = RunDiscount(markdown->text());
+    if (!fragment.ok()) return fragment.failure();
+    if (!*fragment) return Failure{FailureReason::MalformedDocument, "the Markdown converter made no document"};
 
-    char* fragment = nullptr;
-    mkd_document(markdown->document.get(), &fragment);
-    const std::size_t length = fragment ? std::strlen(fragment) : 0;
     std::string page;
-    page.reserve(kUtf8MarkLength + sizeof kPageStart + length + sizeof kPageEnd);
-    if (markdown->had_utf8_mark) page += kUtf8Mark;
+    page.reserve(kUtf8MarkLength + sizeof kPageStart + (*fragment)->size() + sizeof kPageEnd);
+    if (had_utf8_mark) page += kUtf8Mark;
     page += kPageStart;
-    page.append(fragment ? fragment : "", length);
+    page += **fragment;
     page += kPageEnd;
     return Result<std::string>(std::move(page));
 }
 
-Status LoadMarkdownDocument(const PictureSource& source, HtmlDocument& slot, const char* memory_base) {
+Status LoadMarkdownDocument(const PictureSource& source, HtmlDocument& slot, const char* memory_base,
+                            const Deadline& deadline) {
     const Result<std::string> page = ConvertMarkdown(source);
     if (!page.ok()) return page.status();
+    if (deadline.Passed()) return Status(FailureReason::TimedOut, "converting the Markdown text");
     if (page->size() >= UINT32_MAX) {
         return Status(FailureReason::PageTooLarge, "a page text of " + std::to_string(page->size()) + " bytes");
     }
     return LoadHtmlFromMemory(slot, page->c_str(), static_cast<uint32_t>(page->size() + 1),
-                              source.IsFileInput() ? source.name_or_data : memory_base);
+                              source.IsFileInput() ? source.name_or_data : memory_base, deadline);
 }
 
 }  // namespace vellis

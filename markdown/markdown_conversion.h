@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/deadline.h"
 #include "base/failure.h"
 
 #include "base/host_interface.h"
@@ -20,7 +21,10 @@ Result<std::string> ConvertMarkdown(const PictureSource& source);
 // relative references in a Markdown file resolve against the file's folder,
 // those of memory input against `memory_base` (a file's path, or a folder's
 // with its trailing separator) when given. The slot is untouched when the
-// conversion fails.
-Status LoadMarkdownDocument(const PictureSource& source, HtmlDocument& slot, const char* memory_base = nullptr);
+// conversion fails. The conversion cannot be cut short: a deadline that has
+// passed when it ends fails the request as TimedOut; otherwise the document
+// takes it.
+Status LoadMarkdownDocument(const PictureSource& source, HtmlDocument& slot, const char* memory_base = nullptr,
+                            const Deadline& deadline = {});
 
 }  // namespace vellis

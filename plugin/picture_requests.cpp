@@ -20,28 +20,35 @@ std::string MemoryBase(const RequestSettings& settings) {
     return last == '/' || last == '\\' ? settings.base_folder : settings.base_folder + "/";
 }
 
-Status LoadDocument(const PictureSource& source, const RequestSettings& settings, HtmlDocument& slot) {
+Status LoadDocument(const PictureSource& source, const RequestSettings& settings, const Deadline& deadline,
+                    HtmlDocument& slot) {
     const DocumentKind kind = settings.kind ? *settings.kind : DecideDocumentKind(source);
     const std::string memory_base = MemoryBase(settings);
     const char* base = memory_base.empty() ? nullptr : memory_base.c_str();
-    if (kind == DocumentKind::Markdown) return LoadMarkdownDocument(source, slot, base);
-    if (source.IsFileInput()) return LoadHtmlFromFile(slot, source.name_or_data);
+    if (kind == DocumentKind::Markdown) return LoadMarkdownDocument(source, slot, base, deadline);
+    if (source.IsFileInput()) return LoadHtmlFromFile(slot, source.name_or_data, deadline);
     if (source.offset_or_size < 0 || static_cast<uint64_t>(source.offset_or_size) > UINT32_MAX) {
         return Status(FailureReason::Internal, "memory input of " + std::to_string(source.offset_or_size) + " bytes");
     }
-    return LoadHtmlFromMemory(slot, source.name_or_data, static_cast<uint32_t>(source.offset_or_size), base);
+    return LoadHtmlFromMemory(slot, source.name_or_data, static_cast<uint32_t>(source.offset_or_size), base, deadline);
 }
 
-// Classify, load, wait, rasterise; the document is released before returning.
+// Classify, load, wait, rasterise, within the budgets that start with the
+// request; the document is released before returning.
 Result<DibPicture> RenderSource(const PictureSource& source, ProgressCallback progress, intptr_t user_value,
                                 bool abort_on_wait) {
     const RequestSettings settings = TakeRequestSettings();
+    const PictureBudget budget = BudgetOf(settings.max_picture_mb, settings.max_seconds);
     HtmlDocument document;
-    if (Status loaded = LoadDocument(source, settings, document); !loaded.ok()) return loaded.failure();
-    const WaitResult wait = WaitForDocumentReady(*document, progress, user_value);
+    if (Status loaded = LoadDocument(source, settings, budget.deadline, document); !loaded.ok()) {
+        return loaded.failure();
+    }
+    if (budget.deadline.Passed()) return Failure{FailureReason::TimedOut, "loading the document"};
+    const WaitResult wait = WaitForDocumentReady(*document, progress, user_value, budget.deadline);
     if (abort_on_wait && wait == WaitResult::Aborted) return Failure{FailureReason::Cancelled, {}};
+    if (wait == WaitResult::TimedOut) return Failure{FailureReason::TimedOut, "waiting for the document to load"};
     const PixelSize initial{settings.initial_width, settings.initial_height};
-    Result<DibPicture> picture = RasterisePage(*document, initial);
+    Result<DibPicture> picture = RasterisePage(*document, initial, budget);
     document.reset();
     return picture;
 }

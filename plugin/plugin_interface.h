@@ -26,8 +26,8 @@ int VELLIS_CALL ConfigurationDlg(vellis::WindowHandle parent, int function_numbe
 int VELLIS_CALL VellisGetLastFailure(char* buffer, int buffer_length);
 
 // Options for the calling thread's next picture request only, one
-// "key=value" per line: initial_width, initial_height (as the settings file
-// has them), as (markdown or html) and base (the folder where relative
+// "key=value" per line: initial_width, initial_height, max_picture_mb,
+// max_seconds (as the settings file has them), as (markdown or html) and base (the folder where relative
 // references of memory input resolve). They never change the settings or
 // their file. Null or "" clears what was set. The result is 0 when every line
 // was taken; otherwise 1, nothing is kept, and what was refused is copied

@@ -26,6 +26,12 @@ std::string ReadWholeString(const char* key, const char* default_value, std::vec
     return std::string(buffer.data());
 }
 
+// A whole number from 1 to `largest`, or the default.
+int32_t ReadLimit(const char* key, int32_t default_value, int32_t largest, const char* file) {
+    const int32_t value = platform::ProfileReadInt(kSettingsSection, key, default_value, file);
+    return value >= 1 && value <= largest ? value : default_value;
+}
+
 }  // namespace
 
 PluginSettings& Settings() {
@@ -54,6 +60,8 @@ void LoadSettings() {
         platform::ProfileReadInt(kSettingsSection, "initial_width", kDefaultInitialWidth, file);
     settings.initial_height =
         platform::ProfileReadInt(kSettingsSection, "initial_height", kDefaultInitialHeight, file);
+    settings.max_picture_mb = ReadLimit("max_picture_mb", kDefaultMaxPictureMb, kLargestMaxPictureMb, file);
+    settings.max_seconds = ReadLimit("max_seconds", kDefaultMaxSeconds, kLargestMaxSeconds, file);
 
     std::vector<char> buffer(kInitialBufferSize, '\0');
     settings.markdown_extensions = ReadWholeString("extension", kDefaultMarkdownExtensions, buffer);

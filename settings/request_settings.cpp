@@ -15,15 +15,18 @@ Status Refused(std::string_view key, std::string_view value, const std::string& 
     return Status(FailureReason::Internal, "option " + std::string(key) + "=" + std::string(value) + ": " + why);
 }
 
-// A whole number from 1 to kLargestOptionSize, written in decimal.
-OptionSetter SizeOption(int32_t RequestSettings::*field, std::string_view key) {
-    return [field, key](std::string_view value, RequestSettings& settings) -> Status {
+// A whole number from 1 to `largest`, written in decimal; `what` names it
+// when it is refused ("a size", with "pixels" as its `unit`).
+OptionSetter NumberOption(int32_t RequestSettings::*field, std::string_view key, const char* what, int32_t largest,
+                          const char* unit) {
+    return [=](std::string_view value, RequestSettings& settings) -> Status {
         const std::string text(value);
         char* end = nullptr;
         errno = 0;
         const long long number = std::strtoll(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0' || errno != 0 || number < 1 || number > kLargestOptionSize) {
-            return Refused(key, value, "a size from 1 to " + std::to_string(kLargestOptionSize) + " pixels is needed");
+        if (text.empty() || *end != '\0' || errno != 0 || number < 1 || number > largest) {
+            return Refused(key, value,
+                           std::string(what) + " from 1 to " + std::to_string(largest) + " " + unit + " is needed");
         }
         settings.*field = static_cast<int32_t>(number);
         return {};
@@ -54,8 +57,14 @@ struct OptionKey {
 
 const OptionKey* FindOption(std::string_view name) {
     static const OptionKey kOptions[] = {
-        {"initial_width", SizeOption(&RequestSettings::initial_width, "initial_width")},
-        {"initial_height", SizeOption(&RequestSettings::initial_height, "initial_height")},
+        {"initial_width",
+         NumberOption(&RequestSettings::initial_width, "initial_width", "a size", kLargestOptionSize, "pixels")},
+        {"initial_height",
+         NumberOption(&RequestSettings::initial_height, "initial_height", "a size", kLargestOptionSize, "pixels")},
+        {"max_picture_mb", NumberOption(&RequestSettings::max_picture_mb, "max_picture_mb", "a budget",
+                                        kLargestMaxPictureMb, "MiB")},
+        {"max_seconds",
+         NumberOption(&RequestSettings::max_seconds, "max_seconds", "a budget", kLargestMaxSeconds, "seconds")},
         {"as", KindOption},
         {"base", BaseOption},
     };
@@ -71,6 +80,8 @@ RequestSettings RequestSettingsFrom(const PluginSettings& settings) {
     RequestSettings request;
     request.initial_width = settings.initial_width;
     request.initial_height = settings.initial_height;
+    request.max_picture_mb = settings.max_picture_mb;
+    request.max_seconds = settings.max_seconds;
     return request;
 }
 

@@ -17,6 +17,8 @@ namespace vellis {
 struct RequestSettings {
     int32_t initial_width = 0;
     int32_t initial_height = 0;
+    int32_t max_picture_mb = kDefaultMaxPictureMb;  // the picture's pixel bytes, in MiB
+    int32_t max_seconds = kDefaultMaxSeconds;       // from the request's start to its picture
     // Options of one request only:
     std::optional<DocumentKind> kind;  // `as`: the kind, whatever the name or the bytes say
     std::string base_folder;           // `base`: where relative references of memory input resolve
@@ -30,8 +32,8 @@ constexpr int32_t kLargestOptionSize = 100000;
 RequestSettings RequestSettingsFrom(const PluginSettings& settings);
 
 // Applies options, one "key=value" per line (LF or CR LF), on top of
-// `settings`: the settings file's keys `initial_width` and `initial_height`,
-// and `as` (markdown or html) and `base` (a folder). Blank lines are
+// `settings`: the settings file's keys `initial_width`, `initial_height`,
+// `max_picture_mb` and `max_seconds`, and `as` (markdown or html) and `base` (a folder). Blank lines are
 // skipped. Fails on the first line it cannot take, naming it, and then
 // changes nothing.
 Status ApplyRequestOptions(std::string_view options, RequestSettings& settings);

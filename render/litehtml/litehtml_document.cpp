@@ -10,6 +10,7 @@
 #include "render/litehtml/flex_fallback.h"
 #include "render/litehtml/master_stylesheet.h"
 #include "render/litehtml/nesting_depth.h"
+#include "render/litehtml/structure_limits.h"
 #include "render/litehtml/inline_svg.h"
 #include "render/litehtml/picture_sizing.h"
 #include "render/litehtml/pixel_canvas.h"
@@ -99,6 +100,11 @@ LitehtmlDocument::LitehtmlDocument() : container_(text_, images_) {
 
 LitehtmlDocument::~LitehtmlDocument() = default;
 
+void LitehtmlDocument::SetDeadline(const Deadline& deadline) {
+    deadline_ = deadline;
+    container_.SetDeadline(deadline);
+}
+
 void LitehtmlDocument::SetStreamBase(const char* path) {
     try {
         std::error_code error;
@@ -114,6 +120,8 @@ Status LitehtmlDocument::LoadFromStream(const void* bytes, uint32_t length) {
         if (bytes == nullptr && length != 0) return Status(FailureReason::Internal, "no bytes to load");
         const std::string_view view(static_cast<const char*>(bytes), bytes != nullptr ? length : 0);
         return Load(view, stream_base_);
+    } catch (const DeadlinePassed&) {
+        return Status(FailureReason::TimedOut, "parsing the page");
     } catch (const std::bad_alloc&) {
         return Status(FailureReason::OutOfMemory, "loading the document");
     } catch (...) {
@@ -128,6 +136,8 @@ Status LitehtmlDocument::LoadFromFile(const char* path) {
         std::error_code error;
         const std::filesystem::path absolute = std::filesystem::absolute(path, error);
         return Load(*bytes, error ? std::string() : absolute.lexically_normal().string());
+    } catch (const DeadlinePassed&) {
+        return Status(FailureReason::TimedOut, "parsing the page");
     } catch (const std::bad_alloc&) {
         return Status(FailureReason::OutOfMemory, "loading the document");
     } catch (...) {
@@ -145,7 +155,9 @@ Status LitehtmlDocument::Load(std::string_view bytes, std::string base) {
     document_.reset();
     viewport_.reset();
     body_style_ = BodyStyle();  // what was set belonged to the earlier page
-    source_ = ExpandTabsInPreformattedText(DocumentTextAsUtf8(bytes));
+    source_ = ExpandTabsInPreformattedText(KeepWithinStructureLimits(DocumentTextAsUtf8(bytes)));
+    // The structure limits follow the tree builder closely, not exactly; a
+    // page that still comes out too deep is refused.
     if (ElementNestingDepth(source_) > kMaxElementNesting) {
         return Status(FailureReason::MalformedDocument,
                       "elements nested deeper than " + std::to_string(kMaxElementNesting) + " levels");
@@ -267,6 +279,8 @@ void LitehtmlDocument::Draw(Canvas& canvas, PixelSize size) {
         if (!LayOut(extent_ ? extent_->width : size.width)) return;
         const litehtml::position page(0, 0, size.width, size.height);
         pixels->PaintInBands([&](cairo_t* cr, const PixelRect& band) {
+            // The bands left once the time is up stay unpainted: the request fails.
+            if (deadline_.Passed()) return;
             {
                 CairoSavedState saved(cr);
                 cairo_rectangle(cr, 0, 0, size.width, size.height);

@@ -23,6 +23,7 @@ public:
     LitehtmlDocument();
     ~LitehtmlDocument() override;
 
+    void SetDeadline(const Deadline& deadline) override;
     void SetStreamBase(const char* path) override;
 
     Status LoadFromStream(const void* bytes, uint32_t length) override;
@@ -61,6 +62,7 @@ private:
     std::string source_;  // the UTF-8 text that litehtml parses
     std::string base_;    // the document's path, or empty for memory input
     std::string stream_base_;  // the base that the next stream load takes
+    Deadline deadline_;
     BodyStyle body_style_;
     bool loaded_ = false;
     // Of the page text; the container tells about its style sheets.

@@ -76,11 +76,13 @@ litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t* face_name
 void PageContainer::delete_font(litehtml::uint_ptr font) { text_.DeleteFont(font); }
 
 int PageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) {
+    deadline_.Check();
     return text != nullptr ? text_.TextWidth(text, font) : 0;
 }
 
 void PageContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr font,
                               litehtml::web_color color, const litehtml::position& pos) {
+    deadline_.Check();
     const FontMetrics* metrics = text_.MetricsOf(font);
     if (text == nullptr || metrics == nullptr) return;
     const TextCut* cut = effects_.CutOf(text);

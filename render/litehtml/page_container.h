@@ -12,6 +12,7 @@
 #include "render/html_engine.h"
 #include "render/litehtml/clip_stack.h"
 #include "render/litehtml/image_store.h"
+#include "render/litehtml/deadline_watch.h"
 #include "render/litehtml/paint_effects.h"
 #include "render/litehtml/text_renderer.h"
 
@@ -22,6 +23,9 @@ public:
     PageContainer(TextRenderer& text, ImageStore& images);
     ~PageContainer() = default;
 
+    // When the request's time is up: from then on the callbacks for words
+    // (their widths, their drawing) throw DeadlinePassed.
+    void SetDeadline(const Deadline& deadline) { deadline_.Watch(deadline); }
     // What relative URLs resolve against: the document's path, or empty.
     void SetBase(std::string base) { base_ = std::move(base); }
     // The viewport that media queries and vw/vh units refer to; litehtml
@@ -95,6 +99,7 @@ private:
 
     TextRenderer& text_;
     ImageStore& images_;
+    DeadlineWatch deadline_;
     ClipStack clips_;
     std::string base_;
     std::string body_declarations_;

@@ -87,13 +87,31 @@ std::string Nested(int depth) {
     return html + "</body></html>";
 }
 
-TEST(EngineSlot, DeeplyNestedPagesAreRefusedInsteadOfExhaustingTheStack) {
+TEST(EngineSlot, DeeplyNestedPagesRenderTheirFirstLevels) {
     HtmlDocument slot;
-    EXPECT_FALSE(LoadFromMemory(slot, Nested(20000)));
+    ASSERT_TRUE(LoadFromMemory(slot, Nested(500)));
+    const int32_t height = MeasuredHeight(*slot);
+    EXPECT_GT(height, 0);
+    ASSERT_TRUE(LoadFromMemory(slot, Nested(20000)));
+    EXPECT_EQ(MeasuredHeight(*slot), height);
+}
+
+TEST(EngineSlot, PagesTheTreeBuilderMakesTooDeepAreRefused) {
+    // Formatting elements that a division's end closes are opened again in
+    // the next division, around what it holds: the tree grows by hundreds of
+    // levels a division, which the structure limits do not follow.
+    std::string html = "<html><body>";
+    for (int division = 0; division < 3; ++division) {
+        html += "<div>";
+        for (int i = 0; i < 400; ++i) html += "<b id=" + std::to_string(division * 400 + i) + ">";
+        html += "x</div>";
+    }
+    HtmlDocument slot;
+    const Status loaded = LoadFromMemory(slot, html + "</body></html>");
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(Describe(loaded.failure()), "the document cannot be laid out: elements nested deeper than 1000 levels");
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(ReadyState(*slot), L"uninitialized");
-    EXPECT_TRUE(LoadFromMemory(slot, Nested(500)));
-    EXPECT_GT(MeasuredHeight(*slot), 0);
 }
 
 TEST(EngineProperties, ReadyStateBeforeAndAfterLoading) {

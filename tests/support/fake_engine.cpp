@@ -120,6 +120,7 @@ private:
 class FakeDocument final : public EngineDocument, Tracked {
 public:
     FakeDocument() : Tracked("document") {}
+    void SetDeadline(const Deadline& /*deadline*/) override {}
     void SetStreamBase(const char* path) override {
         Log(std::string("stream base ") + path);
         State().stream_base = path;

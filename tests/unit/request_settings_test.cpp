@@ -21,6 +21,8 @@ TEST(RequestSettings, StartFromTheRecord) {
     EXPECT_EQ(settings.initial_height, 600);
     EXPECT_FALSE(settings.kind);
     EXPECT_EQ(settings.base_folder, "");
+    EXPECT_EQ(settings.max_picture_mb, sizeof(void*) >= 8 ? 1024 : 512);
+    EXPECT_EQ(settings.max_seconds, 30);
 }
 
 TEST(RequestSettings, OptionsThatAreTaken) {
@@ -30,6 +32,9 @@ TEST(RequestSettings, OptionsThatAreTaken) {
     EXPECT_EQ(settings.initial_height, 1);
     EXPECT_EQ(settings.kind, DocumentKind::Markdown);
     EXPECT_EQ(settings.base_folder, "/docs/a b");
+    ASSERT_TRUE(ApplyRequestOptions("max_picture_mb=64\nmax_seconds=2", settings));
+    EXPECT_EQ(settings.max_picture_mb, 64);
+    EXPECT_EQ(settings.max_seconds, 2);
     ASSERT_TRUE(ApplyRequestOptions("as=html", settings));
     EXPECT_EQ(settings.kind, DocumentKind::Html);
     ASSERT_TRUE(ApplyRequestOptions("", settings));
@@ -47,6 +52,8 @@ TEST(RequestSettings, RefusedOptionsChangeNothing) {
         {"width with a unit", "initial_width=600px", "option initial_width=600px: a size"},
         {"too large", "initial_width=99999999999", "option initial_width=99999999999: a size"},
         {"no number", "initial_width=", "option initial_width=: a size"},
+        {"no picture budget", "max_picture_mb=0", "option max_picture_mb=0: a budget from 1 to 1048576 MiB is needed"},
+        {"no time budget", "max_seconds=-1", "option max_seconds=-1: a budget from 1 to 86400 seconds is needed"},
         {"unknown kind", "as=text", "option as=text: markdown or html is needed"},
         {"empty base", "base=", "option base=: a folder is needed"},
         {"unknown key", "zoom=2", "unknown option 'zoom=2'"},

@@ -1,0 +1,139 @@
+// Markdown text within what discount can take: nesting cut down before it
+// sees the text, a stack sized for the text's lines, and too many lines
+// refused.
+#include "markdown/markdown_limits.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "markdown/markdown_conversion.h"
+#include "platform/worker_thread.h"
+
+namespace vellis {
+namespace {
+
+std::string Repeated(const std::string& text, std::size_t count) {
+    std::string out;
+    out.reserve(text.size() * count);
+    for (std::size_t i = 0; i < count; ++i) out += text;
+    return out;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
+const std::size_t kMost = kMaxMarkdownNesting;
+
+TEST(MarkdownLimits, TextsWithinTheLimitsAreKept) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"a document", "# Title\n\n> quote\n> > deeper\n\n* item\n  * nested\n    1. ordered\n\n    code\n"},
+        {"nesting at the limit", Repeated("> ", kMost) + "x\n" + Repeated("* ", kMost) + "y\n"},
+        {"indentation at the limit", std::string(2 * kMost, ' ') + "* x\n" + std::string(kMost / 2, '\t') + "y"},
+        {"markers that are not followed by a blank", Repeated("*", 5000) + "\n" + Repeated("1.", 5000) + "\n"},
+        {"fenced code", "```\n" + Repeated("> ", 5000) + "\n" + std::string(5000, ' ') + "x\n```\n"},
+        {"tilde fences", "~~~~\n" + Repeated("> ", 5000) + "\n~~~\n" + Repeated("* ", 5000) + "\n~~~~\n"},
+        {"no text", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KeepMarkdownWithinNesting(c.text), std::nullopt) << c.name;
+}
+
+TEST(MarkdownLimits, DeepLinesKeepTheirFirstLevelsAndTheirText) {
+    const std::string kept_quotes = Repeated(">", kMost);
+    const struct {
+        const char* name;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"quotes", Repeated(">", 100000) + " deep\nnext\n", kept_quotes + " deep\nnext\n"},
+        {"spaced quotes", Repeated("> ", 1000) + "deep", Repeated("> ", kMost) + "deep"},
+        {"bullets", Repeated("* ", 10000) + "deep\n", Repeated("* ", kMost) + "deep\n"},
+        {"ordinals and quotes", Repeated("1. > ", 1000) + "deep", Repeated("1. > ", kMost / 2) + "deep"},
+        {"indentation", std::string(100000, ' ') + "- deep\n", std::string(2 * kMost, ' ') + "- deep\n"},
+        {"tabs", std::string(1000, '\t') + "deep", std::string(2 * kMost, ' ') + "deep"},
+        {"after fenced code", "```\ncode\n```\n" + Repeated(">", 500) + "deep", "```\ncode\n```\n" + kept_quotes + " deep"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string> kept = KeepMarkdownWithinNesting(c.text);
+        ASSERT_TRUE(kept) << c.name;
+        EXPECT_EQ(*kept, c.expected) << c.name;
+    }
+}
+
+TEST(MarkdownLimits, LinesAreCountedAsDiscountReadsThem) {
+    EXPECT_EQ(CountLines(""), 0u);
+    EXPECT_EQ(CountLines("a"), 1u);
+    EXPECT_EQ(CountLines("a\n"), 1u);
+    EXPECT_EQ(CountLines("a\n\nb"), 3u);
+    EXPECT_EQ(CountLines("\r\n\r\n"), 2u);
+}
+
+// Conversion on a host thread with a small stack: discount's recursion runs
+// on a thread of its own.
+Result<std::string> ConvertOnSmallStack(const std::string& markdown) {
+    Result<std::string> page(FailureReason::Internal, "not run");
+    EXPECT_TRUE(platform::RunWithStack(256 << 10, [&]() noexcept {
+        page = ConvertMarkdown(PictureSource{markdown.data(), static_cast<intptr_t>(markdown.size()), 1});
+    }));
+    return page;
+}
+
+TEST(MarkdownConversionLimits, DeepNestingConvertsToItsFirstLevels) {
+    const struct {
+        const char* name;
+        std::string markdown;
+        std::string element;
+    } cases[] = {
+        {"100,000 nested quotes", Repeated(">", 100000) + " deep\n", "<blockquote>"},
+        {"10,000 nested list items", Repeated("* ", 10000) + "deep\n", "<ul>"},
+        {"list items nested by indentation", [] {
+             std::string text;
+             for (int level = 0; level < 300; ++level) text += std::string(2 * level, ' ') + "* deep\n";
+             return text;
+         }(), "<ul>"},
+    };
+    for (const auto& c : cases) {
+        const Result<std::string> page = ConvertOnSmallStack(c.markdown);
+        ASSERT_TRUE(page.ok()) << c.name;
+        EXPECT_LE(Occurrences(*page, c.element), 2 * kMost) << c.name;
+        EXPECT_GE(Occurrences(*page, c.element), kMost / 2) << c.name;
+        EXPECT_NE(page->find("deep"), std::string::npos) << c.name;
+    }
+}
+
+TEST(MarkdownConversionLimits, ManyBlocksAndLinesConvertOnAnySmallStack) {
+    const struct {
+        const char* name;
+        std::string markdown;
+        std::size_t elements;
+        std::string element;
+    } cases[] = {
+        {"200,000 paragraphs", Repeated("a\n\n", 200000), 200000, "<p>"},
+        {"a paragraph of 300,000 lines", Repeated("a\n", 300000), 1, "<p>"},
+        {"200,000 list items", Repeated("* a\n", 200000), 200000, "<li>"},
+    };
+    for (const auto& c : cases) {
+        const Result<std::string> page = ConvertOnSmallStack(c.markdown);
+        ASSERT_TRUE(page.ok()) << c.name;
+        EXPECT_EQ(Occurrences(*page, c.element), c.elements) << c.name;
+    }
+}
+
+TEST(MarkdownConversionLimits, TextsOfTooManyLinesAreRefused) {
+    const std::string markdown(kMaxMarkdownLines + 1, '\n');
+    const Result<std::string> page =
+        ConvertMarkdown(PictureSource{markdown.data(), static_cast<intptr_t>(markdown.size()), 1});
+    ASSERT_FALSE(page.ok());
+    EXPECT_EQ(page.failure().reason, FailureReason::PageTooLarge);
+    EXPECT_EQ(Describe(page.failure()), "page too large: a Markdown text of " + std::to_string(kMaxMarkdownLines + 1) +
+                                            " lines, more than " + std::to_string(kMaxMarkdownLines));
+}
+
+}  // namespace
+}  // namespace vellis
