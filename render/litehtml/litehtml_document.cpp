@@ -9,6 +9,7 @@
 #include "render/litehtml/document_text.h"
 #include "render/litehtml/flex_fallback.h"
 #include "render/litehtml/master_stylesheet.h"
+#include "render/litehtml/float_limit.h"
 #include "render/litehtml/nesting_depth.h"
 #include "render/litehtml/structure_limits.h"
 #include "render/litehtml/inline_svg.h"
@@ -187,6 +188,7 @@ bool LitehtmlDocument::Parse() {
     styles_changed_ = false;
     document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context_);
     if (document_ == nullptr || document_->root() == nullptr) return false;
+    KeepFloatsWithinLimit(document_->root());
     if (may_use_flex_or_grid_ || container_.StylesMentionFlexOrGrid()) StackFlexAndGridItems(document_->root());
     AlignByDirection(document_->root());
     if (viewport_ && (may_use_viewport_units_ || container_.StylesMentionViewportUnits())) {
