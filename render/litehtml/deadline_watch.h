@@ -1,9 +1,10 @@
-// Ending litehtml's own loops at the request's deadline. litehtml asks the
-// container for every word's width while it parses and draws every word
-// through it, but has no way to be stopped: the container's callbacks ask the
-// watch, which throws DeadlinePassed once the deadline has passed. The
-// document catches it where it called into litehtml and drops what litehtml
-// had built.
+// Ending litehtml's own loops at the request's deadline. litehtml has the
+// container make every element and measure every word while it parses, and
+// draws every word through it, but has no way to be stopped: the container's
+// callbacks ask the watch, which throws DeadlinePassed once the deadline has
+// passed. The document catches it where it called into litehtml and drops
+// what litehtml had built. litehtml's HTML parser, its style matching and
+// its layout make no callbacks and run to their end.
 #pragma once
 
 #include "base/deadline.h"

@@ -156,10 +156,20 @@ Status LitehtmlDocument::Load(std::string_view bytes, std::string base) {
     document_.reset();
     viewport_.reset();
     body_style_ = BodyStyle();  // what was set belonged to the earlier page
-    source_ = ExpandTabsInPreformattedText(KeepWithinStructureLimits(DocumentTextAsUtf8(bytes)));
+    const StructureLimits limits;
+    LimitedPage limited = KeepWithinStructureLimits(DocumentTextAsUtf8(bytes), limits);
+    if (limited.elements > limits.elements) {
+        return Status(FailureReason::PageTooLarge, "a page of " + std::to_string(limited.elements) +
+                                                       " elements and words, more than " +
+                                                       std::to_string(limits.elements));
+    }
+    source_ = ExpandTabsInPreformattedText(std::move(limited.text));
+    if (deadline_.Passed()) return Status(FailureReason::TimedOut, "reading the page");
     // The structure limits follow the tree builder closely, not exactly; a
     // page that still comes out too deep is refused.
-    if (ElementNestingDepth(source_) > kMaxElementNesting) {
+    const std::size_t depth = ElementNestingDepth(source_);
+    if (deadline_.Passed()) return Status(FailureReason::TimedOut, "reading the page");
+    if (depth > kMaxElementNesting) {
         return Status(FailureReason::MalformedDocument,
                       "elements nested deeper than " + std::to_string(kMaxElementNesting) + " levels");
     }

@@ -257,6 +257,7 @@ void PageContainer::get_client_rect(litehtml::position& client) const {
 std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml::tchar_t* tag_name,
                                                                  const litehtml::string_map& attributes,
                                                                  const std::shared_ptr<litehtml::document>& doc) {
+    deadline_.Check();
     if (tag_name == nullptr) return nullptr;
     const std::string_view tag(tag_name);
     if (tag == "body") return std::make_shared<ViewportBody>(doc, body_declarations_);

@@ -23,8 +23,9 @@ public:
     PageContainer(TextRenderer& text, ImageStore& images);
     ~PageContainer() = default;
 
-    // When the request's time is up: from then on the callbacks for words
-    // (their widths, their drawing) throw DeadlinePassed.
+    // When the request's time is up: from then on the callbacks litehtml
+    // makes for every element and word (making the element, measuring and
+    // drawing the word) throw DeadlinePassed.
     void SetDeadline(const Deadline& deadline) { deadline_.Watch(deadline); }
     // What relative URLs resolve against: the document's path, or empty.
     void SetBase(std::string base) { base_ = std::move(base); }

@@ -196,11 +196,14 @@ public:
         std::size_t at = 0;
         while (at < page_.size()) {
             const std::size_t open = page_.find('<', at);
+            CountTextRuns(at, open == std::string::npos ? page_.size() : open);
             if (open == std::string::npos) break;
             at = ReadMarkup(open);
         }
         return changed_;
     }
+
+    std::size_t elements() const { return elements_; }
 
     std::string TakeResult() {
         Copy(page_.size());
@@ -240,6 +243,18 @@ private:
         if (tag.name == "plaintext") return size;  // the rest is text
         StartTag(tag);
         return (tag.traits & kRawText) != 0 ? RawTextEnd(tag.name, tag.end) : tag.end;
+    }
+
+    // litehtml makes an element of each word and each run of spaces.
+    void CountTextRuns(std::size_t from, std::size_t to) {
+        bool in_space = false;
+        bool in_word = false;
+        for (std::size_t at = from; at < to; ++at) {
+            const bool space = IsSpace(page_[at]);
+            if (space ? !in_space : !in_word) ++elements_;
+            in_space = space;
+            in_word = !space;
+        }
     }
 
     std::size_t After(char c, std::size_t from) const {
@@ -292,6 +307,7 @@ private:
 
     void StartTag(const Tag& tag) {
         if ((tag.traits & kMerged) != 0) return;
+        ++elements_;
         EndImpliedElements(tag);
         if ((tag.traits & kRawText) != 0) return;  // a leaf, whose text is skipped
         const bool in_left_out_table = (tag.traits & kTablePart) != 0 && NearestTableIsLeftOut();
@@ -479,16 +495,17 @@ private:
     std::size_t kept_tables_ = 0;
     int foreign_ = 0;  // open svg and math elements, inside which "/>" closes
     bool changed_ = false;
+    std::size_t elements_ = 0;
     std::string out_;
     std::size_t copied_ = 0;
 };
 
 }  // namespace
 
-std::string KeepWithinStructureLimits(std::string page, const StructureLimits& limits) {
+LimitedPage KeepWithinStructureLimits(std::string page, const StructureLimits& limits) {
     StructureFilter filter(page, limits);
-    if (!filter.Run()) return page;
-    return filter.TakeResult();
+    const bool changed = filter.Run();
+    return {changed ? filter.TakeResult() : std::move(page), filter.elements()};
 }
 
 }  // namespace vellis::native

@@ -31,11 +31,23 @@ struct StructureLimits {
     // A cell's colspan and rowspan, at most what browsers take.
     long column_span = 1000;
     long row_span = 65534;
+    // Elements of litehtml's, of which it makes one for each element, word
+    // and run of spaces: each takes it about 450 bytes and 5 microseconds to
+    // make, style and lay out, so 2,000,000 take 900 MB and 10 seconds. A
+    // page of more words could never fit the picture budget at a usual size
+    // (it would be 3 million pixels tall at 800 wide): it is refused before
+    // it is parsed.
+    std::size_t elements = 2000000;
+};
+
+struct LimitedPage {
+    std::string text;
+    std::size_t elements;  // that litehtml will make of the text, counted roughly
 };
 
 // The UTF-8 page with the elements beyond the limits left out and larger
 // spans cut down to the limits; the page itself, byte for byte, when nothing
 // goes beyond them.
-std::string KeepWithinStructureLimits(std::string page, const StructureLimits& limits = {});
+LimitedPage KeepWithinStructureLimits(std::string page, const StructureLimits& limits = {});
 
 }  // namespace vellis::native

@@ -96,6 +96,16 @@ TEST(EngineSlot, DeeplyNestedPagesRenderTheirFirstLevels) {
     EXPECT_EQ(MeasuredHeight(*slot), height);
 }
 
+TEST(EngineSlot, PagesOfMoreWordsThanAnyPictureHoldsAreRefusedBeforeParsing) {
+    std::string html = "<html><body><p>";
+    for (int i = 0; i < 1000001; ++i) html += "w ";
+    HtmlDocument slot;
+    const Status loaded = LoadFromMemory(slot, html);
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.failure().reason, FailureReason::PageTooLarge);
+    EXPECT_EQ(Describe(loaded.failure()), "page too large: a page of 2000003 elements and words, more than 2000000");
+}
+
 TEST(EngineSlot, PagesTheTreeBuilderMakesTooDeepAreRefused) {
     // Formatting elements that a division's end closes are opened again in
     // the next division, around what it holds: the tree grows by hundreds of

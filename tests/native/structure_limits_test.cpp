@@ -47,7 +47,7 @@ TEST(StructureLimits, PagesWithinTheLimitsStayAsTheyAre) {
         {"cut-off markup at the end", Page("<div><p>x") + "<div title=\"unterminated"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(KeepWithinStructureLimits(c.page), c.page) << c.name;
+        EXPECT_EQ(KeepWithinStructureLimits(c.page).text, c.page) << c.name;
     }
 }
 
@@ -71,7 +71,7 @@ TEST(StructureLimits, DeepPagesKeepTheirFirstLevelsAndAllTheirText) {
          "<table>", 8},
     };
     for (const auto& c : cases) {
-        const std::string kept = KeepWithinStructureLimits(c.page);
+        const std::string kept = KeepWithinStructureLimits(c.page).text;
         EXPECT_EQ(Occurrences(kept, c.element), c.kept) << c.name;
         EXPECT_EQ(Occurrences(kept, "deep"), Occurrences(c.page, "deep")) << c.name;
         // What is left out goes whole: no part of a tag stays.
@@ -81,7 +81,7 @@ TEST(StructureLimits, DeepPagesKeepTheirFirstLevelsAndAllTheirText) {
 
 TEST(StructureLimits, EndTagsGoWithTheirStartTags) {
     const std::string page = Page(Repeated("<div>", 600) + "deep" + Repeated("</div>", 600) + "<p>after</p>");
-    const std::string kept = KeepWithinStructureLimits(page);
+    const std::string kept = KeepWithinStructureLimits(page).text;
     EXPECT_EQ(Occurrences(kept, "</div>"), 512u);
     EXPECT_NE(kept.find("</div><p>after</p></body>"), std::string::npos);
 }
@@ -100,10 +100,25 @@ TEST(StructureLimits, SpansAreCutToWhatBrowsersTake) {
         {"not a cell", "<col span=5000 colspan=5000>", "<col span=5000 colspan=5000>"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(KeepWithinStructureLimits(Page("<table><tr>" + c.cell + "x</table>")),
+        EXPECT_EQ(KeepWithinStructureLimits(Page("<table><tr>" + c.cell + "x</table>")).text,
                   Page("<table><tr>" + c.expected + "x</table>"))
             << c.name;
     }
+}
+
+TEST(StructureLimits, ElementsWordsAndSpacesAreCountedAsLitehtmlMakesThem) {
+    const struct {
+        const char* name;
+        std::string page;
+        std::size_t elements;
+    } cases[] = {
+        {"a paragraph of two words", "<html><body><p>two words</p></body></html>", 4},
+        {"runs of spaces", "<p>  a \n\t b  </p>", 6},
+        {"void elements and comments", "<br><img src=x><!-- a b c --><hr>", 3},
+        {"the text of a style sheet", "<style>a { b: c }</style>x", 2},
+        {"elements beyond the limits", Page(Repeated("<div>", 1000)), 1000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KeepWithinStructureLimits(c.page).elements, c.elements) << c.name;
 }
 
 }  // namespace

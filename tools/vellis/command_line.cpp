@@ -32,7 +32,10 @@ const char* const kUsage =
     "  --width N, --height N   the size of the first layout pass, in pixels\n"
     "  --as markdown|html      the kind of the input, whatever its name or bytes say\n"
     "  --base DIR              where relative references of standard input and\n"
-    "                          memory input resolve (default: the current folder)\n";
+    "                          memory input resolve (default: the current folder)\n"
+    "  --max-picture-mb N      the largest picture, in MiB of pixels (default 1024\n"
+    "                          for 64-bit plug-ins, 512 for 32-bit ones)\n"
+    "  --max-seconds N         the longest a picture may take (default 30)\n";
 
 namespace {
 
@@ -80,6 +83,9 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
         } else if (arg == "--as" || arg == "--base") {
             if (!TakeValue(argc, argv, i, value, error)) return false;
             (arg == "--as" ? line.kind : line.base) = value;
+        } else if (arg == "--max-picture-mb" || arg == "--max-seconds") {
+            if (!TakeValue(argc, argv, i, value, error)) return false;
+            (arg == "--max-seconds" ? line.max_seconds : line.max_picture_mb) = value;
         } else if (arg == "--defaults") {
             line.defaults = true;
         } else if (arg.size() > 1 && arg[0] == '-' ) {

@@ -19,6 +19,7 @@ struct CommandLine {
     std::optional<std::string> width, height;
     // render and info
     std::optional<std::string> kind, base;  // --as, --base
+    std::optional<std::string> max_picture_mb, max_seconds;
     // config
     std::optional<std::string> markdown_extensions, html_extensions;
     bool defaults = false;

@@ -86,6 +86,8 @@ std::string RequestOptions(const CommandLine& line, const Input& input) {
     if (line.width) options += "initial_width=" + *line.width + "\n";
     if (line.height) options += "initial_height=" + *line.height + "\n";
     if (line.kind) options += "as=" + *line.kind + "\n";
+    if (line.max_picture_mb) options += "max_picture_mb=" + *line.max_picture_mb + "\n";
+    if (line.max_seconds) options += "max_seconds=" + *line.max_seconds + "\n";
     if (line.base) {
         options += "base=" + *line.base + "\n";
     } else if (input.in_memory) {
