@@ -66,23 +66,28 @@ Result<MarkdownText> ReadFromMemory(const PictureSource& source) {
     return MarkdownText(std::string_view(source.name_or_data, static_cast<std::size_t>(source.offset_or_size)));
 }
 
-// Within the limits that discount needs.
-Status KeepWithinLimits(MarkdownText& markdown) {
-    const std::size_t lines = CountLines(markdown.text());
-    if (lines > kMaxMarkdownLines || markdown.text().size() > INT_MAX) {
-        return Status(FailureReason::PageTooLarge, "a Markdown text of " + std::to_string(lines) +
-                                                       " lines, more than " + std::to_string(kMaxMarkdownLines));
+// Within the limits that discount needs; the stack it needs for the text.
+Result<std::size_t> KeepWithinLimits(MarkdownText& markdown) {
+    const MarkdownMeasure measure = MeasureMarkdown(markdown.text());
+    if (measure.lines > kMaxMarkdownLines || markdown.text().size() > INT_MAX) {
+        return Failure{FailureReason::PageTooLarge, "a Markdown text of " + std::to_string(measure.lines) +
+                                                        " lines, more than " + std::to_string(kMaxMarkdownLines)};
     }
+    if (measure.emphasis_run > kMaxEmphasisRun) {
+        return Failure{FailureReason::PageTooLarge, "a run of " + std::to_string(measure.emphasis_run) +
+                                                        " emphasis marks, more than " + std::to_string(kMaxEmphasisRun)};
+    }
+    // Cutting the nesting down leaves the lines and the runs as they were.
     if (std::optional<std::string> cut = KeepMarkdownWithinNesting(markdown.text())) markdown.Replace(std::move(*cut));
-    return {};
+    return DiscountStackBytes(measure);
 }
 
 // discount's fragment for the text, made on a thread whose stack is sized for
 // the text; empty when discount makes no document.
-Result<std::optional<std::string>> RunDiscount(std::string_view text) {
+Result<std::optional<std::string>> RunDiscount(std::string_view text, std::size_t stack_bytes) {
     std::optional<std::string> fragment;
     bool out_of_memory = false;
-    const bool ran = platform::RunWithStack(DiscountStackBytes(CountLines(text)), [&]() noexcept {
+    const bool ran = platform::RunWithStack(stack_bytes, [&]() noexcept {
         try {
             const DiscountDocument document(mkd_string(text.empty() ? "" : text.data(), static_cast<int>(text.size()), 0));
             if (!document || !mkd_compile(document.get(), 0)) return;
@@ -104,8 +109,9 @@ Result<std::string> ConvertMarkdown(const PictureSource& source) {
     Result<MarkdownText> markdown = source.IsFileInput() ? ReadFromFile(source) : ReadFromMemory(source);
     if (!markdown.ok()) return markdown.failure();
     const bool had_utf8_mark = markdown->TakeUtf8Mark();
-    if (Status kept = KeepWithinLimits(*markdown); !kept.ok()) return kept.failure();
-    Result<std::optional<std::string>> fragment = RunDiscount(markdown->text());
+    const Result<std::size_t> stack_bytes = KeepWithinLimits(*markdown);
+    if (!stack_bytes.ok()) return stack_bytes.failure();
+    Result<std::optional<std::string>> fragment = RunDiscount(markdown->text(), *stack_bytes);
     if (!fragment.ok()) return fragment.failure();
     if (!*fragment) return Failure{FailureReason::MalformedDocument, "the Markdown converter made no document"};
 

@@ -9,6 +9,7 @@ constexpr std::size_t kTabStop = 4;
 constexpr std::size_t kColumnsALevel = 2;  // discount nests list items indented by two
 constexpr std::size_t kBaseStackBytes = std::size_t{1} << 20;
 constexpr std::size_t kStackBytesALine = 32;
+constexpr std::size_t kStackBytesAMark = 128;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -27,29 +28,6 @@ std::size_t MarkerEnd(std::string_view line, std::size_t at) {
         return digits + 1;
     }
     return at;
-}
-
-// A fence of three or more backticks or tildes after at most three spaces.
-struct Fence {
-    char mark = 0;
-    std::size_t length = 0;
-    std::size_t end = 0;  // after the fence's marks
-};
-
-Fence FenceOf(std::string_view line) {
-    std::size_t at = 0;
-    while (at < line.size() && at < 3 && line[at] == ' ') ++at;
-    if (at >= line.size() || (line[at] != '`' && line[at] != '~')) return {};
-    std::size_t end = at;
-    while (end < line.size() && line[end] == line[at]) ++end;
-    if (end - at < 3) return {};
-    return {line[at], end - at, end};
-}
-
-bool ClosesFence(std::string_view line, const Fence& open) {
-    const Fence fence = FenceOf(line);
-    if (fence.mark != open.mark || fence.length < open.length) return false;
-    return line.find_first_not_of(" \t\r", fence.end) == std::string_view::npos;
 }
 
 // The line cut down to the limits, or empty when it is within them.
@@ -95,16 +73,10 @@ std::optional<std::string> KeepMarkdownWithinNesting(std::string_view text) {
     std::string out;
     bool changed = false;
     std::size_t copied = 0;  // of the text, into `out`
-    Fence fence;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t newline = text.find('\n', start);
         const std::size_t end = newline == std::string_view::npos ? text.size() : newline;
-        const std::string_view line = text.substr(start, end - start);
-        if (fence.mark != 0) {
-            if (ClosesFence(line, fence)) fence = {};
-        } else if (const Fence opened = FenceOf(line); opened.mark != 0) {
-            fence = opened;
-        } else if (std::optional<std::string> cut = CutLine(line)) {
+        if (std::optional<std::string> cut = CutLine(text.substr(start, end - start))) {
             if (!changed) out.reserve(text.size());
             changed = true;
             out.append(text.substr(copied, start - copied));
@@ -118,13 +90,23 @@ std::optional<std::string> KeepMarkdownWithinNesting(std::string_view text) {
     return out;
 }
 
-std::size_t CountLines(std::string_view text) {
-    const std::size_t feeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    return feeds + (!text.empty() && text.back() != '\n' ? 1 : 0);
+MarkdownMeasure MeasureMarkdown(std::string_view text) {
+    MarkdownMeasure measure;
+    std::size_t run = 0;
+    char previous = 0;
+    for (const char c : text) {
+        if (c == '\n') ++measure.lines;
+        run = (c == '*' || c == '_') && c == previous ? run + 1 : (c == '*' || c == '_' ? 1 : 0);
+        measure.emphasis_run = std::max(measure.emphasis_run, run);
+        previous = c;
+    }
+    if (!text.empty() && text.back() != '\n') ++measure.lines;
+    return measure;
 }
 
-std::size_t DiscountStackBytes(std::size_t lines) {
-    return kBaseStackBytes + std::min(lines, kMaxMarkdownLines) * kStackBytesALine;
+std::size_t DiscountStackBytes(const MarkdownMeasure& measure) {
+    return kBaseStackBytes + std::min(measure.lines, kMaxMarkdownLines) * kStackBytesALine +
+           std::min(measure.emphasis_run, kMaxEmphasisRun) * kStackBytesAMark;
 }
 
 }  // namespace vellis

@@ -117,6 +117,8 @@ const std::vector<HostileCase>& QuickCases() {
          Outcome::Picture},
         {"an emphasis storm", Kind::Markdown, [] { return Repeated("*a **b ***c _d __e ", 20000) + "\n"; },
          Outcome::Either},
+        {"40,000 emphasis marks either side of a word", Kind::Markdown,
+         [] { return std::string(40000, '*') + "a" + std::string(40000, '*') + "\n"; }, Outcome::Picture},
         {"100,000 open brackets", Kind::Markdown, [] { return Repeated("[", 100000) + "x\n"; }, Outcome::Either},
         {"200,000 paragraphs", Kind::Markdown, [] { return Repeated("a\n\n", 200000); }, Outcome::Either},
         {"too many lines", Kind::Markdown, [] { return std::string(kMaxMarkdownLines + 1, '\n'); },

@@ -37,8 +37,6 @@ TEST(MarkdownLimits, TextsWithinTheLimitsAreKept) {
         {"nesting at the limit", Repeated("> ", kMost) + "x\n" + Repeated("* ", kMost) + "y\n"},
         {"indentation at the limit", std::string(2 * kMost, ' ') + "* x\n" + std::string(kMost / 2, '\t') + "y"},
         {"markers that are not followed by a blank", Repeated("*", 5000) + "\n" + Repeated("1.", 5000) + "\n"},
-        {"fenced code", "```\n" + Repeated("> ", 5000) + "\n" + std::string(5000, ' ') + "x\n```\n"},
-        {"tilde fences", "~~~~\n" + Repeated("> ", 5000) + "\n~~~\n" + Repeated("* ", 5000) + "\n~~~~\n"},
         {"no text", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(KeepMarkdownWithinNesting(c.text), std::nullopt) << c.name;
@@ -57,7 +55,8 @@ TEST(MarkdownLimits, DeepLinesKeepTheirFirstLevelsAndTheirText) {
         {"ordinals and quotes", Repeated("1. > ", 1000) + "deep", Repeated("1. > ", kMost / 2) + "deep"},
         {"indentation", std::string(100000, ' ') + "- deep\n", std::string(2 * kMost, ' ') + "- deep\n"},
         {"tabs", std::string(1000, '\t') + "deep", std::string(2 * kMost, ' ') + "deep"},
-        {"after fenced code", "```\ncode\n```\n" + Repeated(">", 500) + "deep", "```\ncode\n```\n" + kept_quotes + " deep"},
+        {"between fences, which discount does not take", "```\n" + Repeated(">", 500) + "deep\n```",
+         "```\n" + kept_quotes + " deep\n```"},
     };
     for (const auto& c : cases) {
         const std::optional<std::string> kept = KeepMarkdownWithinNesting(c.text);
@@ -66,12 +65,19 @@ TEST(MarkdownLimits, DeepLinesKeepTheirFirstLevelsAndTheirText) {
     }
 }
 
-TEST(MarkdownLimits, LinesAreCountedAsDiscountReadsThem) {
-    EXPECT_EQ(CountLines(""), 0u);
-    EXPECT_EQ(CountLines("a"), 1u);
-    EXPECT_EQ(CountLines("a\n"), 1u);
-    EXPECT_EQ(CountLines("a\n\nb"), 3u);
-    EXPECT_EQ(CountLines("\r\n\r\n"), 2u);
+TEST(MarkdownLimits, LinesAndRunsOfEmphasisMarksAreMeasured) {
+    const struct {
+        const char* text;
+        std::size_t lines, run;
+    } cases[] = {
+        {"", 0, 0}, {"a", 1, 0}, {"a\n", 1, 0}, {"a\n\nb", 3, 0}, {"\r\n\r\n", 2, 0},
+        {"**a** ___b___", 1, 3}, {"*_*_*_", 1, 1}, {"x****\n**", 2, 4},
+    };
+    for (const auto& c : cases) {
+        const MarkdownMeasure measure = MeasureMarkdown(c.text);
+        EXPECT_EQ(measure.lines, c.lines) << c.text;
+        EXPECT_EQ(measure.emphasis_run, c.run) << c.text;
+    }
 }
 
 // Conversion on a host thread with a small stack: discount's recursion runs
@@ -117,6 +123,8 @@ TEST(MarkdownConversionLimits, ManyBlocksAndLinesConvertOnAnySmallStack) {
         {"200,000 paragraphs", Repeated("a\n\n", 200000), 200000, "<p>"},
         {"a paragraph of 300,000 lines", Repeated("a\n", 300000), 1, "<p>"},
         {"200,000 list items", Repeated("* a\n", 200000), 200000, "<li>"},
+        {"40,000 emphasis marks on either side", std::string(40000, '*') + "a" + std::string(40000, '*'), 20000,
+         "<strong>"},
     };
     for (const auto& c : cases) {
         const Result<std::string> page = ConvertOnSmallStack(c.markdown);
@@ -125,14 +133,26 @@ TEST(MarkdownConversionLimits, ManyBlocksAndLinesConvertOnAnySmallStack) {
     }
 }
 
-TEST(MarkdownConversionLimits, TextsOfTooManyLinesAreRefused) {
-    const std::string markdown(kMaxMarkdownLines + 1, '\n');
-    const Result<std::string> page =
-        ConvertMarkdown(PictureSource{markdown.data(), static_cast<intptr_t>(markdown.size()), 1});
-    ASSERT_FALSE(page.ok());
-    EXPECT_EQ(page.failure().reason, FailureReason::PageTooLarge);
-    EXPECT_EQ(Describe(page.failure()), "page too large: a Markdown text of " + std::to_string(kMaxMarkdownLines + 1) +
-                                            " lines, more than " + std::to_string(kMaxMarkdownLines));
+TEST(MarkdownConversionLimits, TextsBeyondTheLimitsAreRefused) {
+    const struct {
+        const char* name;
+        std::string markdown;
+        std::string message;
+    } cases[] = {
+        {"too many lines", std::string(kMaxMarkdownLines + 1, '\n'),
+         "a Markdown text of " + std::to_string(kMaxMarkdownLines + 1) + " lines, more than " +
+             std::to_string(kMaxMarkdownLines)},
+        {"too long a run of marks", "a" + std::string(kMaxEmphasisRun + 1, '_') + "b",
+         "a run of " + std::to_string(kMaxEmphasisRun + 1) + " emphasis marks, more than " +
+             std::to_string(kMaxEmphasisRun)},
+    };
+    for (const auto& c : cases) {
+        const Result<std::string> page =
+            ConvertMarkdown(PictureSource{c.markdown.data(), static_cast<intptr_t>(c.markdown.size()), 1});
+        ASSERT_FALSE(page.ok()) << c.name;
+        EXPECT_EQ(page.failure().reason, FailureReason::PageTooLarge) << c.name;
+        EXPECT_EQ(Describe(page.failure()), "page too large: " + c.message) << c.name;
+    }
 }
 
 }  // namespace
