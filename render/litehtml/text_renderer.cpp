@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/litehtml/cairo_owners.h"
+#include "render/litehtml/shared_fonts.h"
 
 namespace vellis::native {
 namespace {
@@ -64,9 +65,16 @@ TextRenderer::TextRenderer()
     families_ = std::make_unique<FontFamilyResolver>(InstalledFamilies(font_map_.get()));
 }
 
-TextRenderer::~TextRenderer() = default;
+TextRenderer::~TextRenderer() {
+    // The fonts go back to cairo's shared ones.
+    const SharedFontsLock shared_fonts;
+    fonts_.clear();
+    context_.reset();
+    font_map_.reset();
+}
 
 TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, FontMetrics* metrics) {
+    const SharedFontsLock shared_fonts;
     auto font = std::make_unique<Font>();
     font->description.reset(pango_font_description_new());
     PangoFontDescription* description = font->description.get();
@@ -111,7 +119,10 @@ TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, Fo
     return handle;
 }
 
-void TextRenderer::DeleteFont(FontHandle font) { fonts_.erase(font); }
+void TextRenderer::DeleteFont(FontHandle font) {
+    const SharedFontsLock shared_fonts;
+    fonts_.erase(font);
+}
 
 TextRenderer::Font* TextRenderer::Find(FontHandle font) {
     const auto found = fonts_.find(font);
@@ -127,6 +138,7 @@ int TextRenderer::TextWidth(const std::string& text, FontHandle handle) {
     Font* font = Find(handle);
     if (font == nullptr || text.empty()) return 0;
     if (const auto cached = font->widths.find(text); cached != font->widths.end()) return cached->second;
+    const SharedFontsLock shared_fonts;
     pango_layout_set_text(font->layout.get(), text.data(), static_cast<int>(text.size()));
     PangoRectangle logical;
     pango_layout_get_extents(font->layout.get(), nullptr, &logical);
@@ -149,6 +161,7 @@ PangoLayout* TextRenderer::ShapedForDrawing(Font& font, const std::string& text)
 void TextRenderer::AddTextPath(cairo_t* cr, const std::string& text, FontHandle handle, int x, int baseline) {
     Font* font = Find(handle);
     if (font == nullptr || text.empty()) return;
+    const SharedFontsLock shared_fonts;
     PangoLayout* layout = ShapedForDrawing(*font, text);
     const double layout_top = baseline - static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
     cairo_move_to(cr, x, std::round(layout_top));
@@ -159,6 +172,8 @@ void TextRenderer::DrawText(cairo_t* cr, const std::string& text, FontHandle han
                             int baseline) {
     Font* font = Find(handle);
     if (font == nullptr || text.empty()) return;
+    // Held until the context's state that refers to the font is restored.
+    const SharedFontsLock shared_fonts;
     PangoLayout* layout = ShapedForDrawing(*font, text);
     const double layout_top = baseline - static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
 

@@ -1,7 +1,8 @@
 // The text layer: fonts made with pango from CSS font requests, their
 // metrics, text widths (cached per font) and text drawn with decorations
 // (shaped layouts cached per font).
-// Each renderer has its own font map and context; nothing is shared.
+// Each renderer has its own font map and context; cairo's fonts behind them
+// are shared by the whole process, and used under SharedFontsLock.
 #pragma once
 
 #include <cairo.h>
