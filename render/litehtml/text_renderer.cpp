@@ -74,7 +74,6 @@ TextRenderer::~TextRenderer() {
 }
 
 TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, FontMetrics* metrics) {
-    const SharedFontsLock shared_fonts;
     auto font = std::make_unique<Font>();
     font->description.reset(pango_font_description_new());
     PangoFontDescription* description = font->description.get();
@@ -82,7 +81,13 @@ TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, Fo
     pango_font_description_set_absolute_size(description, std::max(1, request.size_px) * PANGO_SCALE);
     pango_font_description_set_weight(description, static_cast<PangoWeight>(std::clamp(request.weight, 100, 1000)));
     pango_font_description_set_style(description, request.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    // Choosing the faces (fontconfig's sorting, the costly part, and safe on
+    // any thread) needs no lock; the font map keeps what it chose for the
+    // metrics below.
+    GObjectOwner<PangoFontset>(pango_font_map_load_fontset(font_map_.get(), context_.get(), description,
+                                                           pango_context_get_language(context_.get())));
 
+    const SharedFontsLock shared_fonts;
     font->layout.reset(pango_layout_new(context_.get()));
     pango_layout_set_font_description(font->layout.get(), description);
     font->underline = request.underline;
