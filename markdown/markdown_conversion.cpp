@@ -77,8 +77,9 @@ Result<std::size_t> KeepWithinLimits(MarkdownText& markdown) {
         return Failure{FailureReason::PageTooLarge, "a run of " + std::to_string(measure.emphasis_run) +
                                                         " emphasis marks, more than " + std::to_string(kMaxEmphasisRun)};
     }
-    // Cutting the nesting down leaves the lines and the runs as they were.
+    // Neither change adds lines or longer runs.
     if (std::optional<std::string> cut = KeepMarkdownWithinNesting(markdown.text())) markdown.Replace(std::move(*cut));
+    if (std::optional<std::string> cut = WithoutSpacesAtTheEnd(markdown.text())) markdown.Replace(std::move(*cut));
     return DiscountStackBytes(measure);
 }
 

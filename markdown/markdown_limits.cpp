@@ -90,6 +90,22 @@ std::optional<std::string> KeepMarkdownWithinNesting(std::string_view text) {
     return out;
 }
 
+std::optional<std::string> WithoutSpacesAtTheEnd(std::string_view text) {
+    const std::size_t last = text.find_last_not_of(" \t\r\n");
+    const std::size_t end = last == std::string_view::npos ? 0 : last + 1;
+    const std::string_view blank = text.substr(end);
+    // Only blank lines: spaces after the last text on its own line are the line's.
+    const std::size_t first_feed = blank.find('\n');
+    if (first_feed == std::string_view::npos || blank.find_first_of(" \t", first_feed) == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string kept(text.substr(0, end + first_feed));
+    for (const char c : blank.substr(first_feed)) {
+        if (c == '\r' || c == '\n') kept += c;
+    }
+    return kept;
+}
+
 MarkdownMeasure MeasureMarkdown(std::string_view text) {
     MarkdownMeasure measure;
     std::size_t run = 0;

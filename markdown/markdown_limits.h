@@ -44,6 +44,12 @@ MarkdownMeasure MeasureMarkdown(std::string_view text);
 // line is code to it but by its indentation.)
 std::optional<std::string> KeepMarkdownWithinNesting(std::string_view text);
 
+// The text with the spaces and tabs of the blank lines that end it left out;
+// empty when there are none. discount drops a definition term that such a
+// line ends ("=term=" and an indented blank line) and loses the memory of
+// both lines; blank lines show nothing otherwise.
+std::optional<std::string> WithoutSpacesAtTheEnd(std::string_view text);
+
 // The stack discount is given for a text: 1 MB for the nesting and whatever
 // else it calls, and about twice what it was measured to take for each line
 // and each mark of the longest run. At most 251 MB (64 MB in 32-bit modules)

@@ -70,7 +70,17 @@ struct HostileCase {
     Kind kind;
     std::function<std::string()> bytes;
     Outcome outcome;
+    // Megabytes of HTML from Markdown, which discount grows a little at a
+    // time: the sanitizers' realloc copies the whole of it each time, and
+    // the case would take minutes there.
+    bool long_under_sanitizers = false;
 };
+
+#if defined(VELLIS_SANITIZED)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 
 std::string ReferenceLinks(std::size_t count) {
     std::string text;
@@ -116,11 +126,11 @@ const std::vector<HostileCase>& QuickCases() {
         {"quotes and lists nested in turn", Kind::Markdown, [] { return Repeated("> 1. ", 20000) + "deep\n"; },
          Outcome::Picture},
         {"an emphasis storm", Kind::Markdown, [] { return Repeated("*a **b ***c _d __e ", 20000) + "\n"; },
-         Outcome::Either},
+         Outcome::Either, true},
         {"40,000 emphasis marks either side of a word", Kind::Markdown,
          [] { return std::string(40000, '*') + "a" + std::string(40000, '*') + "\n"; }, Outcome::Picture},
         {"100,000 open brackets", Kind::Markdown, [] { return Repeated("[", 100000) + "x\n"; }, Outcome::Either},
-        {"200,000 paragraphs", Kind::Markdown, [] { return Repeated("a\n\n", 200000); }, Outcome::Either},
+        {"200,000 paragraphs", Kind::Markdown, [] { return Repeated("a\n\n", 200000); }, Outcome::Either, true},
         {"too many lines", Kind::Markdown, [] { return std::string(kMaxMarkdownLines + 1, '\n'); },
          Outcome::TooLarge},
         {"100,000 nested divisions", Kind::Html, [] { return Page(Repeated("<div>", 100000) + "deep"); },
@@ -186,6 +196,10 @@ protected:
     void Run(const std::vector<HostileCase>& cases) {
         for (const HostileCase& c : cases) {
             if (c.kind == Kind::Html && !testing::EngineLaysOutPages()) continue;
+            if (c.long_under_sanitizers && kSanitized) {
+                std::fprintf(stderr, "case: %s: left out under the sanitizers\n", c.name);
+                continue;
+            }
             // Named before it runs, so that a crash shows which case it was.
             std::fprintf(stderr, "case: %s\n", c.name);
             const std::string bytes = c.bytes();
@@ -229,7 +243,10 @@ protected:
 
 TEST_F(HostileDocuments, EachEndsInAPictureOrInEightWithinTheBudget) { Run(QuickCases()); }
 
-TEST_F(HostileDocuments, LargeOnesEndInAPictureOrInEightWithinTheBudget) { Run(LargeCases()); }
+TEST_F(HostileDocuments, LargeOnesEndInAPictureOrInEightWithinTheBudget) {
+    if (kSanitized) GTEST_SKIP() << "the large documents take too long under the sanitizers";
+    Run(LargeCases());
+}
 
 class RequestBudgets : public HostileDocuments {
 protected:

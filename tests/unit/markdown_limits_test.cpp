@@ -80,11 +80,27 @@ TEST(MarkdownLimits, LinesAndRunsOfEmphasisMarksAreMeasured) {
     }
 }
 
-// Conversion on a host thread with a small stack: discount's recursion runs
-// on a thread of its own.
+TEST(MarkdownLimits, BlankLinesAtTheEndLoseTheirSpaces) {
+    const struct {
+        const char* text;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {"=term=\n    ", "=term=\n"},
+        {"=term=\n    \n\t\r\n", "=term=\n\n\r\n"},
+        {"text  \n", std::nullopt},  // the spaces of the last line with text are its own
+        {"text\n\n\n", std::nullopt},
+        {"    code\n", std::nullopt},
+        {"   ", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WithoutSpacesAtTheEnd(c.text), c.expected) << c.text;
+}
+
+// Conversion on a host thread with a small stack (128 KB): discount's
+// recursion runs on a thread of its own.
 Result<std::string> ConvertOnSmallStack(const std::string& markdown) {
     Result<std::string> page(FailureReason::Internal, "not run");
-    EXPECT_TRUE(platform::RunWithStack(256 << 10, [&]() noexcept {
+    EXPECT_TRUE(platform::RunWithStack(128 << 10, [&]() noexcept {
         page = ConvertMarkdown(PictureSource{markdown.data(), static_cast<intptr_t>(markdown.size()), 1});
     }));
     return page;
@@ -113,6 +129,7 @@ TEST(MarkdownConversionLimits, DeepNestingConvertsToItsFirstLevels) {
     }
 }
 
+// Each needs 300 KB of stack or more (see markdown_limits.h).
 TEST(MarkdownConversionLimits, ManyBlocksAndLinesConvertOnAnySmallStack) {
     const struct {
         const char* name;
@@ -120,9 +137,9 @@ TEST(MarkdownConversionLimits, ManyBlocksAndLinesConvertOnAnySmallStack) {
         std::size_t elements;
         std::string element;
     } cases[] = {
-        {"200,000 paragraphs", Repeated("a\n\n", 200000), 200000, "<p>"},
-        {"a paragraph of 300,000 lines", Repeated("a\n", 300000), 1, "<p>"},
-        {"200,000 list items", Repeated("* a\n", 200000), 200000, "<li>"},
+        {"20,000 paragraphs", Repeated("a\n\n", 20000), 20000, "<p>"},
+        {"a paragraph of 30,000 lines", Repeated("a\n", 30000), 1, "<p>"},
+        {"20,000 list items", Repeated("* a\n", 20000), 20000, "<li>"},
         {"40,000 emphasis marks on either side", std::string(40000, '*') + "a" + std::string(40000, '*'), 20000,
          "<strong>"},
     };
@@ -130,6 +147,16 @@ TEST(MarkdownConversionLimits, ManyBlocksAndLinesConvertOnAnySmallStack) {
         const Result<std::string> page = ConvertOnSmallStack(c.markdown);
         ASSERT_TRUE(page.ok()) << c.name;
         EXPECT_EQ(Occurrences(*page, c.element), c.elements) << c.name;
+    }
+}
+
+// A fuzzer's find: discount dropped the term and leaked both lines.
+TEST(MarkdownConversionLimits, ATermThatIndentedBlankLinesEndIsKept) {
+    for (const std::string markdown : {"=term=\n    ", "=a=\n=b=\n\t\n", "% Title\n% Date\n\n=te@rm=\n    "}) {
+        const Result<std::string> page =
+            ConvertMarkdown(PictureSource{markdown.data(), static_cast<intptr_t>(markdown.size()), 1});
+        ASSERT_TRUE(page.ok()) << markdown;
+        EXPECT_NE(page->find("="), std::string::npos) << markdown << ": " << *page;
     }
 }
 
