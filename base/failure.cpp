@@ -22,6 +22,7 @@ constexpr ReasonText kReasonTexts[] = {
     {FailureReason::TimedOut, "timed out", ": "},
     {FailureReason::MalformedDocument, "the document cannot be laid out", ": "},
     {FailureReason::Cancelled, "cancelled by the host", ": "},
+    {FailureReason::FileUnwritable, "cannot write", " "},
     {FailureReason::Internal, "internal error", ": "},
 };
 

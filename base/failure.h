@@ -23,6 +23,7 @@ enum class FailureReason : int {
     MalformedDocument = 7,  // the engine or the converter refused the document
     Cancelled = 8,          // the host's progress callback asked to stop
     Internal = 9,
+    FileUnwritable = 10,    // the settings file; picture requests never give it
 };
 
 struct Failure {

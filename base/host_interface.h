@@ -37,6 +37,9 @@ struct PictureSource {
     const char* name_or_data;  // file path (ANSI code page) or first byte in memory
     intptr_t offset_or_size;   // start offset in the file, or byte count in memory
     uint32_t flags;            // low three bits zero: file input; otherwise memory input
+    // File input from a wide export: the UTF-16 path, which stands for
+    // name_or_data (null then).
+    const char16_t* wide_file_name = nullptr;
 
     bool IsFileInput() const { return (flags & 7u) == 0; }
 };

@@ -1,6 +1,9 @@
 #include "base/text_helpers.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace vellis {
@@ -54,6 +57,50 @@ std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
         if (end == std::string_view::npos) return pieces;
         text.remove_prefix(end + 1);
     }
+}
+
+std::optional<long long> ParseWholeNumber(std::string_view text, long long minimum, long long maximum) {
+    const std::string digits(text);
+    if (digits.empty() || !(digits[0] == '-' || (digits[0] >= '0' && digits[0] <= '9'))) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(digits.c_str(), &end, 10);
+    if (*end != '\0' || errno != 0 || number < minimum || number > maximum) return std::nullopt;
+    return number;
+}
+
+std::optional<double> ParseDecimal(std::string_view text) {
+    text = Trimmed(text);
+    // All digits as one whole number, divided once at the end: ".75" is then
+    // the double nearest to 0.75.
+    double digits = 0, divisor = 1;
+    bool any_digit = false, point = false;
+    for (const char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            any_digit = true;
+            digits = digits * 10 + (c - '0');
+            if (point) divisor *= 10;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!any_digit) return std::nullopt;
+    return digits / divisor;
+}
+
+std::string DecimalText(double number, int decimals) {
+    uint64_t unit = 1;
+    for (int i = 0; i < decimals; ++i) unit *= 10;
+    const uint64_t fixed = static_cast<uint64_t>(number * static_cast<double>(unit) + 0.5);
+    std::string text = std::to_string(fixed / unit);
+    if (decimals <= 0) return text;
+    std::string fraction = std::to_string(fixed % unit);
+    fraction.insert(0, static_cast<std::size_t>(decimals) - fraction.size(), '0');
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    if (!fraction.empty()) text += "." + fraction;
+    return text;
 }
 
 }  // namespace vellis

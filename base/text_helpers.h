@@ -2,6 +2,7 @@
 // of other scripts and of multi-byte encodings are left as they are.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,18 @@ std::string_view Trimmed(std::string_view text, std::string_view blanks = kAscii
 // terminated; returns the characters copied. Nothing is written, and 0 is
 // returned, for a null buffer or a length below 1.
 int CopyTerminated(std::string_view text, char* buffer, int buffer_length);
+
+// A whole number in plain decimal, a "-" allowed in front and nothing else
+// around it, from `minimum` to `maximum`; empty otherwise.
+std::optional<long long> ParseWholeNumber(std::string_view text, long long minimum, long long maximum);
+
+// A number written in decimal digits with an optional fraction ("2", "1.5",
+// ".75"), blanks around it ignored, whatever the locale; none for other texts.
+std::optional<double> ParseDecimal(std::string_view text);
+
+// The number with at most `decimals` digits after the point, trailing zeros
+// left out ("2", "1.25"), whatever the locale. For numbers from 0 up.
+std::string DecimalText(double number, int decimals);
 
 // The pieces between separators, empty ones included ("a,,b" gives three).
 std::vector<std::string_view> SplitAt(std::string_view text, char separator);

@@ -60,4 +60,13 @@ struct CallOnClose {
     }
 };
 
+// A closer for counted references that release themselves, as COM
+// interfaces do: UniqueHandle<IStream*, CallRelease>.
+struct CallRelease {
+    template <typename Interface>
+    void operator()(Interface* object) const noexcept {
+        object->Release();
+    }
+};
+
 }  // namespace vellis

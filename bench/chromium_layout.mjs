@@ -31,7 +31,8 @@ try {
     await page.goto(pathToFileURL(file).href, { waitUntil: 'load' });
     const measured = await page.evaluate(() => {
       const boxes = {};
-      for (const element of document.querySelectorAll('[id]')) {
+      for (const element of document.querySelectorAll("[id]")) {
+        if (!element.checkVisibility()) continue;
         const r = element.getBoundingClientRect();
         boxes[element.id] = [r.x + window.scrollX, r.y + window.scrollY, r.width, r.height];
       }

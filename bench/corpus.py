@@ -5,11 +5,18 @@
 
 Documents:
   example-*   the bundled examples (examples/*.md, examples/*.html)
-  long        a generated page of 150 sections (paragraphs, lists, tables, code)
-  huge        a generated page of a few megabytes of Markdown
+  sections-35   a generated page of 35 sections (paragraphs, lists, tables,
+                code), about 14,000 px tall
+  sections-860  the same with 860 sections, about 355,000 px tall
+  huge          a generated change log of a few megabytes of Markdown
   real-*      Markdown documents that came with the machine's Debian packages
               (READMEs, news and change logs under /usr/share/doc and /usr/src),
               compressed ones unpacked into the work folder
+
+The batch set (WORK/batch.json, pages in WORK/batch/): the first --batch
+Markdown documents under /usr/share/doc of up to 60 KB, by path, each once,
+leaving out those with remote pictures (wkhtmltoimage waits minutes for them
+even without a network).
 
 Every Markdown document is turned into the plug-in's page text by MD2HTML
 (the project's own conversion), and that page is what every tool is given.
@@ -23,6 +30,7 @@ import gzip
 import json
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -30,6 +38,7 @@ import sys
 # Real documents tried first, in this order: they come with packages that the
 # project's own set-up installs, so that most machines give the same handful.
 PREFERRED_REAL = [
+    "/usr/share/doc/libffi8/README.md.gz",
     "/usr/share/doc/wkhtmltopdf/README.md",
     "/usr/share/doc/libgumbo-dev/README.md.gz",
     "/usr/share/doc/libbenchmark-dev/README.md.gz",
@@ -97,21 +106,31 @@ def code(rng, number, lines):
     return out + ["        return width;", "    }", ""]
 
 
+def block(rng, number, kind):
+    """A list, a table or code, by kind (0, 1, 2)."""
+    if kind == 0:
+        return [f"* {sentence(rng, 4, 10)}" for _ in range(rng.randint(2, 4))] + [""]
+    if kind == 1:
+        return table(rng, rng.randint(3, 5), rng.randint(2, 4))
+    return code(rng, number, rng.randint(1, 4))
+
+
 def section(rng, number):
     """A heading, a paragraph and, in turn, a list, a table or code."""
     out = [f"## {number}. {sentence(rng, 3, 6).rstrip('.!?')}", "", paragraph(rng, (2, 4)), ""]
-    kind = number % 3
-    if kind == 0:
-        out += [f"* {sentence(rng, 4, 10)}" for _ in range(rng.randint(2, 4))] + [""]
-    elif kind == 1:
-        out += table(rng, rng.randint(3, 5), rng.randint(2, 4))
-    else:
-        out += code(rng, number, rng.randint(1, 4))
+    out += block(rng, number, number % 3)
     if number % 5 == 0:
         out += ["> " + sentence(rng), ""]
     if number % 7 == 0:
         out += [f"{i + 1}. {sentence(rng, 4, 9)}" for i in range(rng.randint(2, 3))] + [""]
     return out
+
+
+def long_section(rng, number):
+    """A section, then one more paragraph and the next kind of block."""
+    out = section(rng, number)
+    out += [paragraph(rng, (4, 6)), ""]
+    return out + block(rng, number, (number + 1) % 3)
 
 
 def changelog_release(rng, number):
@@ -185,6 +204,28 @@ def pick_real(count):
     return chosen
 
 
+BATCH_MAX_BYTES = 60000
+
+
+def pick_batch(count):
+    """Markdown documents of the machine for the batch runs, by path."""
+    chosen, seen_text = [], set()
+    paths = []
+    for folder, _, names in os.walk("/usr/share/doc"):
+        for name in names:
+            if name.lower().endswith((".md", ".md.gz")):
+                paths.append(os.path.join(folder, name))
+    for path in sorted(paths):
+        if len(chosen) >= count:
+            break
+        data = real_bytes(path)
+        if data is None or not (200 <= len(data) <= BATCH_MAX_BYTES) or data in seen_text:
+            continue
+        seen_text.add(data)
+        chosen.append((path, data))
+    return chosen
+
+
 def real_name(path):
     steps = path.split("/")
     package = steps[4] if path.startswith("/usr/share/doc/") and len(steps) > 5 else steps[-2]
@@ -213,8 +254,8 @@ def main():
     parser.add_argument("work")
     parser.add_argument("md2html")
     parser.add_argument("--real", type=int, default=8)
-    parser.add_argument("--long-sections", type=int, default=150)
     parser.add_argument("--huge-bytes", type=int, default=3 * 1024 * 1024)
+    parser.add_argument("--batch", type=int, default=200)
     args = parser.parse_args()
 
     docs = os.path.join(args.work, "docs")
@@ -248,7 +289,8 @@ def main():
         print("corpus: no examples/ folder in this tree", file=sys.stderr)
 
     for name, text in (
-        ("long", generated_markdown(1, section, sections=args.long_sections, title="A long generated page")),
+        ("sections-35", generated_markdown(1, long_section, sections=35, title="A long generated page")),
+        ("sections-860", generated_markdown(1, long_section, sections=860, title="A very long generated page")),
         ("huge", generated_markdown(2, changelog_release, min_bytes=args.huge_bytes,
                                    title="A very large generated change log")),
     ):
@@ -270,6 +312,30 @@ def main():
 
     with open(os.path.join(args.work, "corpus.json"), "w") as f:
         json.dump(corpus, f, indent=1)
+
+    batch_folder = os.path.join(args.work, "batch")
+    shutil.rmtree(batch_folder, ignore_errors=True)
+    os.makedirs(batch_folder)
+    batch = []
+    for path, data in pick_batch(args.batch * 2):
+        if len(batch) >= args.batch:
+            break
+        stem = f"{len(batch):03d}-{real_name(path)[len('real-'):]}"
+        source = os.path.join(batch_folder, stem + ".md")
+        with open(source, "wb") as f:
+            f.write(data)
+        page = os.path.join(batch_folder, stem + ".html")
+        convert(args.md2html, source, page)
+        with open(page, "rb") as f:
+            remote = re.search(rb'src="(https?:)?//', f.read())
+        if remote:
+            for made in (source, page):
+                os.remove(made)
+            continue
+        batch.append({"name": stem, "origin": path, "page": page, "page_bytes": os.path.getsize(page)})
+    with open(os.path.join(args.work, "batch.json"), "w") as f:
+        json.dump(batch, f, indent=1)
+    print(f"batch set: {len(batch)} documents, {sum(d['page_bytes'] for d in batch) / 1024:,.0f} KB of HTML")
     for doc in corpus:
         print(f"{doc['name']:40} {doc['group']:9} {doc['source_bytes']:>9} bytes -> {doc['page_bytes']:>9} bytes of HTML")
 

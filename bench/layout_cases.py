@@ -8,7 +8,7 @@
 Prints, per case, the page height and every marked box as Chromium lays it
 out, beside the figures kept in the file and (with --native) the native
 engine's. --write puts Chromium's figures into the file (rounded to whole
-pixels; a case's width and tolerance stay). --page measures pages outside
+pixels; a case's viewport and tolerance stay). --page measures pages outside
 the file the same way.
 
 The case file's format is described in tests/native/layout_cases.h.
@@ -26,14 +26,14 @@ DEFAULT_CASES = os.path.join(HERE, "..", "tests", "native", "layout_cases.txt")
 
 
 def parse(text):
-    """[(case, first_figure_line, end_line)]: each case's name, HTML, width,
-    tolerance and boxes, and the lines its figures take in the file."""
+    """The file's lines and its cases: each case's name, HTML, viewport,
+    tolerance, figures and boxes, and the lines its figures take."""
     lines = text.split("\n")
     cases = []
     current = None
     for number, line in enumerate(lines):
         if line.startswith("== "):
-            current = {"name": line[3:].strip(), "html": [], "width": 800, "tolerance": 0, "height": None,
+            current = {"name": line[3:].strip(), "html": [], "viewport": 800, "tolerance": 0, "height": None,
                        "boxes": {}, "figures": None, "end": None}
             cases.append(current)
         elif current is None:
@@ -59,7 +59,7 @@ def parse(text):
 
 def chromium_layout(chromium, pages):
     with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
-        json.dump([{"name": p["name"], "html": p["html"], "width": p["width"]} for p in pages], f)
+        json.dump([{"name": p["name"], "html": p["html"], "width": p["viewport"]} for p in pages], f)
         path = f.name
     try:
         out = subprocess.run(["node", os.path.join(HERE, "chromium_layout.mjs"), chromium, path],
@@ -76,7 +76,7 @@ def native_layout(tool, pages):
             path = os.path.join(folder, "page.html")
             with open(path, "w", encoding="utf-8") as f:
                 f.write(page["html"])
-            out = subprocess.run([tool, str(page["width"]), path], check=True, capture_output=True, text=True)
+            out = subprocess.run([tool, str(page["viewport"]), path], check=True, capture_output=True, text=True)
             results[page["name"]] = json.loads(out.stdout.strip().splitlines()[-1])
     return results
 
@@ -91,11 +91,11 @@ def report(pages, chrome, native):
         c = chrome[page["name"]]
         n = native.get(page["name"]) if native else None
         kept = page.get("height")
-        head = f"{page['name']}: {c['mode']}, height chromium {c['height']}"
+        head = f"{page['name']}: {c['mode']}, size chromium {c['width']}x{c['height']}"
         if kept is not None:
-            head += f", kept {kept}"
+            head += f", kept {page.get('width')}x{kept}"
         if n:
-            head += f", native {n.get('height', n.get('error'))}"
+            head += f", native {n['width']}x{n['height']}" if "height" in n else f", native {n.get('error')}"
             if "height" in n:
                 worst = max(worst, abs(n["height"] - c["height"]))
         print(head)
@@ -119,9 +119,9 @@ def write(lines, cases, chrome):
     # From the last case up, so that earlier line numbers stay valid.
     for case in reversed(cases):
         c = chrome[case["name"]]
-        figures = f"-- height {c['height']}"
-        if case["width"] != 800:
-            figures += f" width {case['width']}"
+        figures = f"-- height {c['height']} width {c['width']}"
+        if case["viewport"] != 800:
+            figures += f" viewport {case['viewport']}"
         if case["tolerance"]:
             figures += f" tolerance {case['tolerance']}"
         new = [figures] + [f"{box_id} {' '.join(map(str, rounded(box)))}" for box_id, box in c["boxes"].items()]
@@ -150,7 +150,7 @@ def main():
         pages = []
         for path in args.page:
             with open(path, encoding="utf-8") as f:
-                pages.append({"name": os.path.basename(path), "html": f.read(), "width": args.width})
+                pages.append({"name": os.path.basename(path), "html": f.read(), "viewport": args.width})
         lines = cases = None
     else:
         with open(args.cases, encoding="utf-8") as f:

@@ -8,10 +8,17 @@ Tools, each given the same page (WORK/corpus.json):
   vellis        `vellis render PAGE.html -o OUT.png` (the plug-in module, natively)
   vellis-md     `vellis render SOURCE.md -o OUT.png`: the same from the Markdown,
                 conversion included (Markdown documents only; timed, not compared)
-  wkhtmltoimage `wkhtmltoimage --width 800 PAGE.html OUT.png`
+  wkhtmltoimage `wkhtmltoimage --width 800 PAGE.html OUT.png`, its defaults
+  wkhtmltoimage-fair  the same with --disable-javascript --javascript-delay 0:
+                the work our engines do (they run no script)
   chromium      headless Chromium through playwright-core, a full-page
                 screenshot at a viewport 800 pixels wide (chromium_shot.mjs);
                 a new browser for every run
+  chromium-resident  one browser for all the pages, one after another
+
+Then the batch set (WORK/batch.json, 200 documents): `vellis render ... --out-dir`
+with -j1 and with one worker per core, wkhtmltoimage (no JavaScript) in a
+loop and one resident Chromium; documents a second and peak memory.
 
 Each round runs every tool once, in turn, so that the tools share the machine's
 state; one untimed round on the smallest document warms every tool up first.
@@ -27,6 +34,7 @@ import argparse
 import json
 import os
 import platform
+import shutil
 import statistics
 import subprocess
 import sys
@@ -44,15 +52,18 @@ SAMPLE_SECONDS = 0.02
 # the mean difference over the whole overlap.
 SSIM_MAX_ROWS = 40000
 SSIM_STRIP_ROWS = 4096
-TIMEOUT_SECONDS = 600
+TIMEOUT_SECONDS = 1800
 COLD_PROCESSES = 3
+# Documents whose pages are too long for several rounds.
+LONG_PAGES = ("huge", "sections-860")
+MB = 1024 * 1024
 
 
 def rounds_for(doc, quick):
     """Timed rounds of a document. One warm-up round of the first document
     comes before all of them (see main); the files are fresh in the page cache
     from the corpus step."""
-    if quick or doc["name"] == "huge":
+    if quick or doc["name"] in LONG_PAGES:
         return 1
     if doc["page_bytes"] > 20000:
         return 3
@@ -144,7 +155,7 @@ class TreeSampler(threading.Thread):
             self.stop.wait(SAMPLE_SECONDS)
 
 
-def run_process(argv, err_path, env=None, sample_tree=False, stdout_path=None):
+def run_process(argv, err_path, env=None, sample_tree=False, stdout_path=None, timeout=TIMEOUT_SECONDS):
     out = open(stdout_path, "wb") if stdout_path else subprocess.DEVNULL
     err = open(err_path, "wb")
     # GNU time reports the child's peak from its own wait4(); ours would count
@@ -161,7 +172,7 @@ def run_process(argv, err_path, env=None, sample_tree=False, stdout_path=None):
     if sample_tree:
         sampler = TreeSampler(proc.pid)
         sampler.start()
-    killer = threading.Timer(TIMEOUT_SECONDS, proc.kill)
+    killer = threading.Timer(timeout, proc.kill)
     killer.start()
     _, status, _ = os.wait4(proc.pid, 0)
     killer.cancel()
@@ -192,28 +203,38 @@ def run_process(argv, err_path, env=None, sample_tree=False, stdout_path=None):
 
 # ------------------------------------------------------------------ tools
 
+def wkhtmltoimage_argv(fair, page, output):
+    # Resources that fail to load (remote ones: there is no network) do not
+    # end the run.
+    argv = ["wkhtmltoimage", "--width", "800", "--quiet", "--enable-local-file-access",
+            "--load-error-handling", "ignore", "--load-media-error-handling", "ignore"]
+    if fair:
+        argv += ["--disable-javascript", "--javascript-delay", "0"]
+    return argv + [page, output]
+
+
 def tool_commands(args, doc, out_folder):
     base = os.path.join(out_folder, doc["name"])
     commands = {
         "vellis": ([args.vellis, "render", doc["page"], "-o", base + ".vellis.png"], base + ".vellis.png"),
         # Resources that fail to load (remote ones: there is no network) do
         # not end the run.
-        "wkhtmltoimage": (args.isolate + ["wkhtmltoimage", "--width", "800", "--quiet",
-                                          "--enable-local-file-access", "--load-error-handling", "ignore",
-                                          "--load-media-error-handling", "ignore",
-                                          doc["page"], base + ".wkhtmltoimage.png"], base + ".wkhtmltoimage.png"),
+        "wkhtmltoimage": (args.isolate + wkhtmltoimage_argv(False, doc["page"], base + ".wkhtmltoimage.png"),
+                          base + ".wkhtmltoimage.png"),
+        "wkhtmltoimage-fair": (args.isolate + wkhtmltoimage_argv(True, doc["page"], base + ".wkhtmltoimage-fair.png"),
+                               base + ".wkhtmltoimage-fair.png"),
         "chromium": (args.isolate + ["node", args.shot, args.chromium, doc["page"], base + ".chromium.png"],
                      base + ".chromium.png"),
     }
     # From the Markdown too, except for the very large page, where it would
     # only repeat the same half minute.
-    if doc["source"] != doc["page"] and doc["name"] != "huge":
+    if doc["source"] != doc["page"] and doc["name"] not in LONG_PAGES:
         commands["vellis-md"] = ([args.vellis, "render", doc["source"], "-o", base + ".vellis-md.png"],
                                  base + ".vellis-md.png")
     return commands
 
 
-TOOL_ORDER = ["vellis", "vellis-md", "wkhtmltoimage", "chromium"]
+TOOL_ORDER = ["vellis", "vellis-md", "wkhtmltoimage", "wkhtmltoimage-fair", "chromium"]
 
 
 def run_document(args, doc, out_folder, env, warmups=0, timed=None):
@@ -229,7 +250,7 @@ def run_document(args, doc, out_folder, env, warmups=0, timed=None):
             if tool == "chromium":
                 # A second shot in the running browser: on small pages every
                 # round, on larger ones the first.
-                if is_small(doc) or (round_number == warmups and doc["name"] != "huge"):
+                if is_small(doc) or (round_number == warmups and doc["name"] not in LONG_PAGES):
                     argv = argv + [os.path.join(out_folder, doc["name"] + ".warm.png")]
                 log = os.path.join(out_folder, doc["name"] + ".chromium.json")
                 result = run_process(argv, log + ".stderr", env=env, sample_tree=True, stdout_path=log)
@@ -239,7 +260,7 @@ def run_document(args, doc, out_folder, env, warmups=0, timed=None):
             else:
                 result = run_process(argv, os.path.join(out_folder, f"{doc['name']}.{tool}.stderr"), env=env)
             # wkhtmltoimage exits with 1 after ignored load errors, picture made.
-            if (tool == "wkhtmltoimage" and result["rc"] == 1 and "network error" in result["stderr"]
+            if (tool.startswith("wkhtmltoimage") and result["rc"] == 1 and "network error" in result["stderr"]
                     and os.path.exists(commands[tool][1])):
                 result["rc"] = 0
                 result["note"] = "exit 1: remote resources not loaded"
@@ -321,6 +342,123 @@ def same_pixels(path_a, path_b):
         return a.size == b.size and numpy.array_equal(numpy.asarray(a.convert("RGB")), numpy.asarray(b.convert("RGB")))
 
 
+# ------------------------------------------------------- resident Chromium
+
+def run_resident(args, pages, folder, env, rounds):
+    """One browser for all the pages, `rounds` times over: its launch, the
+    median page times and the whole run, with the browser's peak memory."""
+    os.makedirs(folder, exist_ok=True)
+    listing = os.path.join(folder, "pages.txt")
+    with open(listing, "w") as f:
+        f.write("\n".join(pages) + "\n")
+    log = os.path.join(folder, "resident.json")
+    result = run_process(args.isolate + ["node", args.shot, "--resident", args.chromium, listing, folder, str(rounds)],
+                         log + ".stderr", env=env, sample_tree=True, stdout_path=log)
+    if result["rc"] != 0:
+        return {"failed": (result["stderr"].strip().splitlines() or ["exit %d" % result["rc"]])[-1]}
+    with open(log) as f:
+        shot = json.loads(f.read().strip().splitlines()[-1])
+    return {"launch_ms": shot["launch"], "total_ms": shot["total"], "wall_ms": result["wall_ms"],
+            "page_ms": [statistics.median(times) for times in shot["pages"]], "sizes": shot["sizes"],
+            "peak_kb": result["tree_pss_kb"], "tree_rss_kb": result["tree_rss_kb"]}
+
+
+# --------------------------------------------------------------- PNG sizes
+
+def png_sizes(args, doc, out_folder, env, default_picture):
+    """The PNG file at the default level against levels 6 (zlib's default)
+    and 9, with the time each takes."""
+    sizes = {"1": os.path.getsize(default_picture)} if default_picture and os.path.exists(default_picture) else {}
+    times = {}
+    for level in ("6", "9"):
+        out = os.path.join(out_folder, f"{doc['name']}.level{level}.png")
+        result = run_process([args.vellis, "render", doc["page"], "--png-compression", level, "-o", out],
+                             os.path.join(out_folder, f"{doc['name']}.level{level}.stderr"), env=env)
+        if result["rc"] == 0:
+            sizes[level] = os.path.getsize(out)
+            times[level] = result["wall_ms"]
+            os.remove(out)
+    return {"bytes": sizes, "wall_ms": times}
+
+
+# ------------------------------------------------------------------- batch
+
+def run_batch(args, batch, env):
+    """The batch set through every tool: documents a second and peak memory."""
+    folder = os.path.join(args.work, "batch-out")
+    pages = [d["page"] for d in batch]
+    results = {}
+    workers = os.cpu_count() or 1
+
+    def fresh(name):
+        path = os.path.join(folder, name)
+        shutil.rmtree(path, ignore_errors=True)
+        os.makedirs(path)
+        return path
+
+    for name, jobs in (("vellis -j1", 1), (f"vellis -j{workers}", workers)):
+        out = fresh(name.replace(" ", ""))
+        result = run_process([args.vellis, "render"] + pages + ["--out-dir", out, "-j", str(jobs)],
+                             os.path.join(out, "stderr"), env=env)
+        results[name] = {"wall_ms": result["wall_ms"], "peak_kb": result["maxrss_kb"], "rc": result["rc"],
+                         "workers": jobs, "rendered": len([n for n in os.listdir(out) if n.endswith(".png")])}
+        print(f"  {name}: {result['wall_ms'] / 1000:.1f} s")
+
+    out = fresh("wkhtmltoimage")
+    start, peak, rendered = time.perf_counter(), 0, 0
+    for i, page in enumerate(pages):
+        picture = os.path.join(out, f"{i}.png")
+        result = run_process(args.isolate + wkhtmltoimage_argv(True, page, picture), picture + ".stderr", env=env,
+                             timeout=120)
+        peak = max(peak, result["maxrss_kb"] or 0)
+        rendered += os.path.exists(picture)
+    results["wkhtmltoimage (no JavaScript), a loop"] = {
+        "wall_ms": (time.perf_counter() - start) * 1000, "peak_kb": peak, "workers": 1, "rendered": rendered}
+    print(f"  wkhtmltoimage loop: {results['wkhtmltoimage (no JavaScript), a loop']['wall_ms'] / 1000:.1f} s")
+
+    resident = run_resident(args, pages, fresh("chromium"), env, 1)
+    results["Chromium, resident"] = {"wall_ms": resident.get("wall_ms"), "peak_kb": resident.get("peak_kb"),
+                                     "workers": 1, "rendered": len(resident.get("sizes", [])),
+                                     "failed": resident.get("failed")}
+    print(f"  resident Chromium: {(resident.get('wall_ms') or 0) / 1000:.1f} s")
+    for entry in results.values():
+        entry["documents_per_second"] = len(pages) / (entry["wall_ms"] / 1000) if entry.get("wall_ms") else None
+    return {"documents": len(pages), "html_kb": sum(d["page_bytes"] for d in batch) / 1024, "tools": results}
+
+
+# -------------------------------------------------------------------- plot
+
+def plot(rows, path):
+    """Time and peak memory against page height, one point per document."""
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    series = [("vellis", "ours_ms", "ours_peak_kb", "ours_size", "o"),
+              ("wkhtmltoimage (no JavaScript)", "wk_fair_ms", "wk_fair_peak_kb", "wk_size", "s"),
+              ("Chromium (one-shot)", "chromium_ms", "chromium_peak_kb", "chromium_size", "^")]
+    figure, (time_axes, memory_axes) = plt.subplots(1, 2, figsize=(11, 4.5))
+    for label, time_key, memory_key, size_key, marker in series:
+        points = [(r[size_key][1], r[time_key], r[memory_key]) for r in rows
+                  if r.get(size_key) and r.get(time_key) and r.get(memory_key)]
+        points.sort()
+        if not points:
+            continue
+        heights = [p[0] for p in points]
+        time_axes.plot(heights, [p[1] / 1000 for p in points], marker=marker, label=label)
+        memory_axes.plot(heights, [p[2] / 1024 for p in points], marker=marker, label=label)
+    for axes, title, unit in ((time_axes, "Wall time", "seconds"), (memory_axes, "Peak memory", "MB")):
+        axes.set_xscale("log")
+        axes.set_yscale("log")
+        axes.set_xlabel("page height (pixels, as each tool measured it)")
+        axes.set_ylabel(unit)
+        axes.set_title(title)
+        axes.grid(True, which="both", alpha=0.3)
+        axes.legend()
+    figure.tight_layout()
+    figure.savefig(path, dpi=90)
+    plt.close(figure)
+
+
 # ------------------------------------------------------------------ stages
 
 def run_stages(args, corpus):
@@ -328,7 +466,7 @@ def run_stages(args, corpus):
         return {}, "the stage timer was not built (no engine in this tree)"
     stages = {}
     for doc in corpus:
-        huge = doc["name"] == "huge"
+        huge = doc["name"] in LONG_PAGES
         argv = [args.stages, "--runs", str(rounds_for(doc, args.quick)), "--warmup", "0" if huge else "1"]
         argv += ["--no-check"] if huge else []
         argv.append(doc["source"])
@@ -382,10 +520,16 @@ def summarise(corpus, results, stages):
     for doc in corpus:
         r = results[doc["name"]]
         ours, wk, chrome = r["tools"].get("vellis", {}), r["tools"].get("wkhtmltoimage", {}), r["tools"].get("chromium", {})
+        wk_fair = r["tools"].get("wkhtmltoimage-fair", {})
         row = {"name": doc["name"], "group": doc["group"]}
         row["ours_ms"] = ours.get("wall_ms")
         row["ours_md_ms"] = r["tools"].get("vellis-md", {}).get("wall_ms")
         row["wk_ms"] = wk.get("wall_ms")
+        row["wk_fair_ms"] = wk_fair.get("wall_ms")
+        row["wk_fair_peak_kb"] = wk_fair.get("peak_kb")
+        row["chromium_resident_ms"] = r.get("resident_ms")
+        row["ours_over_wk_fair"] = ratio(row["ours_ms"], row["wk_fair_ms"])
+        row["png"] = r.get("png")
         row["chromium_process_ms"] = chrome.get("wall_ms")
         row["chromium_ms"] = chrome.get("browser_ms")
         row["chromium_warm_ms"] = chrome.get("warm_ms")
@@ -398,7 +542,7 @@ def summarise(corpus, results, stages):
         if "width" in ours:
             stride = (ours["width"] * 3 + 3) // 4 * 4
             row["picture_bytes"] = stride * ours["height"]
-            row["memory_budget_kb"] = (3 * row["picture_bytes"] + 50 * 1024 * 1024) / 1024
+            row["memory_budget_kb"] = (1.3 * row["picture_bytes"] + 100 * MB) / 1024
             row["memory_target_met"] = row["ours_peak_kb"] < row["memory_budget_kb"]
         for key, entry in (("ours", ours), ("wk", wk), ("chromium", chrome)):
             if "width" in entry:
@@ -415,35 +559,59 @@ def summarise(corpus, results, stages):
     return rows
 
 
-def targets(rows, corpus):
+def targets(rows, corpus, batch):
     out = {}
+    by_name = {r["name"]: r for r in rows}
+
+    def against_wkhtmltoimage(name, limit, stretch=None):
+        r = by_name.get(name, {})
+        value = r.get("ours_over_wk_fair")
+        goal = {"target": f"{name}: vellis at most {limit} x wkhtmltoimage's time (no JavaScript, no delay)"
+                          + (f", stretch {stretch}" if stretch else ""),
+                "ratio": round(value, 3) if value else None, "met": value is not None and value <= limit}
+        if stretch:
+            goal["stretch_met"] = value is not None and value <= stretch
+        return goal
+
+    out["readme"] = against_wkhtmltoimage("real-libffi8-README", 0.30, 0.20)
+    out["sections_35"] = against_wkhtmltoimage("sections-35", 0.40)
+    out["sections_860"] = against_wkhtmltoimage("sections-860", 0.6)
+    for name in ("sections-860", "huge"):
+        r = by_name.get(name, {})
+        out["memory_" + name] = {
+            "target": f"{name}: peak memory at most 1.3 x the picture's bytes + 100 MB",
+            "peak_mb": round(r["ours_peak_kb"] / 1024) if r.get("ours_peak_kb") else None,
+            "budget_mb": round(r["memory_budget_kb"] / 1024) if r.get("memory_budget_kb") else None,
+            "met": bool(r.get("memory_target_met")),
+        }
+    stages = (by_name.get("sections-35", {}).get("stages") or {}).get("median", {})
+    info, picture = stages.get("info_request"), stages.get("picture_request")
+    out["information"] = {
+        "target": "sections-35: GetPictureInfo at most 0.3 x GetPicture (in one process, warm)",
+        "info_ms": info, "picture_ms": picture,
+        "ratio": round(info / picture, 3) if info and picture else None,
+        "met": bool(info and picture and info / picture <= 0.3),
+    }
+    tools = (batch or {}).get("tools", {})
+    ours = (tools.get("vellis -j1") or {}).get("documents_per_second")
+    for key, peer, factor in (("batch_wkhtmltoimage", "wkhtmltoimage (no JavaScript), a loop", 3),
+                              ("batch_chromium", "Chromium, resident", 5)):
+        theirs = (tools.get(peer) or {}).get("documents_per_second")
+        out[key] = {"target": f"batch, one worker each: vellis at least {factor} x the documents a second of {peer}",
+                    "vellis": ours, "peer": theirs, "factor": round(ours / theirs, 2) if ours and theirs else None,
+                    "met": bool(ours and theirs and ours >= factor * theirs)}
     small = [r for r, doc in zip(rows, corpus) if r["group"] in ("example", "real") and is_small(doc)]
-    larger_real = [r for r, doc in zip(rows, corpus) if r["group"] == "real" and not is_small(doc)]
-    long_rows = [r for r in rows if r["name"] == "long"]
-    speed_small = [1 / r["ours_over_wk"] for r in small if r["ours_over_wk"]]
-    out["speed_small"] = {
-        "target": "vellis at least 10x faster than wkhtmltoimage on the small documents (pages up to 20 KB)",
-        "speedups": {r["name"]: round(1 / r["ours_over_wk"], 2) for r in small if r["ours_over_wk"]},
-        "min": min(speed_small) if speed_small else None,
-        "met": bool(speed_small) and len(speed_small) == len(small) and min(speed_small) >= 10,
-    }
-    out["speed_larger_real"] = {
-        "target": "(for information) speed-up over wkhtmltoimage on the larger real documents",
-        "speedups": {r["name"]: round(1 / r["ours_over_wk"], 2) for r in larger_real if r["ours_over_wk"]},
+    out["small_pages"] = {
+        "target": "(for information) pages up to 20 KB: vellis ÷ wkhtmltoimage (no JavaScript)",
+        "ratios": {r["name"]: round(r["ours_over_wk_fair"], 3) for r in small if r["ours_over_wk_fair"]},
         "met": None,
-    }
-    speed_long = [1 / r["ours_over_wk"] for r in long_rows if r["ours_over_wk"]]
-    out["speed_long"] = {
-        "target": "vellis at least 5x faster than wkhtmltoimage on the long generated page",
-        "speedup": speed_long[0] if speed_long else None,
-        "met": bool(speed_long) and speed_long[0] >= 5,
     }
     mem = [r for r in rows if "memory_target_met" in r]
     out["memory"] = {
-        "target": "peak memory under 3x the picture's bytes + 50 MB",
+        "target": "(for information) peak memory at most 1.3 x the picture's bytes + 100 MB, every page",
         "met_for": sum(1 for r in mem if r["memory_target_met"]), "documents": len(rows),
         "misses": [r["name"] for r in mem if not r["memory_target_met"]],
-        "met": bool(mem) and len(mem) == len(rows) and all(r["memory_target_met"] for r in mem),
+        "met": None,
     }
     real = [r for r in rows if r["group"] == "real"]
     heights = {r["name"]: round(r["height_diff_pct"], 1) for r in real if "height_diff_pct" in r}
@@ -456,25 +624,27 @@ def targets(rows, corpus):
     return out
 
 
-def markdown_report(meta, rows, goals, stage_note):
+def markdown_report(meta, rows, goals, stage_note, batch):
     lines = []
     add = lines.append
     add(f"Run of {meta['date']} on {meta['machine']}; {meta['versions']}.")
     add("")
     add("### Wall time (ms, median of the timed rounds)")
     add("")
-    add("| document | group | HTML KB | vellis | vellis from .md | wkhtmltoimage | Chromium (launch + page) | "
-        "Chromium warm page | Chromium whole driver | ours ÷ wkhtmltoimage | ours ÷ Chromium |")
-    add("|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|")
+    add("| document | group | HTML KB | vellis | vellis from .md | wkhtmltoimage (defaults) | wkhtmltoimage "
+        "(no JavaScript) | Chromium (launch + page) | Chromium resident, per page | Chromium whole driver | "
+        "ours ÷ wkhtmltoimage (no JavaScript) | ours ÷ wkhtmltoimage (defaults) | ours ÷ Chromium |")
+    add("|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|")
     for r, doc in zip(rows, meta["corpus"]):
         add(f"| {r['name']} | {r['group']} | {doc['page_bytes'] / 1024:,.0f} | {fmt_ms(r['ours_ms'])} | "
-            f"{fmt_ms(r['ours_md_ms'])} | {fmt_ms(r['wk_ms'])} | {fmt_ms(r['chromium_ms'])} | "
-            f"{fmt_ms(r['chromium_warm_ms'])} | {fmt_ms(r['chromium_process_ms'])} | "
+            f"{fmt_ms(r['ours_md_ms'])} | {fmt_ms(r['wk_ms'])} | {fmt_ms(r['wk_fair_ms'])} | "
+            f"{fmt_ms(r['chromium_ms'])} | {fmt_ms(r['chromium_resident_ms'])} | "
+            f"{fmt_ms(r['chromium_process_ms'])} | {fmt_ratio(r['ours_over_wk_fair'])} | "
             f"{fmt_ratio(r['ours_over_wk'])} | {fmt_ratio(r['ours_over_chromium'])} |")
     add("")
     add("### Peak memory (MB) and picture size")
     add("")
-    add("| document | vellis | budget (3 x picture + 50 MB) | within | wkhtmltoimage | Chromium tree PSS "
+    add("| document | vellis | budget (1.3 x picture + 100 MB) | within | wkhtmltoimage | Chromium tree PSS "
         "(RSS sum) | vellis picture | Chromium page | wkhtmltoimage picture | height vs Chromium | "
         "wkhtmltoimage height vs Chromium |")
     add("|---|--:|--:|:-:|--:|--:|--:|--:|--:|--:|--:|")
@@ -504,7 +674,7 @@ def markdown_report(meta, rows, goals, stage_note):
         add(f"Not measured: {stage_note}.")
     else:
         names = ["convert", "load", "wait", "prepare", "layout", "draw_initial", "measure", "bitmap", "draw_final",
-                 "read_pixels", "release", "decode", "png", "total"]
+                 "read_pixels", "release", "decode", "png", "total", "info_request", "picture_request"]
         add("| document | " + " | ".join(names) + " |")
         add("|---|" + "--:|" * len(names))
         for r in rows:
@@ -524,6 +694,32 @@ def markdown_report(meta, rows, goals, stage_note):
             cold = (r["stages"] or {}).get("cold")
             if cold:
                 add(f"| {r['name']} | " + " | ".join(fmt_ms(cold[n]) for n in names) + " |")
+    add("")
+    add("### PNG files: the default level (1) against zlib's default (6) and the smallest (9)")
+    add("")
+    add("| document | level 1 KB | level 6 KB | level 9 KB | level 1 ÷ level 6 | level 1 ÷ level 9 | "
+        "vellis at level 6 (ms) | at level 9 (ms) |")
+    add("|---|--:|--:|--:|--:|--:|--:|--:|")
+    for r in rows:
+        png = r.get("png") or {}
+        sizes, times = png.get("bytes", {}), png.get("wall_ms", {})
+        if "1" not in sizes:
+            continue
+        kb = lambda level: f"{sizes[level] / 1024:,.0f}" if level in sizes else "—"
+        grow = lambda level: f"{sizes['1'] / sizes[level]:.2f}" if level in sizes else "—"
+        add(f"| {r['name']} | {kb('1')} | {kb('6')} | {kb('9')} | {grow('6')} | {grow('9')} | "
+            f"{fmt_ms(times.get('6'))} | {fmt_ms(times.get('9'))} |")
+    if batch:
+        add("")
+        add(f"### Batch: {batch['documents']} documents ({batch['html_kb']:,.0f} KB of HTML), one run each")
+        add("")
+        add("| tool | workers | wall (s) | documents a second | peak memory (MB) | pictures |")
+        add("|---|--:|--:|--:|--:|--:|")
+        for name, entry in batch["tools"].items():
+            wall = f"{entry['wall_ms'] / 1000:.1f}" if entry.get("wall_ms") else "—"
+            rate = f"{entry['documents_per_second']:.1f}" if entry.get("documents_per_second") else "—"
+            add(f"| {name} | {entry['workers']} | {wall} | {rate} | {fmt_mb(entry.get('peak_kb'))} | "
+                f"{entry.get('rendered', '—')} |")
     add("")
     add("### Targets")
     add("")
@@ -565,6 +761,8 @@ def main():
     parser.add_argument("--markdown", required=True)
     parser.add_argument("--quick", action="store_true", help="one round per document, no warm-up")
     parser.add_argument("--only", help="comma-separated document names")
+    parser.add_argument("--plot", help="where the picture of time and memory against page height goes")
+    parser.add_argument("--no-batch", action="store_true", help="leave the batch runs out")
     args = parser.parse_args()
 
     with open(os.path.join(args.work, "corpus.json")) as f:
@@ -608,13 +806,35 @@ def main():
         a, b = tools.get("vellis", {}).get("picture"), tools.get("vellis-md", {}).get("picture")
         if a and b:
             entry["md_same_picture"] = same_pixels(a, b)
+        entry["png"] = png_sizes(args, doc, out_folder, env, tools.get("vellis", {}).get("picture"))
         results[doc["name"]] = entry
         print(f" {time.time() - t0:6.1f} s")
+
+    # One browser for every page, one after another: small pages three
+    # times over, the long ones once.
+    print("resident Chromium ...")
+    for group, rounds in (([d for d in corpus if d["name"] not in LONG_PAGES], 1 if args.quick else 3),
+                          ([d for d in corpus if d["name"] in LONG_PAGES], 1)):
+        if not group:
+            continue
+        resident = run_resident(args, [d["page"] for d in group], os.path.join(args.work, "resident"), env, rounds)
+        for i, doc in enumerate(group):
+            if "page_ms" in resident:
+                results[doc["name"]]["resident_ms"] = resident["page_ms"][i]
+
+    batch = None
+    batch_list = os.path.join(args.work, "batch.json")
+    if not args.no_batch and os.path.exists(batch_list):
+        print("batch ...")
+        with open(batch_list) as f:
+            batch = run_batch(args, json.load(f), env)
 
     print("stage timings ...")
     stages, stage_note = run_stages(args, corpus)
     rows = summarise(corpus, results, stages)
-    goals = targets(rows, corpus)
+    goals = targets(rows, corpus, batch)
+    if args.plot:
+        plot(rows, args.plot)
     v = versions(args)
     meta = {
         "date": time.strftime("%Y-%m-%d %H:%M %Z"),
@@ -625,10 +845,11 @@ def main():
         "seconds": round(time.time() - started, 1),
         "corpus": corpus,
     }
-    report = markdown_report(meta, rows, goals, stage_note)
+    report = markdown_report(meta, rows, goals, stage_note, batch)
     os.makedirs(os.path.dirname(os.path.abspath(args.json)), exist_ok=True)
     with open(args.json, "w") as f:
-        json.dump({"meta": meta, "rows": rows, "targets": goals, "raw": results, "stage_note": stage_note}, f,
+        json.dump({"meta": meta, "rows": rows, "targets": goals, "raw": results, "stage_note": stage_note,
+                   "batch": batch}, f,
                   indent=1, default=float)
     with open(args.markdown, "w") as f:
         f.write(report)

@@ -3,9 +3,10 @@
 # lays out the corpus and renders it side by side with vellis, wkhtmltoimage
 # and headless Chromium, then writes the figures.
 #
-# Usage: bench/run.sh [--quick] [--only NAME,NAME...]
-#   --quick   one round per document and no warm-up (a smoke run)
-#   --only    just these documents (names as in the table)
+# Usage: bench/run.sh [--quick] [--only NAME,NAME...] [--no-batch]
+#   --quick     one round per document and no warm-up (a smoke run)
+#   --only      just these documents (names as in the table)
+#   --no-batch  leave out the batch runs over 200 documents
 #
 # Installs what it needs when it is missing (Debian packages through apt-get,
 # playwright-core through npm into bench/node_modules), so run it as root or
@@ -33,4 +34,5 @@ mkdir -p "$work" "$bench/results"
 echo
 "$python" "$bench/measure.py" --work "$work" --vellis "$build/vellis" --stages "$build/vellis_stages" \
   --chromium "$chromium" --shot "$bench/chromium_shot.mjs" \
-  --json "$bench/results/latest.json" --markdown "$bench/results/latest.md" "$@"
+  --json "$bench/results/latest.json" --markdown "$bench/results/latest.md" \
+  --plot "$top/docs/benchmark-height.png" "$@"

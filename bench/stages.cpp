@@ -13,9 +13,15 @@
 //
 // The rasterisation steps are RasterisePage's, in its order, with one step
 // added: the body is measured once right after the first extent is set. An
-// engine that lays out on demand (litehtml does) lays out there, which keeps
-// the layout apart from the first drawing; the drawing then finds it made.
-// The work done is the same as RasterisePage's.
+// engine that parses and lays out on demand (litehtml does) does both there,
+// which keeps them apart from the first drawing; the drawing then finds them
+// made. The work done is the same as RasterisePage's. The native engine
+// paints when the pixels are read: "draw_initial" and "draw_final" only record
+// drawings, "read_pixels" paints the bands and converts them.
+//
+// After the steps, the two requests are timed as the exports make them
+// (RequestPictureInfo, RequestPicture: "info_request", "picture_request"),
+// and the information's size is checked against the picture's.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,15 +29,18 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "markdown/markdown_conversion.h"
+#include "plugin/picture_requests.h"
 #include "platform/local_memory.h"
 #include "render/dib_layout.h"
 #include "render/document_loading.h"
 #include "render/html_engine.h"
 #include "render/page_rasteriser.h"
 #include "render/readiness_wait.h"
+#include "base/plugin_info_table.h"
 #include "settings/plugin_settings.h"
 #include "tools/vellis/image_files.h"
 #include "tools/vellis/picture.h"
@@ -43,7 +52,7 @@ using vellis::PixelSize;
 
 const char* const kStageNames[] = {"convert", "load",    "wait", "prepare", "layout", "draw_initial",
                                    "measure", "bitmap",  "draw_final", "read_pixels", "release",
-                                   "decode",  "png",     "total"};
+                                   "decode",  "png",     "total", "info_request", "picture_request"};
 
 struct RunTimes {
     std::map<std::string, double> ms;
@@ -74,7 +83,7 @@ bool EndsWith(const std::string& text, const char* tail) {
     return end == tail;
 }
 
-RunTimes RunOnce(const std::string& path, const std::string& png_path) {
+RunTimes RunOnce(const std::string& path, const std::string& png_path, const vellis::cli::ImageSettings& png_settings) {
     RunTimes run;
     const Clock::time_point start = Clock::now();
     Stopwatch watch(run);
@@ -96,8 +105,8 @@ RunTimes RunOnce(const std::string& path, const std::string& png_path) {
             return run;
         }
         watch.Lap("convert");
-        if (!vellis::LoadHtmlFromMemory(document, page->c_str(), static_cast<uint32_t>(page->size() + 1),
-                                        path.c_str())
+        const vellis::platform::FilePath base(path);
+        if (!vellis::LoadHtmlFromMemory(document, page->c_str(), static_cast<uint32_t>(page->size() + 1), &base)
                  .ok()) {
             run.failure = "load";
             return run;
@@ -186,27 +195,51 @@ RunTimes RunOnce(const std::string& path, const std::string& png_path) {
     document.reset();
     watch.Lap("release");
 
-    // The host's share, as the `vellis` command does it.
-    vellis::cli::RgbPicture picture;
+    // The host's share, as the `vellis` command does it: the rows read in
+    // place ("decode" checks the header), then written as PNG.
     std::string error;
     {
         const vellis::platform::LocalBlockLock header(header_block.get());
         const vellis::platform::LocalBlockLock pixels(pixel_block.get());
-        if (!vellis::cli::DecodeDib(header.bytes(), vellis::platform::LocalMemorySize(header_block.get()),
-                                    pixels.bytes(), vellis::platform::LocalMemorySize(pixel_block.get()), picture,
-                                    error)) {
+        vellis::cli::DibRows picture;
+        if (!picture.Open(header.bytes(), vellis::platform::LocalMemorySize(header_block.get()), pixels.bytes(),
+                          vellis::platform::LocalMemorySize(pixel_block.get()), error)) {
             run.failure = "decode";
             return run;
         }
+        watch.Lap("decode");
+        if (!vellis::cli::WriteImage(picture, png_settings, png_path, error)) {
+            run.failure = "png";
+            return run;
+        }
+        watch.Lap("png");
     }
-    watch.Lap("decode");
-    if (!vellis::cli::WritePng(png_path, picture, error)) {
-        run.failure = "png";
-        return run;
-    }
-    watch.Lap("png");
 
     run.ms["total"] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+
+    // The two requests as the exports make them, for their ratio.
+    const vellis::PictureSource source{path.c_str(), 0, 0};
+    Clock::time_point before = Clock::now();
+    vellis::PictureInfo info{};
+    if (!vellis::RequestPictureInfo(source, info).ok()) {
+        run.failure = "info_request";
+        return run;
+    }
+    run.ms["info_request"] = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+    before = Clock::now();
+    vellis::LocalHandle header_handle = nullptr, pixel_handle = nullptr;
+    if (!vellis::RequestPicture(source, header_handle, pixel_handle, nullptr, 0).ok()) {
+        run.failure = "picture_request";
+        return run;
+    }
+    run.ms["picture_request"] = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+    vellis::platform::FreeLocalMemory(header_handle);
+    vellis::platform::FreeLocalMemory(pixel_handle);
+    if (info.width != measured.width || info.height != measured.height) {
+        run.failure = "info_size";
+        return run;
+    }
+
     run.size = measured;
     run.ok = true;
     return run;
@@ -280,9 +313,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The PNG file as `vellis render` writes it: on every processor.
+    vellis::cli::ImageSettings png_settings;
+    png_settings.threads = std::max(1u, std::thread::hardware_concurrency());
+
     // The module's defaults, as a plug-in without a settings file has them.
     vellis::Settings().initial_width = vellis::kDefaultInitialWidth;
     vellis::Settings().initial_height = vellis::kDefaultInitialHeight;
+    vellis::Settings().markdown_extensions = vellis::kDefaultMarkdownExtensions;
+    vellis::Settings().html_extensions = vellis::kDefaultHtmlExtensions;
 
     int failures = 0;
     for (const std::string& file : files) {
@@ -290,7 +329,7 @@ int main(int argc, char** argv) {
         std::vector<RunTimes> measured;
         std::string failure;
         for (int i = 0; i < warmup + runs; ++i) {
-            RunTimes run = RunOnce(file, png_path);
+            RunTimes run = RunOnce(file, png_path, png_settings);
             if (!run.ok) {
                 failure = run.failure;
                 break;

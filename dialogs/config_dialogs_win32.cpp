@@ -82,7 +82,8 @@ INT_PTR CALLBACK ConfigDialogProc(HWND dialog, UINT message, WPARAM wparam, LPAR
         if (message != WM_COMMAND) return 0;
         switch (LOWORD(wparam)) {
             case IDOK:
-                if (ReadConfigDialog(dialog)) SaveSettings();
+                // As the dialog always has: a write that fails goes unreported.
+                if (ReadConfigDialog(dialog)) (void)SaveSettings();
                 EndDialog(dialog, IDOK);
                 break;
             case IDCANCEL:

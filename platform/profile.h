@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "base/failure.h"
+
 namespace vellis::platform {
 
 // The default when the file, section or key is missing; otherwise the integer
@@ -16,6 +18,7 @@ uint32_t ProfileReadString(const char* section, const char* key, const char* def
                            char* buffer, uint32_t size, const char* file);
 
 // Sets the key to the value, creating the file and the section when missing.
-void ProfileWriteString(const char* section, const char* key, const char* value, const char* file);
+// Fails as FileUnwritable, naming the file and the system's reason.
+Status ProfileWriteString(const char* section, const char* key, const char* value, const char* file);
 
 }  // namespace vellis::platform

@@ -1,7 +1,5 @@
 #include "platform/whole_file.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,29 +11,48 @@ namespace {
 
 using UniqueFile = UniqueHandle<std::FILE*, CallOnClose<std::fclose>>;
 
+Failure Unreadable(const FilePath& path, int error_number) {
+    return Failure{FailureReason::FileUnreadable, FileFailureDetail(path, SystemErrorText(error_number))};
+}
+
+// The file opened for reading bytes, or why it cannot be.
+Result<UniqueFile> OpenRegularFile(const FilePath& path) {
+    if (path.empty()) return Unreadable(path, ENOENT);
+    // Only regular files: opening a pipe or a device could wait or never end.
+    FileType type = FileType::Other;
+    if (const int error = FindFileType(path, type); error != 0) return Unreadable(path, error);
+    if (type == FileType::Folder) return Unreadable(path, EISDIR);
+    if (type != FileType::Regular) {
+        return Failure{FailureReason::FileUnreadable, FileFailureDetail(path, "not a regular file")};
+    }
+    errno = 0;
+    UniqueFile file(OpenFile(path, "rb"));
+    if (!file) return Unreadable(path, errno ? errno : EIO);
+    return Result<UniqueFile>(std::move(file));
+}
+
 }  // namespace
 
 std::string SystemErrorText(int error_number) { return std::strerror(error_number); }
 
-std::string UnreadableFileDetail(const char* path, const std::string& reason) {
-    return "'" + std::string(path ? path : "") + "': " + reason;
+std::string FileFailureDetail(const FilePath& path, const std::string& reason) {
+    return "'" + NarrowName(path) + "': " + reason;
 }
 
-Result<std::string> ReadWholeFile(const char* path, std::size_t limit) {
-    const auto unreadable = [&](int error_number) {
-        return Failure{FailureReason::FileUnreadable, UnreadableFileDetail(path, SystemErrorText(error_number))};
-    };
-    if (path == nullptr || *path == '\0') return unreadable(ENOENT);
-    // Only regular files: opening a pipe or a device could wait or never end.
-    struct stat status {};
-    if (stat(path, &status) != 0) return unreadable(errno);
-    if (S_ISDIR(status.st_mode)) return unreadable(EISDIR);
-    if (!S_ISREG(status.st_mode)) {
-        return Failure{FailureReason::FileUnreadable, UnreadableFileDetail(path, "not a regular file")};
-    }
-    errno = 0;
-    const UniqueFile file(std::fopen(path, "rb"));
-    if (!file) return unreadable(errno ? errno : EIO);
+Result<std::string> ReadFileStart(const FilePath& path, intptr_t offset, std::size_t count) {
+    Result<UniqueFile> file = OpenRegularFile(path);
+    if (!file.ok()) return file.failure();
+    if (offset > 0) std::fseek(file->get(), static_cast<long>(offset), SEEK_SET);
+    std::string bytes(count, '\0');
+    bytes.resize(std::fread(bytes.data(), 1, count, file->get()));
+    if (std::ferror(file->get())) return Unreadable(path, errno ? errno : EIO);
+    return bytes;
+}
+
+Result<std::string> ReadWholeFile(const FilePath& path, std::size_t limit) {
+    Result<UniqueFile> opened = OpenRegularFile(path);
+    if (!opened.ok()) return opened.failure();
+    const UniqueFile file = std::move(*opened);
 
     std::string bytes;
     char chunk[64 * 1024];
@@ -43,13 +60,13 @@ Result<std::string> ReadWholeFile(const char* path, std::size_t limit) {
         const std::size_t count = std::fread(chunk, 1, sizeof chunk, file.get());
         if (count > limit - bytes.size()) {
             return Failure{FailureReason::FileUnreadable,
-                           UnreadableFileDetail(path, "larger than the " + std::to_string(limit >> 20) +
-                                                          " MiB a document may have")};
+                           FileFailureDetail(path, "larger than the " + std::to_string(limit >> 20) +
+                                                       " MiB a document may have")};
         }
         bytes.append(chunk, count);
         if (count < sizeof chunk) break;
     }
-    if (std::ferror(file.get())) return unreadable(errno ? errno : EIO);
+    if (std::ferror(file.get())) return Unreadable(path, errno ? errno : EIO);
     return bytes;
 }
 

@@ -2,19 +2,25 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "base/failure.h"
+#include "platform/file_path.h"
 
 namespace vellis::platform {
 
 // The file's bytes. Fails as FileUnreadable, the detail naming the file and
 // the system's reason ("'x.md': No such file or directory"), when the file
 // cannot be opened or read, is a folder, or holds more than `limit` bytes.
-Result<std::string> ReadWholeFile(const char* path, std::size_t limit);
+Result<std::string> ReadWholeFile(const FilePath& path, std::size_t limit);
 
-// The detail of a FileUnreadable failure: the quoted name and the reason.
-std::string UnreadableFileDetail(const char* path, const std::string& reason);
+// Up to `count` bytes of the file from `offset` on (from the start when the
+// offset is negative); fails as ReadWholeFile does.
+Result<std::string> ReadFileStart(const FilePath& path, intptr_t offset, std::size_t count);
+
+// The detail of a failure about a file: the quoted name and the reason.
+std::string FileFailureDetail(const FilePath& path, const std::string& reason);
 
 // The runtime's text for an errno value.
 std::string SystemErrorText(int error_number);

@@ -4,29 +4,12 @@
 #include "dialogs/config_dialogs.h"
 #include "plugin/last_failure.h"
 #include "plugin/module_life.h"
-#include "plugin/picture_requests.h"
+#include "plugin/picture_exports.h"
 #include "plugin/plugin_info.h"
 #include "plugin/plugin_interface.h"
 #include "plugin/request_options.h"
 
 using namespace vellis;
-
-namespace {
-
-// The host's result for a request's outcome, which is also kept for
-// VellisGetLastFailure.
-int Answer(const Status& outcome) {
-    RecordRequestOutcome(outcome);
-    if (outcome.ok()) return kResultOk;
-    if (outcome.reason() == FailureReason::Cancelled) return kResultAborted;
-    return kResultInternalError;
-}
-
-// Each picture request first records that it has not finished, so that one
-// ended by an exception is known as an internal failure.
-void BeginRequest() { RecordRequestOutcome(Status(FailureReason::Internal, "the request did not finish")); }
-
-}  // namespace
 
 extern "C" {
 
@@ -40,31 +23,19 @@ int VELLIS_CALL IsSupported(const char* file_name, const void* /*handle_or_bytes
 
 int VELLIS_CALL GetPictureInfo(const char* name_or_data, intptr_t offset_or_size, uint32_t flags,
                                PictureInfo* info) {
-    return GuardedCall(kResultInternalError, [&] {
-        BeginRequest();
-        if (name_or_data == nullptr || info == nullptr) {
-            return Answer(Status(FailureReason::Internal, "no input or no record given"));
-        }
-        return Answer(RequestPictureInfo({name_or_data, offset_or_size, flags}, *info));
-    });
+    return AnswerPictureInfo({name_or_data, offset_or_size, flags}, info);
 }
 
 int VELLIS_CALL GetPicture(const char* name_or_data, intptr_t offset_or_size, uint32_t flags,
                            LocalHandle* header_slot, LocalHandle* pixel_slot, ProgressCallback progress,
                            intptr_t user_value) {
-    return GuardedCall(kResultInternalError, [&] {
-        BeginRequest();
-        if (name_or_data == nullptr || header_slot == nullptr || pixel_slot == nullptr) {
-            return Answer(Status(FailureReason::Internal, "no input or no handle slots given"));
-        }
-        return Answer(
-            RequestPicture({name_or_data, offset_or_size, flags}, *header_slot, *pixel_slot, progress, user_value));
-    });
+    return AnswerPicture({name_or_data, offset_or_size, flags}, header_slot, pixel_slot, progress, user_value);
 }
 
-int VELLIS_CALL GetPreview(const char*, intptr_t, uint32_t, LocalHandle*, LocalHandle*, ProgressCallback,
-                           intptr_t) {
-    return kResultNotImplemented;
+int VELLIS_CALL GetPreview(const char* name_or_data, intptr_t offset_or_size, uint32_t flags,
+                           LocalHandle* header_slot, LocalHandle* pixel_slot, ProgressCallback progress,
+                           intptr_t user_value) {
+    return AnswerPreview({name_or_data, offset_or_size, flags}, header_slot, pixel_slot, progress, user_value);
 }
 
 int VELLIS_CALL ConfigurationDlg(WindowHandle parent, int function_number) {

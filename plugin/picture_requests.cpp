@@ -1,8 +1,10 @@
 #include "plugin/picture_requests.h"
 
-#include <cstring>
-
 #include "markdown/markdown_conversion.h"
+#include "markdown/markdown_extensions.h"
+#include "platform/page_memory.h"
+#include "platform/whole_file.h"
+#include "render/dib_layout.h"
 #include "render/document_loading.h"
 #include "render/page_rasteriser.h"
 #include "render/readiness_wait.h"
@@ -14,7 +16,7 @@ namespace {
 
 // Relative references in memory input resolve in the folder an option names;
 // the engine takes the path of a file in it.
-std::string MemoryBase(const RequestSettings& settings) {
+platform::FilePath MemoryBase(const RequestSettings& settings) {
     if (settings.base_folder.empty()) return {};
     const char last = settings.base_folder.back();
     return last == '/' || last == '\\' ? settings.base_folder : settings.base_folder + "/";
@@ -23,51 +25,91 @@ std::string MemoryBase(const RequestSettings& settings) {
 Status LoadDocument(const PictureSource& source, const RequestSettings& settings, const Deadline& deadline,
                     HtmlDocument& slot) {
     const DocumentKind kind = settings.kind ? *settings.kind : DecideDocumentKind(source);
-    const std::string memory_base = MemoryBase(settings);
-    const char* base = memory_base.empty() ? nullptr : memory_base.c_str();
-    if (kind == DocumentKind::Markdown) return LoadMarkdownDocument(source, slot, base, deadline);
-    if (source.IsFileInput()) return LoadHtmlFromFile(slot, source.name_or_data, deadline);
+    const platform::FilePath memory_base = MemoryBase(settings);
+    const platform::FilePath* base = memory_base.empty() ? nullptr : &memory_base;
+    if (kind == DocumentKind::Markdown) {
+        const uint32_t extensions = ChooseMarkdownExtensions(settings.markdown_extensions).flags;
+        return LoadMarkdownDocument(source, slot, base, extensions, deadline);
+    }
+    if (source.IsFileInput()) return LoadHtmlFromFile(slot, platform::SourceFilePath(source), deadline);
     if (source.offset_or_size < 0 || static_cast<uint64_t>(source.offset_or_size) > UINT32_MAX) {
         return Status(FailureReason::Internal, "memory input of " + std::to_string(source.offset_or_size) + " bytes");
     }
     return LoadHtmlFromMemory(slot, source.name_or_data, static_cast<uint32_t>(source.offset_or_size), base, deadline);
 }
 
-// Classify, load, wait, rasterise, within the budgets that start with the
-// request; the document is released before returning.
-Result<DibPicture> RenderSource(const PictureSource& source, ProgressCallback progress, intptr_t user_value,
-                                bool abort_on_wait) {
-    const RequestSettings settings = TakeRequestSettings();
-    const PictureBudget budget = BudgetOf(settings.max_picture_mb, settings.max_seconds);
+// The user's style sheet, read for every request so that edits show at once.
+// One that cannot be read is left out, as if none were set.
+void AddUserStyleSheet(EngineDocument& document, const std::string& path) {
+    if (path.empty()) return;
+    Result<std::string> css = platform::ReadWholeFile(path, kLargestStyleSheetBytes);
+    if (css.ok()) document.AddUserStyleSheet(*css);
+}
+
+// What a request makes of the page: its size only (a callback's wish to stop
+// is not asked for), the whole picture, or its first screen.
+enum class RequestKind { Measure, Picture, Preview };
+
+// A loaded page, how it is to be pictured, and what is left of the budgets
+// that started with the request.
+struct PreparedPage {
     HtmlDocument document;
-    if (Status loaded = LoadDocument(source, settings, budget.deadline, document); !loaded.ok()) {
-        return loaded.failure();
-    }
-    if (budget.deadline.Passed()) return Failure{FailureReason::TimedOut, "loading the document"};
-    const WaitResult wait = WaitForDocumentReady(*document, progress, user_value, budget.deadline);
-    if (abort_on_wait && wait == WaitResult::Aborted) return Failure{FailureReason::Cancelled, {}};
-    if (wait == WaitResult::TimedOut) return Failure{FailureReason::TimedOut, "waiting for the document to load"};
-    const PixelSize initial{settings.initial_width, settings.initial_height};
-    Result<DibPicture> picture = RasterisePage(*document, initial, budget);
-    document.reset();
+    PixelSize initial{0, 0};
+    PictureShape shape;
+    PictureBudget budget;
+};
+
+// Classify, load, wait. A preview shows the first screen only, unless the
+// options say how much.
+Status Prepare(const PictureSource& source, ProgressCallback progress, intptr_t user_value, RequestKind kind,
+               PreparedPage& page) {
+    const RequestSettings settings = TakeRequestSettings();
+    page.budget = BudgetOf(settings.max_picture_mb, settings.max_seconds);
+    const Deadline& deadline = page.budget.deadline;
+    if (Status loaded = LoadDocument(source, settings, deadline, page.document); !loaded.ok()) return loaded;
+    if (deadline.Passed()) return Status(FailureReason::TimedOut, "loading the document");
+    const WaitResult wait = WaitForDocumentReady(*page.document, progress, user_value, deadline);
+    if (kind != RequestKind::Measure && wait == WaitResult::Aborted) return Status(FailureReason::Cancelled);
+    if (wait == WaitResult::TimedOut) return Status(FailureReason::TimedOut, "waiting for the document to load");
+    AddUserStyleSheet(*page.document, settings.stylesheet_path);
+    page.initial = {settings.initial_width, settings.initial_height};
+    page.shape.scale = settings.scale;
+    page.shape.top_height = settings.top_height;
+    if (kind == RequestKind::Preview && !page.shape.top_height) page.shape.top_height = settings.initial_height;
+    return {};
+}
+
+// Prepare and rasterise; the document is released before returning. The rows
+// kept are what `rows` answers, if given.
+Result<DibPicture> RenderSource(const PictureSource& source, ProgressCallback progress, intptr_t user_value,
+                                RequestKind kind, const PageRows& rows = {}) {
+    PreparedPage page;
+    if (Status prepared = Prepare(source, progress, user_value, kind, page); !prepared.ok()) return prepared.failure();
+    page.shape.rows = rows;
+    Result<DibPicture> picture = RasterisePage(*page.document, page.initial, page.shape, page.budget);
+    page.document.reset();
+    platform::ReturnFreedMemory();
     return picture;
+}
+
+Status HandOver(Result<DibPicture> rendered, LocalHandle& header_slot, LocalHandle& pixel_slot) {
+    if (!rendered.ok()) return rendered.status();
+    header_slot = rendered->header_block.release();
+    pixel_slot = rendered->pixel_block.release();
+    return {};
 }
 
 }  // namespace
 
 Status RequestPictureInfo(const PictureSource& source, PictureInfo& info) {
-    Result<DibPicture> rendered = RenderSource(source, nullptr, 0, false);
-    if (!rendered.ok()) return rendered.status();
-
-    DibPicture& picture = *rendered;
-    BitmapInfoHeader header;
-    {
-        const platform::LocalBlockLock lock(picture.header_block.get());
-        if (!lock.bytes()) return Status(FailureReason::Internal, "a picture block cannot be locked");
-        std::memcpy(&header, lock.bytes(), sizeof header);
-    }
-    picture.header_block = platform::LocalBlock();
-    picture.pixel_block = platform::LocalBlock();
+    // Measured without drawing; the record is the one GetPicture's header gives.
+    PreparedPage page;
+    if (Status prepared = Prepare(source, nullptr, 0, RequestKind::Measure, page); !prepared.ok()) return prepared;
+    const Result<PixelSize> size = MeasurePage(*page.document, page.initial, page.shape, page.budget);
+    page.document.reset();
+    platform::ReturnFreedMemory();
+    if (!size.ok()) return size.status();
+    const BitmapInfoHeader header = MakeDibHeader(size->width, size->height);
 
     PictureInfo filled{};
     filled.left = 0;
@@ -84,11 +126,16 @@ Status RequestPictureInfo(const PictureSource& source, PictureInfo& info) {
 
 Status RequestPicture(const PictureSource& source, LocalHandle& header_slot, LocalHandle& pixel_slot,
                       ProgressCallback progress, intptr_t user_value) {
-    Result<DibPicture> rendered = RenderSource(source, progress, user_value, true);
-    if (!rendered.ok()) return rendered.status();
-    header_slot = rendered->header_block.release();
-    pixel_slot = rendered->pixel_block.release();
-    return {};
+    return HandOver(RenderSource(source, progress, user_value, RequestKind::Picture), header_slot, pixel_slot);
+}
+
+Status RequestPreview(const PictureSource& source, LocalHandle& header_slot, LocalHandle& pixel_slot,
+                      ProgressCallback progress, intptr_t user_value) {
+    return HandOver(RenderSource(source, progress, user_value, RequestKind::Preview), header_slot, pixel_slot);
+}
+
+Result<DibPicture> RequestPagePicture(const PictureSource& source, const PageRows& rows) {
+    return RenderSource(source, nullptr, 0, RequestKind::Picture, rows);
 }
 
 }  // namespace vellis

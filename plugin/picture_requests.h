@@ -3,6 +3,7 @@
 
 #include "base/failure.h"
 #include "base/host_interface.h"
+#include "render/page_rasteriser.h"
 
 namespace vellis {
 
@@ -15,5 +16,20 @@ Status RequestPictureInfo(const PictureSource& source, PictureInfo& info);
 // request as Cancelled.
 Status RequestPicture(const PictureSource& source, LocalHandle& header_slot, LocalHandle& pixel_slot,
                       ProgressCallback progress, intptr_t user_value);
+
+// As RequestPicture, for the page's first screen only: at most the initial
+// width by the initial height (or by the top_height option's).
+Status RequestPreview(const PictureSource& source, LocalHandle& header_slot, LocalHandle& pixel_slot,
+                      ProgressCallback progress, intptr_t user_value);
+
+// For hosts in this process that decide how much of the page they want once
+// they know its size (an image loader asked for a picture of some size): the
+// same request as RequestPicture, with `rows` told the picture's size before
+// it is drawn (see PageRows); the picture is returned instead of handed to
+// slots. The calling thread's options apply as for the other requests.
+Result<DibPicture> RequestPagePicture(const PictureSource& source, const PageRows& rows);
+
+// User style sheets larger than this are left out.
+constexpr std::size_t kLargestStyleSheetBytes = std::size_t{1} << 20;
 
 }  // namespace vellis

@@ -1,6 +1,10 @@
 #include "plugin/plugin_info.h"
 
+#include <algorithm>
+#include <string>
+
 #include "base/plugin_info_table.h"
+#include "platform/text.h"
 #include "base/text_helpers.h"
 #include "settings/document_kind.h"
 #include "settings/plugin_settings.h"
@@ -16,14 +20,9 @@ const char* PluginInfoText(int index) {
     }
 }
 
-}  // namespace
-
-int CopyPluginInfo(int index, char* buffer, int buffer_length) {
-    if (static_cast<unsigned>(index) >= kPluginInfoCount) return 0;
-    return CopyTerminated(PluginInfoText(index), buffer, buffer_length);
-}
-
-int SupportsFileName(const char* file_name) {
+// Narrow and wide names alike.
+template <typename Character>
+int Supports(const Character* file_name) {
     if (file_name == nullptr) return 0;
     const PluginSettings& settings = Settings();
     return MatchesExtensionList(file_name, settings.markdown_extensions.c_str()) ||
@@ -31,5 +30,25 @@ int SupportsFileName(const char* file_name) {
                ? 1
                : 0;
 }
+
+}  // namespace
+
+int CopyPluginInfo(int index, char* buffer, int buffer_length) {
+    if (static_cast<unsigned>(index) >= kPluginInfoCount) return 0;
+    return CopyTerminated(PluginInfoText(index), buffer, buffer_length);
+}
+
+int CopyPluginInfoWide(int index, char16_t* buffer, int buffer_length) {
+    if (static_cast<unsigned>(index) >= kPluginInfoCount || buffer == nullptr || buffer_length < 1) return 0;
+    const std::u16string text = platform::WideFromNarrow(PluginInfoText(index));
+    const std::size_t count = std::min(text.size(), static_cast<std::size_t>(buffer_length - 1));
+    std::copy_n(text.begin(), count, buffer);
+    buffer[count] = u'\0';
+    return static_cast<int>(count);
+}
+
+int SupportsWideFileName(const char16_t* file_name) { return Supports(file_name); }
+
+int SupportsFileName(const char* file_name) { return Supports(file_name); }
 
 }  // namespace vellis

@@ -26,12 +26,18 @@ int VELLIS_CALL ConfigurationDlg(vellis::WindowHandle parent, int function_numbe
 int VELLIS_CALL VellisGetLastFailure(char* buffer, int buffer_length);
 
 // Options for the calling thread's next picture request only, one
-// "key=value" per line: initial_width, initial_height, max_picture_mb,
-// max_seconds (as the settings file has them), as (markdown or html) and base (the folder where relative
-// references of memory input resolve). They never change the settings or
+// "key=value" per line: initial_width, initial_height, markdown_extensions,
+// stylesheet, scale, max_picture_mb and max_seconds (as the settings file
+// has them), as (markdown or html), base (the folder where relative
+// references of memory input resolve) and top_height (only the page's top,
+// this many pixels tall). They never change the settings or
 // their file. Null or "" clears what was set. The result is 0 when every line
 // was taken; otherwise 1, nothing is kept, and what was refused is copied
 // into error ("option as=pdf: markdown or html is needed") as
 // VellisGetLastFailure copies its message.
 int VELLIS_CALL VellisSetNextRequestOptions(const char* options, char* error, int error_length);
+
+// Native modules only: frees the two blocks of a picture that GetPicture or
+// GetPreview handed over (Windows hosts use LocalFree). Null is ignored.
+void VellisFreePicture(vellis::LocalHandle header_block, vellis::LocalHandle pixel_block);
 }

@@ -15,14 +15,14 @@ Status CreateInto(HtmlDocument& slot, const Deadline& deadline) {
 
 }  // namespace
 
-Status LoadHtmlFromMemory(HtmlDocument& slot, const void* bytes, uint32_t length, const char* base_path,
-                          const Deadline& deadline) {
+Status LoadHtmlFromMemory(HtmlDocument& slot, const void* bytes, uint32_t length,
+                          const platform::FilePath* base_path, const Deadline& deadline) {
     if (Status created = CreateInto(slot, deadline); !created.ok()) return created;
-    if (base_path) slot->SetStreamBase(base_path);
+    if (base_path) slot->SetStreamBase(*base_path);
     return slot->LoadFromStream(bytes, length);
 }
 
-Status LoadHtmlFromFile(HtmlDocument& slot, const char* path, const Deadline& deadline) {
+Status LoadHtmlFromFile(HtmlDocument& slot, const platform::FilePath& path, const Deadline& deadline) {
     if (Status created = CreateInto(slot, deadline); !created.ok()) return created;
     return slot->LoadFromFile(path);
 }

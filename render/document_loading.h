@@ -13,8 +13,8 @@ namespace vellis {
 // failed load. A failure says why the engine could not start or refused the
 // input. `base_path`, when given, names the file the bytes were made from.
 // The new document is given the request's deadline before it loads.
-Status LoadHtmlFromMemory(HtmlDocument& slot, const void* bytes, uint32_t length, const char* base_path = nullptr,
-                          const Deadline& deadline = {});
-Status LoadHtmlFromFile(HtmlDocument& slot, const char* path, const Deadline& deadline = {});
+Status LoadHtmlFromMemory(HtmlDocument& slot, const void* bytes, uint32_t length,
+                          const platform::FilePath* base_path = nullptr, const Deadline& deadline = {});
+Status LoadHtmlFromFile(HtmlDocument& slot, const platform::FilePath& path, const Deadline& deadline = {});
 
 }  // namespace vellis

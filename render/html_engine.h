@@ -10,6 +10,7 @@
 
 #include "base/deadline.h"
 #include "base/failure.h"
+#include "platform/file_path.h"
 
 namespace vellis {
 
@@ -53,6 +54,10 @@ public:
     // Creates a bitmap of the given size, selects it and deletes the bitmap of
     // ours that it replaces. False when the platform refuses the bitmap.
     virtual bool SelectNewBitmap(PixelSize size) = 0;
+
+    // Whether SelectNewBitmap would take a bitmap of that size; the selected
+    // bitmap stays as it is and nothing of that size is kept.
+    virtual bool AcceptsBitmap(PixelSize size) = 0;
 
     // Reads `lines` rows of the selected bitmap, bottom row first, into pixels
     // in the 24-bit blue-green-red layout that header describes.
@@ -103,25 +108,39 @@ public:
     // The file that the next stream's bytes were made from, so that relative
     // references in them resolve against its folder. Engines whose stream
     // loads have no base location ignore it.
-    virtual void SetStreamBase(const char* path) = 0;
+    virtual void SetStreamBase(const platform::FilePath& path) = 0;
     // The bytes as they are; the engine decides their encoding. A failure
     // says why the engine refused them.
     virtual Status LoadFromStream(const void* bytes, uint32_t length) = 0;
-    // A path in the ANSI code page; the whole file is read. A file that
+    // The whole file is read, opened by the name's own form. A file that
     // cannot be read fails as FileUnreadable, with the system's reason.
-    virtual Status LoadFromFile(const char* path) = 0;
+    virtual Status LoadFromFile(const platform::FilePath& path) = 0;
 
     // Paths are member names separated by "." with an optional leading ".".
+    // Both engines take MSHTML's names, among them ".body.style.zoom": the
+    // body's content drawn that many times larger, laid out at the extent's
+    // width divided by it.
     virtual PropertyRead ReadProperty(const std::wstring& path) = 0;
     // Result not examined.
     virtual void PutProperty(const std::wstring& path, const std::wstring& value) = 0;
+
+    // Style rules (CSS text in UTF-8) that apply after the page's own, for a
+    // loaded document. Result not examined.
+    virtual void AddUserStyleSheet(const std::string& css) = 0;
 
     // Null when the document has no drawing interface / no body.
     virtual std::unique_ptr<PageView> GetView() = 0;
     virtual std::unique_ptr<BodyElement> GetBody() = 0;
 
     // Paints the page into the canvas within (0, 0, size). Result not examined.
+    // An engine may paint when the canvas's pixels are read: the document
+    // must then still be alive.
     virtual void Draw(Canvas& canvas, PixelSize size) = 0;
+
+    // Lays the page out as Draw at that size would, painting only where the
+    // engine cannot lay out otherwise; the body's measurements are then those
+    // that follow a drawing. Result not examined.
+    virtual void LayOut(Canvas& canvas, PixelSize size) = 0;
 };
 
 // A request's document slot: one document or empty.

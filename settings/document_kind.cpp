@@ -38,11 +38,23 @@ bool MatchesExtensionList(const char* file_name, const char* extension_list) {
     return false;
 }
 
+bool MatchesExtensionList(std::u16string_view file_name, const char* extension_list) {
+    for (const char* dot = std::strchr(extension_list, '.'); dot; dot = std::strchr(dot + 1, '.')) {
+        const std::u16string candidate = platform::WideFromNarrow(std::string_view(dot, std::strcspn(dot, ";")));
+        if (file_name.size() > candidate.size() &&
+            platform::EqualsIgnoringCase(file_name.substr(file_name.size() - candidate.size()), candidate)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 DocumentKind DecideDocumentKind(const PictureSource& source) {
     if (source.IsFileInput()) {
-        return MatchesExtensionList(source.name_or_data, Settings().html_extensions.c_str())
-                   ? DocumentKind::Html
-                   : DocumentKind::Markdown;
+        const char* html_list = Settings().html_extensions.c_str();
+        const bool html = source.wide_file_name ? MatchesExtensionList(source.wide_file_name, html_list)
+                                                : MatchesExtensionList(source.name_or_data, html_list);
+        return html ? DocumentKind::Html : DocumentKind::Markdown;
     }
     const std::size_t size = source.offset_or_size > 0 ? static_cast<std::size_t>(source.offset_or_size) : 0;
     return ContainsHtmlMarker(source.name_or_data, size) ? DocumentKind::Html : DocumentKind::Markdown;

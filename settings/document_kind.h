@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "base/host_interface.h"
 
@@ -15,9 +16,12 @@ constexpr std::size_t kSniffWindow = 4096;
 // True when the name ends with one of the list's candidate suffixes: each "."
 // of the list starts a candidate that runs to the next ";" or the list's end.
 bool MatchesExtensionList(const char* file_name, const char* extension_list);
+// The same rule for a wide name: the list's candidates are widened from the
+// system's encoding and compared without regard to case.
+bool MatchesExtensionList(std::u16string_view file_name, const char* extension_list);
 
-// File input by its name against the HTML list; memory input by HTML markers
-// in its first bytes. Whatever is not HTML is Markdown.
+// File input by its name (narrow or wide) against the HTML list; memory input
+// by HTML markers in its first bytes. Whatever is not HTML is Markdown.
 DocumentKind DecideDocumentKind(const PictureSource& source);
 
 }  // namespace vellis

@@ -1,10 +1,12 @@
 #include "settings/plugin_settings.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/profile.h"
 #include "base/plugin_info_table.h"
+#include "base/text_helpers.h"
 
 namespace vellis {
 namespace {
@@ -24,12 +26,6 @@ std::string ReadWholeString(const char* key, const char* default_value, std::vec
         if (count != size - 1) break;
     }
     return std::string(buffer.data());
-}
-
-// A whole number from 1 to `largest`, or the default.
-int32_t ReadLimit(const char* key, int32_t default_value, int32_t largest, const char* file) {
-    const int32_t value = platform::ProfileReadInt(kSettingsSection, key, default_value, file);
-    return value >= 1 && value <= largest ? value : default_value;
 }
 
 }  // namespace
@@ -56,28 +52,64 @@ void BuildSettingsPath(platform::ModuleHandle module) {
 void LoadSettings() {
     PluginSettings& settings = Settings();
     const char* file = settings.settings_path.c_str();
-    settings.initial_width =
-        platform::ProfileReadInt(kSettingsSection, "initial_width", kDefaultInitialWidth, file);
-    settings.initial_height =
-        platform::ProfileReadInt(kSettingsSection, "initial_height", kDefaultInitialHeight, file);
-    settings.max_picture_mb = ReadLimit("max_picture_mb", kDefaultMaxPictureMb, kLargestMaxPictureMb, file);
-    settings.max_seconds = ReadLimit("max_seconds", kDefaultMaxSeconds, kLargestMaxSeconds, file);
+    settings.initial_width = WithinRangeOrDefault(
+        platform::ProfileReadInt(kSettingsSection, "initial_width", kDefaultInitialWidth, file), kInitialWidthRange);
+    settings.initial_height = WithinRangeOrDefault(
+        platform::ProfileReadInt(kSettingsSection, "initial_height", kDefaultInitialHeight, file), kInitialHeightRange);
+    settings.max_picture_mb = WithinRangeOrDefault(
+        platform::ProfileReadInt(kSettingsSection, "max_picture_mb", kMaxPictureMbRange.default_value, file),
+        kMaxPictureMbRange);
+    settings.max_seconds = WithinRangeOrDefault(
+        platform::ProfileReadInt(kSettingsSection, "max_seconds", kMaxSecondsRange.default_value, file),
+        kMaxSecondsRange);
 
     std::vector<char> buffer(kInitialBufferSize, '\0');
     settings.markdown_extensions = ReadWholeString("extension", kDefaultMarkdownExtensions, buffer);
     settings.html_extensions = ReadWholeString("html_extension", kDefaultHtmlExtensions, buffer);
+
+    settings.markdown_syntax_extensions = ReadWholeString("markdown_extensions", "", buffer);
+    settings.stylesheet = std::string(Trimmed(ReadWholeString("stylesheet", "", buffer)));
+    const std::optional<double> scale = ParseDecimal(ReadWholeString("scale", "", buffer));
+    settings.scale = scale ? WithinRangeOrDefault(*scale, kScaleRange) : kScaleRange.default_value;
+    settings.preview = platform::ProfileReadInt(kSettingsSection, "preview", 0, file) == 1;
 }
 
-void SaveSettings() {
-    const PluginSettings& settings = Settings();
-    const char* file = settings.settings_path.c_str();
-    char number[16];
-    std::snprintf(number, sizeof number, "%d", settings.initial_width);
-    platform::ProfileWriteString(kSettingsSection, "initial_width", number, file);
-    std::snprintf(number, sizeof number, "%d", settings.initial_height);
-    platform::ProfileWriteString(kSettingsSection, "initial_height", number, file);
-    platform::ProfileWriteString(kSettingsSection, "extension", settings.markdown_extensions.c_str(), file);
-    platform::ProfileWriteString(kSettingsSection, "html_extension", settings.html_extensions.c_str(), file);
+std::string ResolveBesideModule(const std::string& name) {
+    if (name.empty()) return name;
+    const bool absolute = name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':');
+    if (absolute) return name;
+    const std::string& module_file = Settings().settings_path;
+    const std::size_t folder_end = module_file.find_last_of("/\\");
+    if (folder_end == std::string::npos) return name;
+    return module_file.substr(0, folder_end + 1) + name;
 }
+
+std::vector<SettingText> SettingsAsText(const PluginSettings& settings) {
+    return {
+        {"initial_width", std::to_string(settings.initial_width)},
+        {"initial_height", std::to_string(settings.initial_height)},
+        {"extension", settings.markdown_extensions},
+        {"html_extension", settings.html_extensions},
+        {"markdown_extensions", settings.markdown_syntax_extensions},
+        {"stylesheet", settings.stylesheet},
+        {"scale", DecimalText(settings.scale, 4)},
+        {"preview", settings.preview ? "1" : "0"},
+        {"max_picture_mb", std::to_string(settings.max_picture_mb)},
+        {"max_seconds", std::to_string(settings.max_seconds)},
+    };
+}
+
+Status SaveSettingKeys(const std::vector<std::string>& keys) {
+    const PluginSettings& settings = Settings();
+    for (const SettingText& setting : SettingsAsText(settings)) {
+        if (std::find(keys.begin(), keys.end(), setting.key) == keys.end()) continue;
+        const Status written = platform::ProfileWriteString(kSettingsSection, setting.key, setting.value.c_str(),
+                                                            settings.settings_path.c_str());
+        if (!written.ok()) return written;
+    }
+    return {};
+}
+
+Status SaveSettings() { return SaveSettingKeys({"initial_width", "initial_height", "extension", "html_extension"}); }
 
 }  // namespace vellis

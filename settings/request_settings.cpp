@@ -1,8 +1,8 @@
 #include "settings/request_settings.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "base/text_helpers.h"
 
@@ -15,20 +15,21 @@ Status Refused(std::string_view key, std::string_view value, const std::string& 
     return Status(FailureReason::Internal, "option " + std::string(key) + "=" + std::string(value) + ": " + why);
 }
 
-// A whole number from 1 to `largest`, written in decimal; `what` names it
-// when it is refused ("a size", with "pixels" as its `unit`).
-OptionSetter NumberOption(int32_t RequestSettings::*field, std::string_view key, const char* what, int32_t largest,
-                          const char* unit) {
-    return [=](std::string_view value, RequestSettings& settings) -> Status {
-        const std::string text(value);
-        char* end = nullptr;
-        errno = 0;
-        const long long number = std::strtoll(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0' || errno != 0 || number < 1 || number > largest) {
-            return Refused(key, value,
-                           std::string(what) + " from 1 to " + std::to_string(largest) + " " + unit + " is needed");
-        }
-        settings.*field = static_cast<int32_t>(number);
+// A whole number of pixels within the range, written in decimal.
+std::optional<int32_t> ParseSize(std::string_view value, const SettingRange& range) {
+    return ParseWholeNumberIn(value, range);
+}
+
+Status SizeRefused(std::string_view key, std::string_view value, const SettingRange& range) {
+    return Refused(key, value, "a size from " + std::to_string(range.minimum) + " to " +
+                                   std::to_string(range.maximum) + " pixels is needed");
+}
+
+OptionSetter SizeOption(int32_t RequestSettings::*field, std::string_view key, const SettingRange& range) {
+    return [field, key, range](std::string_view value, RequestSettings& settings) -> Status {
+        const std::optional<int32_t> size = ParseSize(value, range);
+        if (!size) return SizeRefused(key, value, range);
+        settings.*field = *size;
         return {};
     };
 }
@@ -41,6 +42,48 @@ Status KindOption(std::string_view value, RequestSettings& settings) {
     } else {
         return Refused("as", value, "markdown or html is needed");
     }
+    return {};
+}
+
+// An option outside the range is refused (the settings file's is read as the default).
+Status ScaleOption(std::string_view value, RequestSettings& settings) {
+    const std::optional<double> scale = ParseDecimal(value);
+    if (!scale || !kScaleRange.Holds(*scale)) {
+        return Refused("scale", value, "a factor from " + DecimalText(kScaleRange.minimum, 2) + " to " +
+                                           DecimalText(kScaleRange.maximum, 2) + " is needed");
+    }
+    settings.scale = *scale;
+    return {};
+}
+
+// Text options; an empty value clears what the settings file set.
+OptionSetter TextOption(std::string RequestSettings::*field) {
+    return [field](std::string_view value, RequestSettings& settings) -> Status {
+        settings.*field = std::string(value);
+        return {};
+    };
+}
+
+// A budget within its range, in whole MiB or seconds.
+OptionSetter BudgetOption(int32_t RequestSettings::*field, std::string_view key, const SettingRange& range,
+                          const char* unit) {
+    return [field, key, range, unit](std::string_view value, RequestSettings& settings) -> Status {
+        const std::optional<int32_t> budget = ParseWholeNumberIn(value, range);
+        if (!budget) {
+            return Refused(key, value, "a budget from " + std::to_string(range.minimum) + " to " +
+                                           std::to_string(range.maximum) + " " + unit + " is needed");
+        }
+        settings.*field = *budget;
+        return {};
+    };
+}
+
+// A request option only: it has no default.
+constexpr SettingRange kTopHeightRange{1, kLargestPageSize, 0};
+
+Status TopHeightOption(std::string_view value, RequestSettings& settings) {
+    settings.top_height = ParseSize(value, kTopHeightRange);
+    if (!settings.top_height) return SizeRefused("top_height", value, kTopHeightRange);
     return {};
 }
 
@@ -57,16 +100,16 @@ struct OptionKey {
 
 const OptionKey* FindOption(std::string_view name) {
     static const OptionKey kOptions[] = {
-        {"initial_width",
-         NumberOption(&RequestSettings::initial_width, "initial_width", "a size", kLargestOptionSize, "pixels")},
-        {"initial_height",
-         NumberOption(&RequestSettings::initial_height, "initial_height", "a size", kLargestOptionSize, "pixels")},
-        {"max_picture_mb", NumberOption(&RequestSettings::max_picture_mb, "max_picture_mb", "a budget",
-                                        kLargestMaxPictureMb, "MiB")},
-        {"max_seconds",
-         NumberOption(&RequestSettings::max_seconds, "max_seconds", "a budget", kLargestMaxSeconds, "seconds")},
+        {"initial_width", SizeOption(&RequestSettings::initial_width, "initial_width", kInitialWidthRange)},
+        {"initial_height", SizeOption(&RequestSettings::initial_height, "initial_height", kInitialHeightRange)},
+        {"markdown_extensions", TextOption(&RequestSettings::markdown_extensions)},
+        {"stylesheet", TextOption(&RequestSettings::stylesheet_path)},
+        {"scale", ScaleOption},
+        {"max_picture_mb", BudgetOption(&RequestSettings::max_picture_mb, "max_picture_mb", kMaxPictureMbRange, "MiB")},
+        {"max_seconds", BudgetOption(&RequestSettings::max_seconds, "max_seconds", kMaxSecondsRange, "seconds")},
         {"as", KindOption},
         {"base", BaseOption},
+        {"top_height", TopHeightOption},
     };
     for (const OptionKey& option : kOptions) {
         if (name == option.name) return &option;
@@ -78,10 +121,14 @@ const OptionKey* FindOption(std::string_view name) {
 
 RequestSettings RequestSettingsFrom(const PluginSettings& settings) {
     RequestSettings request;
-    request.initial_width = settings.initial_width;
-    request.initial_height = settings.initial_height;
-    request.max_picture_mb = settings.max_picture_mb;
-    request.max_seconds = settings.max_seconds;
+    // The record may hold what a dialog typed: outside the ranges, the defaults.
+    request.initial_width = WithinRangeOrDefault(settings.initial_width, kInitialWidthRange);
+    request.initial_height = WithinRangeOrDefault(settings.initial_height, kInitialHeightRange);
+    request.markdown_extensions = settings.markdown_syntax_extensions;
+    request.stylesheet_path = ResolveBesideModule(settings.stylesheet);
+    request.scale = WithinRangeOrDefault(settings.scale, kScaleRange);
+    request.max_picture_mb = WithinRangeOrDefault(settings.max_picture_mb, kMaxPictureMbRange);
+    request.max_seconds = WithinRangeOrDefault(settings.max_seconds, kMaxSecondsRange);
     return request;
 }
 

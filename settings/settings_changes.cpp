@@ -1,11 +1,14 @@
 #include "settings/settings_changes.h"
 
+#include <string>
+#include <vector>
+
 #include "base/plugin_info_table.h"
 #include "settings/plugin_settings.h"
 
 namespace vellis {
 
-void ApplySettingsChanges(const SettingsChanges& changes) {
+Status ApplySettingsChanges(const SettingsChanges& changes) {
     PluginSettings& settings = Settings();
     if (changes.default_sizes) {
         settings.initial_width = kDefaultInitialWidth;
@@ -19,7 +22,21 @@ void ApplySettingsChanges(const SettingsChanges& changes) {
     if (changes.initial_height) settings.initial_height = *changes.initial_height;
     if (changes.markdown_extensions) settings.markdown_extensions = *changes.markdown_extensions;
     if (changes.html_extensions) settings.html_extensions = *changes.html_extensions;
-    SaveSettings();
+
+    // The dialog's four always; the others when named.
+    std::vector<std::string> saved = {"initial_width", "initial_height", "extension", "html_extension"};
+    const auto store = [&saved](const auto& change, auto& field, const char* key) {
+        if (!change) return;
+        field = *change;
+        saved.push_back(key);
+    };
+    store(changes.markdown_syntax_extensions, settings.markdown_syntax_extensions, "markdown_extensions");
+    store(changes.stylesheet, settings.stylesheet, "stylesheet");
+    store(changes.scale, settings.scale, "scale");
+    store(changes.preview, settings.preview, "preview");
+    store(changes.max_picture_mb, settings.max_picture_mb, "max_picture_mb");
+    store(changes.max_seconds, settings.max_seconds, "max_seconds");
+    return SaveSettingKeys(saved);
 }
 
 }  // namespace vellis

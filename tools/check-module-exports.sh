@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks a Windows plug-in module: the six exports of the host interface by
 # their plain names at ordinals 1 to 6 in alphabetical order, then our own
-# after them, and no imports beyond system DLLs.
+# and the wide-character ones after them, and no imports beyond system DLLs.
 # Usage: check-module-exports.sh OBJDUMP MODULE
 set -euo pipefail
 objdump=$1
@@ -15,12 +15,18 @@ expected="1 ConfigurationDlg
 5 GetPreview
 6 IsSupported
 7 VellisGetLastFailure
-8 VellisSetNextRequestOptions"
-# objdump lists "[index] name" with the ordinal base added to the index.
+8 VellisSetNextRequestOptions
+9 GetPictureInfoW
+10 GetPictureW
+11 GetPluginInfoW
+12 GetPreviewW
+13 IsSupportedW"
+# objdump lists "[index] name" in the order of the names, with the ordinal
+# base added to the index.
 base=$(sed -n 's/^Ordinal Base[[:space:]]*//p' <<<"$dump")
 actual=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$dump" |
          sed -n 's/^[[:space:]]*\[[[:space:]]*\([0-9]*\)\][[:space:]]*\([A-Za-z_]*\)$/\1 \2/p' |
-         while read -r index name; do echo "$((index + base)) $name"; done)
+         while read -r index name; do echo "$((index + base)) $name"; done | sort -n)
 if [ "$actual" != "$expected" ]; then
   echo "exports of $module are:"; echo "$actual"; echo "expected:"; echo "$expected"
   exit 1
@@ -32,4 +38,4 @@ if [ -n "$bad" ]; then
   echo "$module needs DLLs that Windows does not have: $bad"
   exit 1
 fi
-echo "$module: the six exports at ordinals 1 to 6, ours after them, system DLLs only"
+echo "$module: the six exports at ordinals 1 to 6, ours and the wide ones after them, system DLLs only"

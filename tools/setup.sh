@@ -11,6 +11,8 @@ packages=(
   libgtest-dev googletest
   libmarkdown2-dev liblitehtml-dev libgumbo-dev
   libcairo2-dev libpango1.0-dev libgdk-pixbuf-2.0-dev libuchardet-dev libpng-dev librsvg2-dev
+  libjpeg62-turbo-dev libwebp-dev python3-pil groff-base
+  libgdk-pixbuf2.0-bin bubblewrap man-db zip unzip file
 )
 here=$(cd "$(dirname "$0")" && pwd)
 # The fonts, listed in one file that packaging reads too.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every shape of vellis and runs all tests:
-# native (Linux) and Windows 32-bit under Wine.
+# native (Linux) and Windows 32-bit under Wine; then makes the packages in
+# dist/ from those builds and checks them.
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,3 +40,7 @@ cmake -S . -B build/win64-tests -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_
   -DVELLIS_MINGW_THREADS=posix -DVELLIS_TESTED_PLUGIN="$top/build/win64/vellis.sph"
 cmake --build build/win64-tests -j "$jobs"
 ctest --test-dir build/win64-tests --output-on-failure -j "$jobs"
+
+echo "== packages: the Debian package and the Windows archive from those builds, and their checks"
+tools/package.sh
+tests/packages/check-packages.sh

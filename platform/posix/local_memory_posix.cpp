@@ -1,10 +1,11 @@
 // Movable blocks for platforms without them: a handle names a small record
-// that holds the block's size, its lock count and its bytes. The host frees
-// blocks through FreeLocalMemory of the same layer.
+// that holds the block's size, its lock count and its bytes, which are page
+// memory (pictures are large and written once). The host frees blocks
+// through FreeLocalMemory of the same layer.
 #include <cstdlib>
-#include <new>
 
 #include "platform/local_memory.h"
+#include "platform/page_memory.h"
 
 namespace vellis::platform {
 namespace {
@@ -20,11 +21,11 @@ BlockRecord* Record(LocalMemory block) { return static_cast<BlockRecord*>(block)
 }  // namespace
 
 LocalMemory AllocateLocalMemory(std::size_t size) {
-    void* bytes = std::malloc(size == 0 ? 1 : size);
+    void* bytes = AllocatePageMemory(size);
     if (!bytes) return nullptr;
     auto* record = static_cast<BlockRecord*>(std::malloc(sizeof(BlockRecord)));
     if (!record) {
-        std::free(bytes);
+        FreePageMemory(bytes, size);
         return nullptr;
     }
     *record = BlockRecord{size, 0, bytes};
@@ -43,7 +44,7 @@ void UnlockLocalMemory(LocalMemory block) {
 
 void FreeLocalMemory(LocalMemory block) {
     if (!block) return;
-    std::free(Record(block)->bytes);
+    FreePageMemory(Record(block)->bytes, Record(block)->size);
     std::free(block);
 }
 

@@ -1,7 +1,8 @@
 // The profile functions over IniDocument, for platforms without them.
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
 
 #include "platform/posix/ini_document.h"
@@ -66,12 +67,21 @@ uint32_t ProfileReadString(const char* section, const char* key, const char* def
     return count;
 }
 
-void ProfileWriteString(const char* section, const char* key, const char* value, const char* file) {
-    if (file == nullptr) return;
+Status ProfileWriteString(const char* section, const char* key, const char* value, const char* file) {
+    const auto unwritable = [&](int error_number) {
+        return Status(FailureReason::FileUnwritable, FileFailureDetail(file, SystemErrorText(error_number)));
+    };
+    if (file == nullptr || *file == '\0') return unwritable(ENOENT);
     IniDocument document = IniDocument::Parse(ProfileText(file));
     document.Set(section, key, value ? value : "");
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << document.Serialise();
+    const std::string text = document.Serialise();
+    errno = 0;
+    std::FILE* out = std::fopen(file, "wb");
+    if (out == nullptr) return unwritable(errno ? errno : EIO);
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    const int write_error = errno;
+    if (std::fclose(out) != 0 || !written) return unwritable(written ? errno : write_error ? write_error : EIO);
+    return {};
 }
 
 }  // namespace vellis::platform

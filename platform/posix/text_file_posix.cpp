@@ -12,18 +12,6 @@
 namespace vellis::platform {
 namespace {
 
-std::string ApplyTextModeRules(const std::string& raw) {
-    std::string text;
-    text.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        const char c = raw[i];
-        if (c == '\x1A') break;
-        if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-        text.push_back(c);
-    }
-    return text;
-}
-
 class MemoryTextFile final : public TextModeFile {
 public:
     explicit MemoryTextFile(std::string text) : text_(std::move(text)) {
@@ -42,12 +30,12 @@ private:
 
 }  // namespace
 
-Result<std::unique_ptr<TextModeFile>> OpenTextModeFile(const char* path, intptr_t offset) {
+Result<std::unique_ptr<TextModeFile>> OpenTextModeFile(const FilePath& path, intptr_t offset) {
     Result<std::string> raw = ReadWholeFile(path, std::numeric_limits<std::size_t>::max());
     if (!raw.ok()) return raw.failure();
     if (offset > 0) raw->erase(0, std::min(raw->size(), static_cast<std::size_t>(offset)));
     auto file = std::make_unique<MemoryTextFile>(ApplyTextModeRules(*raw));
-    if (!file->ok()) return Failure{FailureReason::OutOfMemory, "for the text of " + std::string(path)};
+    if (!file->ok()) return Failure{FailureReason::OutOfMemory, "for the text of " + NarrowName(path)};
     return Result<std::unique_ptr<TextModeFile>>(std::move(file));
 }
 

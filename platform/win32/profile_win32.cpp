@@ -1,6 +1,8 @@
 #include <windows.h>
 
 #include "platform/profile.h"
+#include "platform/system_error.h"
+#include "platform/whole_file.h"
 
 namespace vellis::platform {
 
@@ -13,8 +15,9 @@ uint32_t ProfileReadString(const char* section, const char* key, const char* def
     return GetPrivateProfileStringA(section, key, default_value, buffer, size, file);
 }
 
-void ProfileWriteString(const char* section, const char* key, const char* value, const char* file) {
-    WritePrivateProfileStringA(section, key, value, file);
+Status ProfileWriteString(const char* section, const char* key, const char* value, const char* file) {
+    if (WritePrivateProfileStringA(section, key, value, file)) return {};
+    return Status(FailureReason::FileUnwritable, FileFailureDetail(file, LastSystemErrorText()));
 }
 
 }  // namespace vellis::platform

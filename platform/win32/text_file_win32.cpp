@@ -20,11 +20,11 @@ private:
 
 }  // namespace
 
-Result<std::unique_ptr<TextModeFile>> OpenTextModeFile(const char* path, intptr_t offset) {
+Result<std::unique_ptr<TextModeFile>> OpenTextModeFile(const FilePath& path, intptr_t offset) {
     errno = 0;
-    std::FILE* file = std::fopen(path, "r");
+    std::FILE* file = OpenFile(path, "r");
     if (!file) {
-        return Failure{FailureReason::FileUnreadable, UnreadableFileDetail(path, SystemErrorText(errno ? errno : EIO))};
+        return Failure{FailureReason::FileUnreadable, FileFailureDetail(path, SystemErrorText(errno ? errno : EIO))};
     }
     std::fseek(file, static_cast<long>(offset), SEEK_SET);
     return Result<std::unique_ptr<TextModeFile>>(std::make_unique<RuntimeTextFile>(file));

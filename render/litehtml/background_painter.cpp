@@ -96,8 +96,9 @@ void PaintListMarker(cairo_t* cr, const litehtml::list_marker& marker, const Loa
     const double cy = box.y + box.height / 2;
     switch (marker.marker_type) {
         case litehtml::list_style_type_circle:
+            // A ring around the box's edge, as browsers draw it.
             cairo_set_line_width(cr, std::max(1.0, radius / 3));
-            cairo_arc(cr, cx, cy, radius - std::max(1.0, radius / 3) / 2, 0, 2 * M_PI);
+            cairo_arc(cr, cx, cy, radius + 0.5, 0, 2 * M_PI);
             cairo_stroke(cr);
             break;
         case litehtml::list_style_type_disc:

@@ -11,10 +11,12 @@ namespace {
 
 // Faces that stand for each generic family, best first; the CJK faces give
 // Japanese text the matching style, with full-width kana and punctuation
-// as browsers show them by default.
+// as browsers show them by default. Browsers take serif and sans-serif
+// text in the faces that match Times New Roman and Arial, and monospace
+// text in the face fontconfig gives for "monospace".
 constexpr std::array<const char*, 4> kSerifFaces{"Liberation Serif", "DejaVu Serif", "IPAMincho", "IPAPMincho"};
 constexpr std::array<const char*, 4> kSansSerifFaces{"Liberation Sans", "DejaVu Sans", "IPAGothic", "IPAPGothic"};
-constexpr std::array<const char*, 4> kMonospaceFaces{"Liberation Mono", "DejaVu Sans Mono", "IPAGothic", nullptr};
+constexpr std::array<const char*, 4> kMonospaceFaces{"monospace", "IPAGothic", nullptr, nullptr};
 
 struct Generic {
     const char* name;
@@ -34,7 +36,10 @@ constexpr Generic kGenerics[] = {
     {"ui-monospace", &kMonospaceFaces, "monospace"},
 };
 
-// Faces that pages name after other systems, and their installed stand-ins.
+// Faces that pages name after other systems, and their installed stand-ins:
+// only faces made with the same metrics, the only substitutes browsers
+// take; for any other face that is not installed they go on to the next
+// name of the list.
 struct Substitute {
     const char* name;  // lower case
     const char* face;
@@ -43,36 +48,10 @@ struct Substitute {
 constexpr Substitute kSubstitutes[] = {
     {"arial", "Liberation Sans"},
     {"helvetica", "Liberation Sans"},
-    {"helvetica neue", "Liberation Sans"},
-    {"verdana", "DejaVu Sans"},
-    {"tahoma", "DejaVu Sans"},
-    {"segoe ui", "Liberation Sans"},
     {"times", "Liberation Serif"},
     {"times new roman", "Liberation Serif"},
-    {"georgia", "Liberation Serif"},
     {"courier", "Liberation Mono"},
     {"courier new", "Liberation Mono"},
-    {"consolas", "Liberation Mono"},
-    {"menlo", "DejaVu Sans Mono"},
-    {"monaco", "DejaVu Sans Mono"},
-    {"lucida console", "DejaVu Sans Mono"},
-    {"ms gothic", "IPAGothic"},
-    {"\xEF\xBC\xAD\xEF\xBC\xB3 \xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", "IPAGothic"},  // ＭＳ ゴシック
-    {"ms pgothic", "IPAPGothic"},
-    {"\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", "IPAPGothic"},  // ＭＳ Ｐゴシック
-    {"meiryo", "IPAPGothic"},
-    {"\xE3\x83\xA1\xE3\x82\xA4\xE3\x83\xAA\xE3\x82\xAA", "IPAPGothic"},  // メイリオ
-    {"yu gothic", "IPAPGothic"},
-    {"hiragino kaku gothic pro", "IPAPGothic"},
-    {"hiragino kaku gothic pron", "IPAPGothic"},
-    {"osaka", "IPAPGothic"},
-    {"ms mincho", "IPAMincho"},
-    {"\xEF\xBC\xAD\xEF\xBC\xB3 \xE6\x98\x8E\xE6\x9C\x9D", "IPAMincho"},  // ＭＳ 明朝
-    {"ms pmincho", "IPAPMincho"},
-    {"\xEF\xBC\xAD\xEF\xBC\xB3 \xEF\xBC\xB0\xE6\x98\x8E\xE6\x9C\x9D", "IPAPMincho"},  // ＭＳ Ｐ明朝
-    {"yu mincho", "IPAPMincho"},
-    {"hiragino mincho pro", "IPAPMincho"},
-    {"hiragino mincho pron", "IPAPMincho"},
 };
 
 const Generic* FindGeneric(const std::string& lowered) {
@@ -139,10 +118,13 @@ std::vector<std::string> SplitFamilyList(std::string_view css_families) {
     return names;
 }
 
-FontFamilyResolver::FontFamilyResolver(const std::vector<std::string>& installed) : installed_(installed) {}
+FontFamilyResolver::FontFamilyResolver(const std::vector<std::string>& installed, std::string monospace)
+    : installed_(installed), monospace_(std::move(monospace)) {}
 
 std::string FontFamilyResolver::Installed(std::string_view name) const {
     const std::string lowered = AsciiLowered(name);
+    // Named as such, fontconfig would rank it below the faces listed after.
+    if (lowered == "monospace") return monospace_.empty() ? "monospace" : monospace_;
     for (const std::string& family : installed_) {
         if (AsciiLowered(family) == lowered) return family;
     }

@@ -15,8 +15,10 @@ std::vector<std::string> SplitFamilyList(std::string_view css_families);
 
 class FontFamilyResolver {
 public:
-    // `installed`: the family names that the font map offers.
-    explicit FontFamilyResolver(const std::vector<std::string>& installed);
+    // `installed`: the family names that the font map offers;
+    // `monospace`: the family fontconfig gives for "monospace", which
+    // browsers draw monospace text in (empty: pass the name on).
+    explicit FontFamilyResolver(const std::vector<std::string>& installed, std::string monospace = {});
 
     // A comma-separated list of installed families for
     // pango_font_description_set_family(); never empty. Names that are not
@@ -31,6 +33,7 @@ private:
     void AppendInstalled(const char* const* faces, std::size_t count, std::vector<std::string>& out) const;
 
     std::vector<std::string> installed_;
+    std::string monospace_;
 };
 
 }  // namespace vellis::native

@@ -1,21 +1,22 @@
 #include "render/litehtml/litehtml_document.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
+#include "base/text_helpers.h"
 #include "platform/whole_file.h"
 #include "render/litehtml/bidi_lines.h"
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/document_text.h"
 #include "render/litehtml/flex_fallback.h"
-#include "render/litehtml/master_stylesheet.h"
 #include "render/litehtml/float_limit.h"
+#include "render/litehtml/engine_startup.h"
 #include "render/litehtml/nesting_depth.h"
 #include "render/litehtml/structure_limits.h"
 #include "render/litehtml/inline_svg.h"
 #include "render/litehtml/picture_sizing.h"
-#include "render/litehtml/pixel_canvas.h"
-#include "render/litehtml/preformatted_tabs.h"
+#include "render/litehtml/preformatted_text.h"
 #include "render/litehtml/property_path.h"
 #include "render/litehtml/text_alignment.h"
 #include "render/litehtml/viewport_lengths.h"
@@ -23,6 +24,15 @@
 
 namespace vellis::native {
 namespace {
+
+// The file's absolute path for resolving references, or empty.
+std::string AbsolutePath(const platform::FilePath& path) {
+    const std::string name = platform::NarrowName(path);
+    if (name.empty()) return {};
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(name, error);
+    return error ? std::string() : absolute.lexically_normal().string();
+}
 
 constexpr std::size_t kMaxDocumentBytes = std::size_t{256} << 20;
 
@@ -95,9 +105,7 @@ int32_t PixelsFromHimetric(int32_t himetric) {
     return static_cast<int32_t>(std::clamp<int64_t>(rounded, INT32_MIN, INT32_MAX));
 }
 
-LitehtmlDocument::LitehtmlDocument() : container_(text_, images_) {
-    context_.load_master_stylesheet(MasterStyleSheet());
-}
+LitehtmlDocument::LitehtmlDocument() : container_(text_, images_) {}
 
 LitehtmlDocument::~LitehtmlDocument() = default;
 
@@ -106,11 +114,9 @@ void LitehtmlDocument::SetDeadline(const Deadline& deadline) {
     container_.SetDeadline(deadline);
 }
 
-void LitehtmlDocument::SetStreamBase(const char* path) {
+void LitehtmlDocument::SetStreamBase(const platform::FilePath& path) {
     try {
-        std::error_code error;
-        const std::filesystem::path absolute = std::filesystem::absolute(path ? path : "", error);
-        stream_base_ = error || !path || !*path ? std::string() : absolute.lexically_normal().string();
+        stream_base_ = AbsolutePath(path);
     } catch (...) {
         stream_base_.clear();
     }
@@ -121,8 +127,6 @@ Status LitehtmlDocument::LoadFromStream(const void* bytes, uint32_t length) {
         if (bytes == nullptr && length != 0) return Status(FailureReason::Internal, "no bytes to load");
         const std::string_view view(static_cast<const char*>(bytes), bytes != nullptr ? length : 0);
         return Load(view, stream_base_);
-    } catch (const DeadlinePassed&) {
-        return Status(FailureReason::TimedOut, "parsing the page");
     } catch (const std::bad_alloc&) {
         return Status(FailureReason::OutOfMemory, "loading the document");
     } catch (...) {
@@ -130,15 +134,11 @@ Status LitehtmlDocument::LoadFromStream(const void* bytes, uint32_t length) {
     }
 }
 
-Status LitehtmlDocument::LoadFromFile(const char* path) {
+Status LitehtmlDocument::LoadFromFile(const platform::FilePath& path) {
     try {
         Result<std::string> bytes = platform::ReadWholeFile(path, kMaxDocumentBytes);
         if (!bytes.ok()) return bytes.status();
-        std::error_code error;
-        const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-        return Load(*bytes, error ? std::string() : absolute.lexically_normal().string());
-    } catch (const DeadlinePassed&) {
-        return Status(FailureReason::TimedOut, "parsing the page");
+        return Load(*bytes, AbsolutePath(path));
     } catch (const std::bad_alloc&) {
         return Status(FailureReason::OutOfMemory, "loading the document");
     } catch (...) {
@@ -153,9 +153,14 @@ void LitehtmlDocument::SetExtent(PixelSize extent) {
 
 Status LitehtmlDocument::Load(std::string_view bytes, std::string base) {
     loaded_ = false;
+    culling_.reset();
     document_.reset();
+    layout_width_.reset();
     viewport_.reset();
-    body_style_ = BodyStyle();  // what was set belonged to the earlier page
+    // What was set belonged to the earlier page.
+    body_style_ = BodyStyle();
+    zoom_ = 1;
+    user_css_.clear();
     const StructureLimits limits;
     LimitedPage limited = KeepWithinStructureLimits(DocumentTextAsUtf8(bytes), limits);
     if (limited.elements > limits.elements) {
@@ -163,7 +168,7 @@ Status LitehtmlDocument::Load(std::string_view bytes, std::string base) {
                                                        " elements and words, more than " +
                                                        std::to_string(limits.elements));
     }
-    source_ = ExpandTabsInPreformattedText(std::move(limited.text));
+    source_ = PreparePreformattedText(std::move(limited.text));
     if (deadline_.Passed()) return Status(FailureReason::TimedOut, "reading the page");
     // The structure limits follow the tree builder closely, not exactly; a
     // page that still comes out too deep is refused.
@@ -173,14 +178,20 @@ Status LitehtmlDocument::Load(std::string_view bytes, std::string base) {
         return Status(FailureReason::MalformedDocument,
                       "elements nested deeper than " + std::to_string(kMaxElementNesting) + " levels");
     }
+    mode_ = DocumentModeOf(source_);
     may_hold_right_to_left_ = MayHoldRightToLeftText(source_);
     may_have_effects_ = MayHaveEffects(source_);
     may_use_viewport_units_ = MayUseViewportUnits(source_);
     may_use_flex_or_grid_ = MayUseFlexOrGrid(source_);
     base_ = std::move(base);
-    loaded_ = Parse();
-    if (!loaded_) return Status(FailureReason::MalformedDocument, "the HTML parser made no document");
+    loaded_ = true;
     return {};
+}
+
+bool LitehtmlDocument::EnsureParsed() {
+    if (!loaded_) return false;
+    if (document_ && !styles_changed_ && SameSize(parsed_viewport_, viewport_)) return true;
+    return Parse();
 }
 
 bool LitehtmlDocument::Parse() {
@@ -188,15 +199,28 @@ bool LitehtmlDocument::Parse() {
     // changes it again while litehtml reads the page.
     container_.SetBase(base_);
     container_.SetBodyDeclarations(body_style_.Declarations());
+    container_.SetDocumentMode(mode_);
     // litehtml reads the media features once, while it parses.
     container_.SetViewport(viewport_ ? *viewport_ : PixelSize{0, 0});
     parsed_viewport_ = viewport_;
     container_.BeginParsing(InlineSvgMarkup(source_));
     // The old document goes first: it deletes its fonts through the container.
+    culling_.reset();
     document_.reset();
     layout_width_.reset();
     styles_changed_ = false;
-    document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context_);
+    litehtml::context& context = SharedStyleContext(mode_);
+    if (user_css_.empty()) {
+        document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context);
+    } else {
+        // @import and @media rules of these sheets are not followed: litehtml
+        // resolves them through a document, which does not exist yet.
+        litehtml::css user_styles;
+        user_styles.parse_stylesheet(user_css_.c_str(), nullptr, nullptr, nullptr);
+        user_styles.sort_selectors();
+        document_ = litehtml::document::createFromString(source_.c_str(), &container_, &context, &user_styles);
+    }
+    container_.EndParsing();
     if (document_ == nullptr || document_->root() == nullptr) return false;
     KeepFloatsWithinLimit(document_->root());
     if (may_use_flex_or_grid_ || container_.StylesMentionFlexOrGrid()) StackFlexAndGridItems(document_->root());
@@ -237,7 +261,27 @@ void LitehtmlDocument::PutProperty(const std::wstring& path, const std::wstring&
             !SameMemberName((*names)[1], "style")) {
             return;
         }
+        if (SameMemberName((*names)[2], "zoom")) {
+            const std::optional<double> zoom = ParseDecimal(Utf8FromWide(value));
+            if (zoom && *zoom > 0) zoom_ = *zoom;
+            return;
+        }
         if (body_style_.Set((*names)[2], Utf8FromWide(value))) styles_changed_ = true;
+    } catch (...) {
+    }
+}
+
+void LitehtmlDocument::AddUserStyleSheet(const std::string& css) {
+    try {
+        if (!loaded_ || css.empty()) return;
+        user_css_ += css;
+        user_css_ += '\n';
+        // What the page's text is searched for, the user's rules may bring.
+        may_hold_right_to_left_ = may_hold_right_to_left_ || MayHoldRightToLeftText(css);
+        may_have_effects_ = may_have_effects_ || MayHaveEffects(css);
+        may_use_viewport_units_ = may_use_viewport_units_ || MayUseViewportUnits(css);
+        may_use_flex_or_grid_ = may_use_flex_or_grid_ || MayUseFlexOrGrid(css);
+        styles_changed_ = true;
     } catch (...) {
     }
 }
@@ -252,20 +296,20 @@ std::unique_ptr<PageView> LitehtmlDocument::GetView() {
 
 std::unique_ptr<BodyElement> LitehtmlDocument::GetBody() {
     try {
-        if (!loaded_ || !document_ || !HasBody(document_->root())) return nullptr;
+        if (!EnsureParsed() || !HasBody(document_->root())) return nullptr;
         return std::make_unique<LitehtmlBody>(*this);
     } catch (...) {
         return nullptr;
     }
 }
 
-bool LitehtmlDocument::LayOut(int width) {
-    if (!loaded_) return false;
-    if ((styles_changed_ || !SameSize(parsed_viewport_, viewport_)) && !Parse()) return false;
-    if (!document_) return false;
+bool LitehtmlDocument::LayOutAt(int width) {
+    if (!EnsureParsed()) return false;
     width = std::max(width, 0);
     if (layout_width_ == width) return true;
+    culling_.reset();
     container_.SetLayoutWidth(width);
+    container_.BeginLayout();
     document_->render(width);
     if (may_hold_right_to_left_ || container_.StylesMentionRightToLeft()) ReorderBidiLines(document_->root());
     if (may_have_effects_ || container_.StylesMentionEffects()) container_.CutOverflowingLines(document_->root());
@@ -273,41 +317,75 @@ bool LitehtmlDocument::LayOut(int width) {
     return true;
 }
 
+int LitehtmlDocument::LayoutWidthFor(int width) const {
+    return zoom_ == 1 ? width : static_cast<int>(std::lround(width / zoom_));
+}
+
 std::optional<PixelSize> LitehtmlDocument::ContentSize() {
     if (!extent_ && !layout_width_) return std::nullopt;
-    if (!LayOut(extent_ ? extent_->width : *layout_width_)) return std::nullopt;
-    return PixelSize{std::max(*layout_width_, document_->width()), std::max(0, document_->height())};
+    if (!LayOutAt(extent_ ? LayoutWidthFor(extent_->width) : *layout_width_)) return std::nullopt;
+    const PixelSize content{std::max(*layout_width_, document_->width()), std::max(0, document_->height())};
+    if (zoom_ == 1) return content;
+    return PixelSize{static_cast<int32_t>(std::ceil(content.width * zoom_)),
+                     static_cast<int32_t>(std::ceil(content.height * zoom_))};
 }
 
 litehtml::element::ptr LitehtmlDocument::LaidOutRoot() {
-    if (!extent_ || !LayOut(extent_->width)) return nullptr;
+    if (!extent_ || !LayOutAt(LayoutWidthFor(extent_->width))) return nullptr;
     return document_->root();
+}
+
+const BandCulling& LitehtmlDocument::Culling() {
+    if (!culling_) culling_.emplace(document_->root());
+    return *culling_;
+}
+
+void LitehtmlDocument::LayOut(Canvas&, PixelSize size) {
+    try {
+        if (size.width > 0 && size.height > 0) LayOutAt(LayoutWidthFor(extent_ ? extent_->width : size.width));
+    } catch (...) {
+    }
 }
 
 void LitehtmlDocument::Draw(Canvas& canvas, PixelSize size) {
     try {
         auto* pixels = dynamic_cast<PixelCanvas*>(&canvas);
         if (pixels == nullptr || size.width <= 0 || size.height <= 0) return;
-        if (!LayOut(extent_ ? extent_->width : size.width)) return;
-        const litehtml::position page(0, 0, size.width, size.height);
-        pixels->PaintInBands([&](cairo_t* cr, const PixelRect& band) {
-            // The bands left once the time is up stay unpainted: the request fails.
-            if (deadline_.Passed()) return;
-            {
-                CairoSavedState saved(cr);
-                cairo_rectangle(cr, 0, 0, size.width, size.height);
-                cairo_clip(cr);
-                cairo_set_source_rgb(cr, 1, 1, 1);
-                cairo_paint(cr);
-            }
+        if (!LayOutAt(LayoutWidthFor(extent_ ? extent_->width : size.width))) return;
+        pixels->AddDrawing([this, size](cairo_t* cr, const PixelRect& band) { PaintBand(cr, band, size); });
+    } catch (...) {
+    }
+}
+
+void LitehtmlDocument::PaintBand(cairo_t* cr, const PixelRect& band, PixelSize size) {
+    try {
+        // The bands left once the time is up stay unpainted: the request fails.
+        if (!document_ || deadline_.Passed()) return;
+        // The page and the bands in layout pixels: the drawing's size less
+        // by the zoom, rounded outwards.
+        const auto layout = [&](int32_t pixels) { return static_cast<int>(std::ceil(pixels / zoom_)); };
+        const auto layout_start = [&](int32_t pixels) { return static_cast<int>(std::floor(pixels / zoom_)); };
+        const litehtml::position page(0, 0, layout(size.width), layout(size.height));
+        {
             CairoSavedState saved(cr);
             cairo_rectangle(cr, 0, 0, size.width, size.height);
             cairo_clip(cr);
-            container_.BeginDrawing(page);
-            const litehtml::position clip(band.x, band.y, band.width, band.height);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+        }
+        CairoSavedState saved(cr);
+        cairo_rectangle(cr, 0, 0, size.width, size.height);
+        cairo_clip(cr);
+        if (zoom_ != 1) cairo_scale(cr, zoom_, zoom_);
+        container_.BeginDrawing(page);
+        const int left = layout_start(band.x), top = layout_start(band.y);
+        const litehtml::position clip(left, top, layout(band.x + band.width) - left,
+                                      layout(band.y + band.height) - top);
+        {
+            const BandCulling::Hidden hidden = Culling().HideOutside(clip.top(), clip.bottom());
             document_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
-            container_.EndDrawing(cr);
-        });
+        }
+        container_.EndDrawing(cr);
     } catch (...) {
     }
 }

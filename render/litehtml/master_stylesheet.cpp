@@ -5,10 +5,8 @@ namespace {
 
 // litehtml lays every element out inline unless a sheet says otherwise.
 // Written for litehtml 0.6: no :link, no smaller/larger, no table header
-// groups; super/sub script
-// offsets use relative positioning because vertical-align: super/sub is
-// parsed but not applied; border colours are given because litehtml has
-// no currentColor default.
+// groups; border colours are given because litehtml has no currentColor
+// default.
 constexpr const char kMasterStyleSheet[] = R"css(
 html, body, address, article, aside, blockquote, center, details, dialog, dir,
 div, dl, dd, dt, fieldset, figcaption, figure, footer, form, h1, h2, h3, h4, h5,
@@ -32,7 +30,15 @@ body {
     margin: 8px;
 }
 
-p, blockquote, dl, figure, listing, plaintext, pre, xmp {
+p, listing, plaintext, pre, xmp {
+    margin-top: +1em;
+    margin-bottom: +1em;
+}
+blockquote, dl {
+    margin-top: +1em;
+    margin-bottom: 1em;
+}
+figure {
     margin-top: 1em;
     margin-bottom: 1em;
 }
@@ -50,19 +56,20 @@ b, strong {
     font-weight: bold;
 }
 
-h1 { font-size: 2em;    margin-top: 0.67em; margin-bottom: 0.67em; font-weight: bold; }
-h2 { font-size: 1.5em;  margin-top: 0.83em; margin-bottom: 0.83em; font-weight: bold; }
-h3 { font-size: 1.17em; margin-top: 1em;    margin-bottom: 1em;    font-weight: bold; }
-h4 { font-size: 1em;    margin-top: 1.33em; margin-bottom: 1.33em; font-weight: bold; }
-h5 { font-size: 0.83em; margin-top: 1.67em; margin-bottom: 1.67em; font-weight: bold; }
-h6 { font-size: 0.67em; margin-top: 2.33em; margin-bottom: 2.33em; font-weight: bold; }
+h1 { font-size: 2em;    margin-top: +0.67em; margin-bottom: 0.67em; font-weight: bold; }
+h2 { font-size: 1.5em;  margin-top: +0.83em; margin-bottom: 0.83em; font-weight: bold; }
+h3 { font-size: 1.17em; margin-top: +1em;    margin-bottom: 1em;    font-weight: bold; }
+h4 { font-size: 1em;    margin-top: +1.33em; margin-bottom: 1.33em; font-weight: bold; }
+h5 { font-size: 0.83em; margin-top: +1.67em; margin-bottom: 1.67em; font-weight: bold; }
+h6 { font-size: 0.67em; margin-top: +2.33em; margin-bottom: 2.33em; font-weight: bold; }
 
 code, kbd, samp, tt, pre, listing, plaintext, xmp {
     font-family: monospace;
 }
 
 /* Browsers draw the generic monospace family at 13px where other text is
-   16px; nested monospace elements keep their parent's size. */
+   16px; nested monospace elements keep their parent's size. The size is
+   written as MonospaceElement looks for it. */
 code, kbd, samp, tt, pre, listing, plaintext, xmp {
     font-size: 0.8125em;
 }
@@ -78,13 +85,14 @@ pre, listing, plaintext, xmp {
 small { font-size: 0.83em; }
 big { font-size: 1.2em; }
 
+/* Inline blocks that move their own baseline (ScriptElement). */
 sub, sup {
     font-size: 0.83em;
     line-height: normal;
-    position: relative;
+    display: inline-block;
 }
-sub { vertical-align: sub; top: 0.3em; }
-sup { vertical-align: super; top: -0.45em; }
+sub { vertical-align: sub; }
+sup { vertical-align: super; }
 
 u, ins { text-decoration: underline; }
 s, strike, del { text-decoration: line-through; }
@@ -116,7 +124,7 @@ dd { margin-left: 40px; }
 dl dl { margin-top: 0; margin-bottom: 0; }
 
 ul, ol, menu, dir {
-    margin-top: 1em;
+    margin-top: +1em;
     margin-bottom: 1em;
     padding-left: 40px;
 }
@@ -133,14 +141,15 @@ ul ul, ol ul, menu ul, ul menu { list-style-type: circle; }
 ul ul ul, ul ol ul, ol ul ul, ol ol ul { list-style-type: square; }
 
 
+/* Browsers draw the rule's inset grey border in these two shades. */
 hr {
     margin-top: 0.5em;
     margin-bottom: 0.5em;
     margin-left: auto;
     margin-right: auto;
-    border-style: inset;
+    border-style: solid;
     border-width: 1px;
-    border-color: #808080;
+    border-color: #9A9A9A #EEEEEE #EEEEEE #9A9A9A;
 }
 
 img, svg {
@@ -202,10 +211,34 @@ br { display: block; }
 
 q:before { content: "\201C"; }
 q:after { content: "\201D"; }
+
+/* The disclosure triangle of a summary, closed or open. */
+details > summary:before { content: "\25B8  "; }
+details[open] > summary:before { content: "\25BE  "; }
+)css";
+
+// What browsers add for pages in quirks mode: tables start from the
+// default font and alignment, and a form keeps a paragraph's space below.
+constexpr const char kQuirksStyleSheet[] = R"css(
+table {
+    font-size: 16px;
+    font-weight: normal;
+    font-style: normal;
+    line-height: normal;
+    white-space: normal;
+    text-align: left;
+}
+form {
+    margin-bottom: 1em;
+}
 )css";
 
 }  // namespace
 
-const char* MasterStyleSheet() { return kMasterStyleSheet; }
+std::string MasterStyleSheet(DocumentMode mode) {
+    std::string sheet = kMasterStyleSheet;
+    if (mode == DocumentMode::Quirks) sheet += kQuirksStyleSheet;
+    return sheet;
+}
 
 }  // namespace vellis::native

@@ -10,8 +10,8 @@
 
 namespace vellis::native {
 
-// Twice the depth that the structure limits keep, and half what litehtml
-// takes on a thread of 1 MB.
+// Five times the depth that the structure limits keep, and half what
+// litehtml takes on a thread of 1 MB.
 inline constexpr std::size_t kMaxElementNesting = 1000;
 
 // The depth of the deepest element of the UTF-8 page (1 for <html> alone).

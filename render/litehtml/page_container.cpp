@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/whole_file.h"
 
@@ -16,10 +17,8 @@
 #include "render/litehtml/flex_fallback.h"
 #include "render/litehtml/gobject_owners.h"
 #include "render/litehtml/inline_svg.h"
-#include "render/litehtml/line_break.h"
-#include "render/litehtml/presentational_elements.h"
+#include "render/litehtml/marker_geometry.h"
 #include "render/litehtml/resource_location.h"
-#include "render/litehtml/viewport_elements.h"
 #include "render/litehtml/viewport_lengths.h"
 
 namespace vellis::native {
@@ -42,7 +41,10 @@ void ReplaceWithCase(litehtml::tstring& text, CaseFunction change) {
 
 }  // namespace
 
-PageContainer::PageContainer(TextRenderer& text, ImageStore& images) : text_(text), images_(images) {}
+PageContainer::PageContainer(TextRenderer& text, ImageStore& images) : text_(text), images_(images) {
+    SetDocumentMode(DocumentMode::Standards);
+    elements_.image_loads = [this](const std::string& src) { return FindImage(src.c_str(), nullptr) != nullptr; };
+}
 
 void PageContainer::BeginDrawing(const litehtml::position& page) {
     page_ = page;
@@ -77,7 +79,12 @@ void PageContainer::delete_font(litehtml::uint_ptr font) { text_.DeleteFont(font
 
 int PageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) {
     deadline_.Check();
-    return text != nullptr ? text_.TextWidth(text, font) : 0;
+    if (text == nullptr) return 0;
+    if (!measuring_words_) return text_.TextWidth(text, font);
+    const double exact = text_.ExactTextWidth(text, font);
+    const int width = static_cast<int>(std::floor(exact + width_carry_ + 0.5));
+    width_carry_ += exact - width;
+    return width;
 }
 
 void PageContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr font,
@@ -127,6 +134,8 @@ void PageContainer::BeginParsing(std::vector<std::string> inline_svg) {
     styles_mention_flex_or_grid_ = false;
     inline_svg_ = std::move(inline_svg);
     next_inline_svg_ = 0;
+    measuring_words_ = true;
+    width_carry_ = 0;
 }
 
 const LoadedImage* PageContainer::FindImage(const char* src, const char* baseurl) {
@@ -140,7 +149,14 @@ void PageContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::lis
     cairo_t* cr = ContextOf(hdc);
     CairoSavedState saved(cr);
     clips_.Apply(cr);
-    PaintListMarker(cr, marker, marker.image.empty() ? nullptr : FindImage(marker.image.c_str(), marker.baseurl));
+    const FontMetrics* font = text_.MetricsOf(marker.font);
+    if (font == nullptr || !marker.image.empty()) {
+        PaintListMarker(cr, marker, marker.image.empty() ? nullptr : FindImage(marker.image.c_str(), marker.baseurl));
+        return;
+    }
+    litehtml::list_marker placed = marker;
+    placed.pos = BrowserMarkerBox(marker, *font);
+    PaintListMarker(cr, placed, nullptr);
 }
 
 PaintEffects::ImageLookup PageContainer::ImageLookup() {
@@ -258,20 +274,9 @@ std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml:
                                                                  const litehtml::string_map& attributes,
                                                                  const std::shared_ptr<litehtml::document>& doc) {
     deadline_.Check();
-    if (tag_name == nullptr) return nullptr;
-    const std::string_view tag(tag_name);
-    if (tag == "body") return std::make_shared<ViewportBody>(doc, body_declarations_);
-    if (tag == "html") return std::make_shared<ViewportRoot>(doc);
-    if (tag == "td" || tag == "th") return std::make_shared<TableCell>(doc);
-    if (tag == "br") return std::make_shared<LineBreak>(doc);
-    if (tag == "svg") return CreateInlineSvg(doc);
-    if (tag == "ol" || tag == "ul") {
-        const auto type = attributes.find("type");
-        if (type != attributes.end() && ListStyleForType(tag_name, type->second.c_str()) != nullptr) {
-            return std::make_shared<TypedList>(doc);
-        }
-    }
-    return nullptr;
+    // Inline SVG takes its markup from the parse's list, in order.
+    if (tag_name != nullptr && std::strcmp(tag_name, "svg") == 0) return CreateInlineSvg(doc);
+    return CreateCustomElement(tag_name, attributes, doc, elements_);
 }
 
 std::shared_ptr<litehtml::element> PageContainer::CreateInlineSvg(const std::shared_ptr<litehtml::document>& doc) {

@@ -11,6 +11,8 @@
 
 #include "render/html_engine.h"
 #include "render/litehtml/clip_stack.h"
+#include "render/litehtml/custom_elements.h"
+#include "render/litehtml/document_mode.h"
 #include "render/litehtml/image_store.h"
 #include "render/litehtml/deadline_watch.h"
 #include "render/litehtml/paint_effects.h"
@@ -35,10 +37,16 @@ public:
     // The width to lay out at: the client area's width.
     void SetLayoutWidth(int width) { layout_width_ = width; }
     // Declarations for the body's inline style, used by the next parse.
-    void SetBodyDeclarations(std::string declarations) { body_declarations_ = std::move(declarations); }
+    void SetBodyDeclarations(std::string declarations) { elements_.body_declarations = std::move(declarations); }
+    // The compatibility mode of the next parse.
+    void SetDocumentMode(DocumentMode mode) { elements_.flow = std::make_shared<FlowContext>(mode); }
     // Before each parse: the markup of the page's <svg> elements, in order
-    // (see InlineSvgMarkup).
+    // (see InlineSvgMarkup). litehtml measures every word in order while it
+    // parses, until EndParsing().
     void BeginParsing(std::vector<std::string> inline_svg);
+    void EndParsing() { measuring_words_ = false; }
+    // Before each layout of the parsed page.
+    void BeginLayout() { elements_.flow->BeginLayout(); }
     // The picture a src attribute names, as the page's images resolve it.
     const LoadedImage* FindPicture(const char* src) { return FindImage(src, nullptr); }
     // Before each drawing: the page's area, which the root background fills.
@@ -103,7 +111,13 @@ private:
     DeadlineWatch deadline_;
     ClipStack clips_;
     std::string base_;
-    std::string body_declarations_;
+    ElementSettings elements_;
+    // Words are measured in whole pixels. While a page is parsed, which
+    // measures its words in order, each width is rounded with the fraction
+    // carried on from the words before, so that a line's words end where
+    // the unrounded widths would put them, as in browsers.
+    bool measuring_words_ = false;
+    double width_carry_ = 0;
     std::string caption_;
     bool styles_mention_rtl_ = false;
     bool styles_mention_effects_ = false;

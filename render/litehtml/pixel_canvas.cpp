@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/page_memory.h"
+#include "render/dib_layout.h"
 #include "render/litehtml/cairo_owners.h"
 
 namespace vellis::native {
@@ -10,7 +12,13 @@ namespace {
 
 constexpr int kBytesPerPixel = 4;
 
-std::size_t DibStride(int32_t width) { return ((3 * static_cast<std::size_t>(width) + 3) / 4) * 4; }
+// Page rows from `top` for `count` rows into DIB lines: line 0 is the page's
+// bottom row when the header says bottom-up.
+struct LineMapping {
+    bool bottom_up;
+    int32_t header_rows;
+    int32_t LineOf(int32_t page_row) const { return bottom_up ? header_rows - 1 - page_row : page_row; }
+};
 
 }  // namespace
 
@@ -27,67 +35,133 @@ PixelCanvas::PixelCanvas(int32_t band_extent)
     : band_extent_(std::clamp<int32_t>(band_extent, 1, kCairoSurfaceLimit)) {}
 
 bool PixelCanvas::SelectNewBitmap(PixelSize size) {
-    const auto bytes = PixelBufferBytes(size, kMaxBufferBytes);
-    if (!bytes) return false;
-    PixelMemory pixels(
-        static_cast<std::uint32_t*>(std::calloc(*bytes / kBytesPerPixel, kBytesPerPixel)));
-    if (!pixels) return false;
-    pixels_ = std::move(pixels);
+    if (!AcceptsBitmap(size)) return false;
     size_ = size;
+    selected_ = true;
+    drawings_.clear();
+    return true;
+}
+
+bool PixelCanvas::AcceptsBitmap(PixelSize size) { return PixelBufferBytes(size, kMaxBufferBytes).has_value(); }
+
+bool PixelCanvas::AddDrawing(BandPainter paint) {
+    if (!selected_) return false;
+    drawings_.push_back(std::move(paint));
+    return true;
+}
+
+PixelCanvas::Bands PixelCanvas::BandLayout() const {
+    Bands bands;
+    bands.kept.width = std::min(band_extent_, size_.width);
+    bands.margin_x = size_.width > bands.kept.width ? kBandOverlap : 0;
+    bands.surface.width = std::min(size_.width, bands.kept.width + 2 * bands.margin_x);
+    const auto rows_in_budget = static_cast<int32_t>(
+        std::max<std::size_t>(1, kMaxBandBytes / (static_cast<std::size_t>(bands.surface.width) * kBytesPerPixel)));
+    const int32_t one_band = std::min({band_extent_, size_.height, rows_in_budget});
+    bands.margin_y = size_.height > one_band ? kBandOverlap : 0;
+    // Very wide pages keep bands of a few hundred rows, over the budget.
+    bands.kept.height = std::min(one_band, std::max(2 * kBandOverlap, rows_in_budget - 2 * bands.margin_y));
+    bands.surface.height = std::min(size_.height, bands.kept.height + 2 * bands.margin_y);
+    return bands;
+}
+
+std::size_t PixelCanvas::BandSurfaceBytes() const {
+    if (!selected_) return 0;
+    const Bands bands = BandLayout();
+    return static_cast<std::size_t>(bands.surface.width) * bands.surface.height * kBytesPerPixel;
+}
+
+bool PixelCanvas::PaintBand(unsigned char* surface_pixels, int stride, const PixelRect& band) const {
+    std::memset(surface_pixels, 0, static_cast<std::size_t>(stride) * band.height);
+    if (drawings_.empty()) return true;
+    CairoSurface surface(
+        cairo_image_surface_create_for_data(surface_pixels, CAIRO_FORMAT_RGB24, band.width, band.height, stride));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
+    {
+        CairoContext cr(cairo_create(surface.get()));
+        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return false;
+        cairo_translate(cr.get(), -band.x, -band.y);
+        cairo_rectangle(cr.get(), band.x, band.y, band.width, band.height);
+        cairo_clip(cr.get());
+        for (const BandPainter& paint : drawings_) {
+            CairoSavedState saved(cr.get());
+            paint(cr.get(), band);
+        }
+    }
+    cairo_surface_finish(surface.get());
     return true;
 }
 
 void PixelCanvas::ReadPixels(const BitmapInfoHeader& header, void* pixels, int32_t lines) {
-    if (!pixels_ || pixels == nullptr || header.biBitCount != 24 || header.biWidth <= 0 || header.biHeight == 0) {
+    if (!selected_ || pixels == nullptr || header.biBitCount != 24 || header.biWidth <= 0 || header.biHeight == 0) {
         return;
     }
     const bool bottom_up = header.biHeight > 0;
     const int64_t header_height = bottom_up ? header.biHeight : -static_cast<int64_t>(header.biHeight);
-    const int32_t header_rows = static_cast<int32_t>(std::min<int64_t>(header_height, INT32_MAX));
-    const int32_t rows = std::min({lines, header_rows, size_.height});
+    const LineMapping mapping{bottom_up, static_cast<int32_t>(std::min<int64_t>(header_height, INT32_MAX))};
+    const int32_t rows = std::min({lines, mapping.header_rows, size_.height});
     const int32_t columns = std::min(header.biWidth, size_.width);
-    const std::size_t stride = DibStride(header.biWidth);
+    const std::size_t dib_stride = *DibStride(header.biWidth);
     auto* out = static_cast<unsigned char*>(pixels);
-    for (int32_t line = 0; line < rows; ++line) {
-        // DIB line 0 is the page's bottom row when the header says bottom-up.
-        const int32_t source_row = bottom_up ? header_rows - 1 - line : line;
-        unsigned char* row_out = out + static_cast<std::size_t>(line) * stride;
-        std::memset(row_out, 0, stride);
-        if (source_row >= size_.height) continue;
-        const std::uint32_t* row_in = pixels_.get() + static_cast<std::size_t>(source_row) * size_.width;
-        for (int32_t x = 0; x < columns; ++x) {
-            const std::uint32_t pixel = row_in[x];
-            row_out[3 * x + 0] = static_cast<unsigned char>(pixel & 0xFF);
-            row_out[3 * x + 1] = static_cast<unsigned char>((pixel >> 8) & 0xFF);
-            row_out[3 * x + 2] = static_cast<unsigned char>((pixel >> 16) & 0xFF);
-        }
-    }
-}
+    auto line_at = [&](int32_t line) { return out + static_cast<std::size_t>(line) * dib_stride; };
 
-bool PixelCanvas::PaintInBands(const BandPainter& paint) {
-    if (!pixels_) return false;
-    const int stride = size_.width * kBytesPerPixel;
-    for (int32_t top = 0; top < size_.height; top += band_extent_) {
-        for (int32_t left = 0; left < size_.width; left += band_extent_) {
-            const PixelRect band{left, top, std::min(band_extent_, size_.width - left),
-                                 std::min(band_extent_, size_.height - top)};
-            auto* origin = reinterpret_cast<unsigned char*>(pixels_.get()) +
-                           static_cast<std::size_t>(top) * stride + static_cast<std::size_t>(left) * kBytesPerPixel;
-            CairoSurface surface(
-                cairo_image_surface_create_for_data(origin, CAIRO_FORMAT_RGB24, band.width, band.height, stride));
-            if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return false;
-            {
-                CairoContext cr(cairo_create(surface.get()));
-                if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return false;
-                cairo_translate(cr.get(), -band.x, -band.y);
-                cairo_rectangle(cr.get(), band.x, band.y, band.width, band.height);
-                cairo_clip(cr.get());
-                paint(cr.get(), band);
+    // Lines that take no row of the bitmap (a header taller than it) are black.
+    for (int32_t line = 0; line < rows; ++line) {
+        const int32_t page_row = mapping.LineOf(line);
+        if (page_row < 0 || page_row >= size_.height) std::memset(line_at(line), 0, dib_stride);
+    }
+
+    const Bands bands = BandLayout();
+    const int surface_stride = bands.surface.width * kBytesPerPixel;
+    const platform::PageBuffer surface(BandSurfaceBytes());
+    if (!surface) return;
+
+    for (int32_t top = 0; top < size_.height; top += bands.kept.height) {
+        const int32_t height = std::min(bands.kept.height, size_.height - top);
+        // Only bands with a row that lands in one of the lines asked for.
+        bool wanted = false;
+        for (int32_t row = top; row < top + height && !wanted; ++row) {
+            const int32_t line = mapping.LineOf(row);
+            wanted = line >= 0 && line < rows;
+        }
+        if (!wanted) continue;
+        for (int32_t left = 0; left < size_.width; left += bands.kept.width) {
+            const int32_t width = std::min(bands.kept.width, size_.width - left);
+            // The band is painted with the margins around it that the page
+            // has, and only its own rows and columns are kept.
+            const int32_t above = std::min(bands.margin_y, top);
+            const int32_t before = std::min(bands.margin_x, left);
+            const PixelRect painted{left - before, top - above,
+                                    std::min(width + before + std::min(bands.margin_x, size_.width - left - width),
+                                             bands.surface.width),
+                                    std::min(height + above + std::min(bands.margin_y, size_.height - top - height),
+                                             bands.surface.height)};
+            if (!PaintBand(surface.bytes(), surface_stride, painted)) return;
+            const int32_t band_columns = std::min(left + width, columns) - left;
+            for (int32_t y = 0; y < height; ++y) {
+                const int32_t line = mapping.LineOf(top + y);
+                if (line < 0 || line >= rows) continue;
+                unsigned char* row_out = line_at(line) + static_cast<std::size_t>(left) * 3;
+                const auto* row_in = reinterpret_cast<const std::uint32_t*>(
+                                         surface.bytes() + static_cast<std::size_t>(y + above) * surface_stride) +
+                                     before;
+                for (int32_t x = 0; x < band_columns; ++x) {
+                    const std::uint32_t pixel = row_in[x];
+                    row_out[3 * x + 0] = static_cast<unsigned char>(pixel & 0xFF);
+                    row_out[3 * x + 1] = static_cast<unsigned char>((pixel >> 8) & 0xFF);
+                    row_out[3 * x + 2] = static_cast<unsigned char>((pixel >> 16) & 0xFF);
+                }
             }
-            cairo_surface_finish(surface.get());
+        }
+        // What follows the bitmap's columns in each line: the padding, and
+        // all of a header wider than the bitmap.
+        for (int32_t y = 0; y < height; ++y) {
+            const int32_t line = mapping.LineOf(top + y);
+            if (line < 0 || line >= rows) continue;
+            const std::size_t written = static_cast<std::size_t>(std::max(columns, 0)) * 3;
+            std::memset(line_at(line) + written, 0, dib_stride - written);
         }
     }
-    return true;
 }
 
 }  // namespace vellis::native

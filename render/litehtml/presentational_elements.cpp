@@ -35,16 +35,18 @@ const char* ListStyleForType(const char* tag, const char* type) {
     return nullptr;
 }
 
-TypedList::TypedList(const std::shared_ptr<litehtml::document>& document) : litehtml::html_tag(document) {}
+TypedList::TypedList(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> context)
+    : FlowBlock<litehtml::html_tag>(document, std::move(context)) {}
 
 void TypedList::parse_attributes() {
     if (const char* style = ListStyleForType(get_tagName(), get_attr("type"))) {
         m_style.add_property("list-style-type", style, nullptr, false, this);
     }
-    litehtml::html_tag::parse_attributes();
+    FlowBlock<litehtml::html_tag>::parse_attributes();
 }
 
-TableCell::TableCell(const std::shared_ptr<litehtml::document>& document) : litehtml::el_td(document) {}
+TableCell::TableCell(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> context)
+    : FlowBlock<litehtml::el_td>(document, std::move(context)) {}
 
 void TableCell::parse_attributes() {
     for (litehtml::element::ptr ancestor = parent(); ancestor; ancestor = ancestor->parent()) {
@@ -55,7 +57,7 @@ void TableCell::parse_attributes() {
         }
         break;
     }
-    litehtml::el_td::parse_attributes();
+    FlowBlock<litehtml::el_td>::parse_attributes();
 }
 
 }  // namespace vellis::native

@@ -2,6 +2,8 @@
 // style: list types (<ol type="a">, matched with their case, which CSS
 // attribute selectors in litehtml cannot do) and table cell padding
 // (<table cellpadding>). The hints rank below the page's own style sheets.
+// Both are blocks whose margins collapse as browsers collapse them (see
+// FlowBlock).
 #pragma once
 
 #include <memory>
@@ -9,19 +11,21 @@
 #include <litehtml/litehtml.h>
 #include <litehtml/el_td.h>
 
+#include "render/litehtml/flow_block.h"
+
 namespace vellis::native {
 
-// <ol> or <ul> with a type attribute.
-class TypedList final : public litehtml::html_tag {
+// <ol> or <ul>.
+class TypedList final : public FlowBlock<litehtml::html_tag> {
 public:
-    explicit TypedList(const std::shared_ptr<litehtml::document>& document);
+    TypedList(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> context);
     void parse_attributes() override;
 };
 
 // <td> or <th>: takes its padding from the table's cellpadding attribute.
-class TableCell final : public litehtml::el_td {
+class TableCell final : public FlowBlock<litehtml::el_td> {
 public:
-    explicit TableCell(const std::shared_ptr<litehtml::document>& document);
+    TableCell(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> context);
     void parse_attributes() override;
 };
 

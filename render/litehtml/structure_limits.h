@@ -23,8 +23,10 @@
 namespace vellis::native {
 
 struct StructureLimits {
-    // Elements open at once. The browsers' parsers stop nesting at 512 too.
-    std::size_t depth = 512;
+    // Elements open at once. litehtml with the margin rules of flow_block.h
+    // takes time with the cube of the depth: 200 nested quotes lay out in
+    // 2.6 s, 512 in 43 s. Gecko stops laying out deeper than 200 levels too.
+    std::size_t depth = 200;
     // Tables inside tables: 8 levels of tables lay out within milliseconds,
     // each level more takes litehtml about twice as long.
     std::size_t tables = 8;

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "render/litehtml/shared_fonts.h"
+#include "render/litehtml/engine_startup.h"
 
 namespace vellis::native {
 namespace {
@@ -118,7 +118,7 @@ void SvgPicture::Draw(cairo_t* cr, double x, double y, double width, double heig
     const RsvgRectangle viewport{x, y, width, height};
     GError* error = nullptr;
     // The picture's text is drawn with cairo's shared fonts.
-    const SharedFontsLock shared_fonts;
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
     rsvg_handle_render_document(handle_.get(), cr, &viewport, &error);
     ErrorOwner owned_error(error);
 }

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <mutex>
 
 #include "render/litehtml/cairo_owners.h"
-#include "render/litehtml/shared_fonts.h"
+#include "render/litehtml/engine_startup.h"
+#include "render/litehtml/line_metrics.h"
 
 namespace vellis::native {
 namespace {
@@ -20,17 +21,6 @@ constexpr std::size_t kMaxCachedWidths = 20000;
 constexpr std::size_t kMaxCachedLayouts = 1024;
 
 int RoundedPixels(int units) { return static_cast<int>(std::lround(static_cast<double>(units) / PANGO_SCALE)); }
-
-std::vector<std::string> InstalledFamilies(PangoFontMap* font_map) {
-    PangoFontFamily** families = nullptr;
-    int count = 0;
-    pango_font_map_list_families(font_map, &families, &count);
-    const GlibMemory owned(families);
-    std::vector<std::string> names;
-    names.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) names.emplace_back(pango_font_family_get_name(families[i]));
-    return names;
-}
 
 struct Line {
     int offset;     // below the baseline, pixels (negative: above)
@@ -49,45 +39,45 @@ struct TextRenderer::Font {
     Line underline_line{1, 1};
     Line strike_line{-4, 1};
     Line over_line{-12, 1};
-    std::unordered_map<std::string, int> widths;
+    std::unordered_map<std::string, double> widths;
     std::unordered_map<std::string, GObjectOwner<PangoLayout>> drawn;
 };
 
-TextRenderer::TextRenderer()
-    : font_map_(pango_cairo_font_map_new()), context_(pango_font_map_create_context(font_map_.get())) {
+TextRenderer::TextRenderer() {
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
+    font_map_ = ThreadFontMap();
+    context_.reset(pango_font_map_create_context(font_map_.get()));
     pango_cairo_context_set_resolution(context_.get(), kScreenDpi);
     CairoFontOptions options(cairo_font_options_create());
     cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
     pango_cairo_context_set_font_options(context_.get(), options.get());
+    // Text as wide as browsers make it: fractional advances, not each
+    // glyph rounded to whole pixels.
+    pango_context_set_round_glyph_positions(context_.get(), FALSE);
     pango_context_set_language(context_.get(), pango_language_from_string("en"));
-    families_ = std::make_unique<FontFamilyResolver>(InstalledFamilies(font_map_.get()));
 }
 
 TextRenderer::~TextRenderer() {
-    // The fonts go back to cairo's shared ones.
-    const SharedFontsLock shared_fonts;
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
     fonts_.clear();
     context_.reset();
     font_map_.reset();
 }
 
+const FontFamilyResolver& TextRenderer::families() const { return InstalledFontFamilies(); }
+
 TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, FontMetrics* metrics) {
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
     auto font = std::make_unique<Font>();
     font->description.reset(pango_font_description_new());
     PangoFontDescription* description = font->description.get();
-    pango_font_description_set_family(description, families_->Resolve(request.css_families).c_str());
+    pango_font_description_set_family(description, families().Resolve(request.css_families).c_str());
     pango_font_description_set_absolute_size(description, std::max(1, request.size_px) * PANGO_SCALE);
     pango_font_description_set_weight(description, static_cast<PangoWeight>(std::clamp(request.weight, 100, 1000)));
     pango_font_description_set_style(description, request.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    // Choosing the faces (fontconfig's sorting, the costly part, and safe on
-    // any thread) needs no lock; the font map keeps what it chose for the
-    // metrics below.
-    GObjectOwner<PangoFontset>(pango_font_map_load_fontset(font_map_.get(), context_.get(), description,
-                                                           pango_context_get_language(context_.get())));
 
-    const SharedFontsLock shared_fonts;
     font->layout.reset(pango_layout_new(context_.get()));
     pango_layout_set_font_description(font->layout.get(), description);
     font->underline = request.underline;
@@ -95,14 +85,21 @@ TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, Fo
     font->overline = request.overline;
 
     FontMetricsOwner pango_metrics(pango_context_get_metrics(context_.get(), description, nullptr));
-    const int ascent = RoundedPixels(pango_font_metrics_get_ascent(pango_metrics.get()));
-    const int descent = RoundedPixels(pango_font_metrics_get_descent(pango_metrics.get()));
-    const int line_height = RoundedPixels(pango_font_metrics_get_height(pango_metrics.get()));
+    int ascent = RoundedPixels(pango_font_metrics_get_ascent(pango_metrics.get()));
+    int descent = RoundedPixels(pango_font_metrics_get_descent(pango_metrics.get()));
+    int gap = std::max(0, RoundedPixels(pango_font_metrics_get_height(pango_metrics.get())) - ascent - descent);
+    // Lines as browsers build them: from the primary face's own metrics.
+    GObjectOwner<PangoFont> primary(pango_font_map_load_font(font_map_.get(), context_.get(), description));
+    if (const std::optional<LineMetrics> line = FontLineMetrics(primary.get(), std::max(1, request.size_px))) {
+        ascent = line->ascent;
+        descent = line->descent;
+        gap = line->line_gap;
+    }
     // The line gap, when the font has one, is shared above and below the text.
-    const int gap = std::max(0, line_height - ascent - descent);
     font->metrics.ascent = ascent + gap / 2;
     font->metrics.descent = descent + (gap - gap / 2);
     font->metrics.height = font->metrics.ascent + font->metrics.descent;
+    font->metrics.size_px = std::max(1, request.size_px);
 
     const int underline_position = pango_font_metrics_get_underline_position(pango_metrics.get());
     const int underline_thickness = pango_font_metrics_get_underline_thickness(pango_metrics.get());
@@ -125,7 +122,7 @@ TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, Fo
 }
 
 void TextRenderer::DeleteFont(FontHandle font) {
-    const SharedFontsLock shared_fonts;
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
     fonts_.erase(font);
 }
 
@@ -140,16 +137,26 @@ const FontMetrics* TextRenderer::MetricsOf(FontHandle handle) {
 }
 
 int TextRenderer::TextWidth(const std::string& text, FontHandle handle) {
+    return static_cast<int>(std::lround(ExactTextWidth(text, handle)));
+}
+
+double TextRenderer::ExactTextWidth(const std::string& text, FontHandle handle) {
     Font* font = Find(handle);
     if (font == nullptr || text.empty()) return 0;
+    // The widths are this document's own: only pango needs the lock.
     if (const auto cached = font->widths.find(text); cached != font->widths.end()) return cached->second;
-    const SharedFontsLock shared_fonts;
-    pango_layout_set_text(font->layout.get(), text.data(), static_cast<int>(text.size()));
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
+    return Width(*font, text);
+}
+
+double TextRenderer::Width(Font& font, const std::string& text) {
+    if (const auto cached = font.widths.find(text); cached != font.widths.end()) return cached->second;
+    pango_layout_set_text(font.layout.get(), text.data(), static_cast<int>(text.size()));
     PangoRectangle logical;
-    pango_layout_get_extents(font->layout.get(), nullptr, &logical);
-    const int width = RoundedPixels(logical.width);
-    if (font->widths.size() >= kMaxCachedWidths) font->widths.clear();
-    font->widths.emplace(text, width);
+    pango_layout_get_extents(font.layout.get(), nullptr, &logical);
+    const double width = static_cast<double>(logical.width) / PANGO_SCALE;
+    if (font.widths.size() >= kMaxCachedWidths) font.widths.clear();
+    font.widths.emplace(text, width);
     return width;
 }
 
@@ -166,7 +173,7 @@ PangoLayout* TextRenderer::ShapedForDrawing(Font& font, const std::string& text)
 void TextRenderer::AddTextPath(cairo_t* cr, const std::string& text, FontHandle handle, int x, int baseline) {
     Font* font = Find(handle);
     if (font == nullptr || text.empty()) return;
-    const SharedFontsLock shared_fonts;
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
     PangoLayout* layout = ShapedForDrawing(*font, text);
     const double layout_top = baseline - static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
     cairo_move_to(cr, x, std::round(layout_top));
@@ -177,8 +184,7 @@ void TextRenderer::DrawText(cairo_t* cr, const std::string& text, FontHandle han
                             int baseline) {
     Font* font = Find(handle);
     if (font == nullptr || text.empty()) return;
-    // Held until the context's state that refers to the font is restored.
-    const SharedFontsLock shared_fonts;
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
     PangoLayout* layout = ShapedForDrawing(*font, text);
     const double layout_top = baseline - static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
 
@@ -188,7 +194,7 @@ void TextRenderer::DrawText(cairo_t* cr, const std::string& text, FontHandle han
     pango_cairo_show_layout(cr, layout);
 
     if (!font->underline && !font->line_through && !font->overline) return;
-    const int width = TextWidth(text, handle);
+    const int width = static_cast<int>(std::lround(Width(*font, text)));
     auto draw_line = [&](const Line& line) {
         cairo_rectangle(cr, x, baseline + line.offset, width, line.thickness);
         cairo_fill(cr);

@@ -1,8 +1,8 @@
 // The text layer: fonts made with pango from CSS font requests, their
 // metrics, text widths (cached per font) and text drawn with decorations
 // (shaped layouts cached per font).
-// Each renderer has its own font map and context; cairo's fonts behind them
-// are shared by the whole process, and used under SharedFontsLock.
+// Each renderer has its own context on its thread's font map; the list of
+// installed families and the text lock are the process's.
 #pragma once
 
 #include <cairo.h>
@@ -35,6 +35,7 @@ struct FontMetrics {
     int descent = 0;  // from the baseline to the bottom of the line box
     int height = 0;   // ascent + descent: the font's line height
     int x_height = 0;
+    int size_px = 0;  // the font's size
 };
 
 class TextRenderer {
@@ -54,6 +55,8 @@ public:
 
     // The advance width of the text in pixels; 0 for an unknown font.
     int TextWidth(const std::string& text, FontHandle font);
+    // The same, unrounded.
+    double ExactTextWidth(const std::string& text, FontHandle font);
 
     // Draws the text with its left end at x and its baseline at `baseline`,
     // with the font's decorations across its width.
@@ -63,7 +66,7 @@ public:
     // to the context's path (for shadows).
     void AddTextPath(cairo_t* cr, const std::string& text, FontHandle font, int x, int baseline);
 
-    const FontFamilyResolver& families() const { return *families_; }
+    const FontFamilyResolver& families() const;
 
     // How many glyphs of the texts shaped for drawing so far no installed
     // font had (each distinct text of a font counted once).
@@ -73,12 +76,13 @@ private:
     struct Font;
 
     Font* Find(FontHandle font);
+    // The text's width, with the text lock held.
+    double Width(Font& font, const std::string& text);
     // A layout of the text in the font, shaped once and kept for later draws.
     PangoLayout* ShapedForDrawing(Font& font, const std::string& text);
 
     GObjectOwner<PangoFontMap> font_map_;
     GObjectOwner<PangoContext> context_;
-    std::unique_ptr<FontFamilyResolver> families_;
     std::map<FontHandle, std::unique_ptr<Font>> fonts_;
     FontHandle next_handle_ = 1;
     std::size_t missing_glyphs_ = 0;

@@ -9,8 +9,9 @@ void ViewportRoot::parse_styles(bool is_reparse) {
     m_overflow = litehtml::overflow_visible;
 }
 
-ViewportBody::ViewportBody(const std::shared_ptr<litehtml::document>& document, std::string declarations)
-    : litehtml::el_body(document), declarations_(std::move(declarations)) {}
+ViewportBody::ViewportBody(const std::shared_ptr<litehtml::document>& document, std::string declarations,
+                           std::shared_ptr<const FlowContext> flow)
+    : litehtml::el_body(document), declarations_(std::move(declarations)), flow_(std::move(flow)) {}
 
 void ViewportBody::parse_attributes() {
     if (const char* background = get_attr("bgcolor")) {
@@ -30,6 +31,17 @@ void ViewportBody::parse_styles(bool is_reparse) {
     }
     litehtml::el_body::parse_styles(is_reparse);
     m_overflow = litehtml::overflow_visible;
+}
+
+void ViewportBody::calc_outlines(int parent_width) {
+    litehtml::el_body::calc_outlines(parent_width);
+    if (flow_) FoldFirstChildrenTopMargin(*this, m_margins, *flow_, parent_width);
+}
+
+int ViewportBody::render(int x, int y, int max_width, bool second_pass) {
+    const int width = litehtml::el_body::render(x, y, max_width, second_pass);
+    CollapseLastChildBottomMargin(*this, m_pos, m_margins);
+    return width;
 }
 
 }  // namespace vellis::native

@@ -13,6 +13,8 @@
 #include <litehtml/litehtml.h>
 #include <litehtml/el_body.h>
 
+#include "render/litehtml/flow_block.h"
+
 namespace vellis::native {
 
 class ViewportRoot final : public litehtml::html_tag {
@@ -24,14 +26,22 @@ public:
 class ViewportBody final : public litehtml::el_body {
 public:
     // `declarations`: CSS declarations that follow the style attribute's own.
-    ViewportBody(const std::shared_ptr<litehtml::document>& document, std::string declarations);
+    // `flow`: how the page's blocks collapse their margins (FlowBlock),
+    // which the body's collapses with its first child's.
+    ViewportBody(const std::shared_ptr<litehtml::document>& document, std::string declarations,
+                 std::shared_ptr<const FlowContext> flow);
     // bgcolor and text, which litehtml 0.6 leaves to the body's own code.
     void parse_attributes() override;
     void parse_styles(bool is_reparse) override;
+    // The body's margins collapse with its first and last children's, as a
+    // FlowBlock's do.
+    void calc_outlines(int parent_width) override;
+    int render(int x, int y, int max_width, bool second_pass) override;
 
 private:
     std::string declarations_;
     std::optional<std::string> own_style_;  // the style attribute as the page wrote it
+    std::shared_ptr<const FlowContext> flow_;
 };
 
 }  // namespace vellis::native

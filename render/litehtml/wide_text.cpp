@@ -2,41 +2,9 @@
 
 #include <cstdint>
 
+#include "base/unicode_text.h"
+
 namespace vellis::native {
-namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-void AppendUtf8(char32_t c, std::string& out) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
-void AppendWide(char32_t c, std::wstring& out) {
-    if (sizeof(wchar_t) >= 4 || c < 0x10000) {
-        out.push_back(static_cast<wchar_t>(c));
-    } else {
-        c -= 0x10000;
-        out.push_back(static_cast<wchar_t>(0xD800 + (c >> 10)));
-        out.push_back(static_cast<wchar_t>(0xDC00 + (c & 0x3FF)));
-    }
-}
-
-}  // namespace
 
 std::string Utf8FromWide(const std::wstring& text) {
     std::string out;
@@ -58,29 +26,15 @@ std::string Utf8FromWide(const std::wstring& text) {
 std::wstring WideFromUtf8(const std::string& text) {
     std::wstring out;
     out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-        if (length == 0 || i + length > text.size()) {
-            AppendWide(kReplacement, out);
-            ++i;
-            continue;
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = NextUtf8CodePoint(text, at);
+        if (sizeof(wchar_t) >= 4 || c < 0x10000) {
+            out.push_back(static_cast<wchar_t>(c));
+        } else {
+            std::u16string pair;
+            AppendUtf16(c, pair);
+            out.append(pair.begin(), pair.end());
         }
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        bool valid = true;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) valid = false;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            AppendWide(kReplacement, out);
-            ++i;
-            continue;
-        }
-        AppendWide(c > 0x10FFFF ? kReplacement : c, out);
-        i += static_cast<std::size_t>(length);
     }
     return out;
 }

@@ -11,16 +11,9 @@
 
 namespace vellis::mshtml {
 
-struct ComReleaser {
-    template <typename Interface>
-    void operator()(Interface* object) const {
-        object->Release();
-    }
-};
-
 // One counted reference, released when it goes.
 template <typename Interface>
-using ComRef = UniqueHandle<Interface*, ComReleaser>;
+using ComRef = UniqueHandle<Interface*, CallRelease>;
 
 // A second reference to an object the caller holds.
 template <typename Interface>

@@ -28,13 +28,12 @@ ComRef<IStream> StreamOverCopy(const void* bytes, uint32_t length) {
     return stream;
 }
 
-std::vector<wchar_t> WidePathFromAnsi(const char* path) {
-    if (path == nullptr) return {};
-    const int length = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
-    if (length <= 0) return {};
-    std::vector<wchar_t> wide(static_cast<size_t>(length), L'\0');
-    if (MultiByteToWideChar(CP_ACP, 0, path, -1, wide.data(), length) != length) return {};
-    return wide;
+std::vector<wchar_t> WidePathOf(const platform::FilePath& path) {
+    const std::u16string wide = platform::WideName(path);
+    if (wide.empty()) return {};
+    std::vector<wchar_t> terminated(wide.begin(), wide.end());
+    terminated.push_back(L'\0');
+    return terminated;
 }
 
 }  // namespace vellis::mshtml

@@ -1,5 +1,5 @@
 // What a document is loaded from: a stream over a copy of the caller's
-// bytes, or a file path converted to wide characters.
+// bytes, or a file path in wide characters.
 #pragma once
 
 #include <objidl.h>
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/file_path.h"
 #include "render/mshtml/com_owners.h"
 
 namespace vellis::mshtml {
@@ -16,8 +17,9 @@ namespace vellis::mshtml {
 // the block or the stream cannot be made.
 ComRef<IStream> StreamOverCopy(const void* bytes, uint32_t length);
 
-// The path converted from the ANSI code page, terminator included, in a
-// zero-filled buffer of exactly the converted length. Empty on failure.
-std::vector<wchar_t> WidePathFromAnsi(const char* path);
+// The path in wide characters, terminator included: a wide name as it is, a
+// narrow one converted from the ANSI code page. Empty for an empty name or
+// one that does not convert.
+std::vector<wchar_t> WidePathOf(const platform::FilePath& path);
 
 }  // namespace vellis::mshtml

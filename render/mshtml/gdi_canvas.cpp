@@ -31,6 +31,14 @@ bool GdiCanvas::SelectNewBitmap(PixelSize size) {
     return true;
 }
 
+bool GdiCanvas::AcceptsBitmap(PixelSize size) {
+    if (size.width <= 0 || size.height <= 0) return false;
+    // GDI says what it refuses only when asked for the bitmap itself: make
+    // one and delete it again.
+    const UniqueBitmap bitmap(CreateCompatibleBitmap(screen_.get().context, size.width, size.height));
+    return static_cast<bool>(bitmap);
+}
+
 void GdiCanvas::ReadPixels(const BitmapInfoHeader& header, void* pixels, int32_t lines) {
     if (!bitmap_ || pixels == nullptr || lines <= 0) return;
     // GetDIBits may write into the header it is given: hand it a copy.

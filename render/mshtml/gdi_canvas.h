@@ -17,6 +17,7 @@ public:
     static std::unique_ptr<GdiCanvas> Create();
 
     bool SelectNewBitmap(PixelSize size) override;
+    bool AcceptsBitmap(PixelSize size) override;
     void ReadPixels(const BitmapInfoHeader& header, void* pixels, int32_t lines) override;
 
     // The memory context that the document is drawn into.

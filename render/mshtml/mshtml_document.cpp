@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "base/unicode_text.h"
 #include "platform/whole_file.h"
 #include "render/mshtml/body_element.h"
 #include "render/mshtml/com_errors.h"
@@ -87,12 +88,12 @@ Status MshtmlDocument::LoadFromStream(const void* bytes, uint32_t length) {
     }
 }
 
-Status MshtmlDocument::LoadFromFile(const char* path) {
+Status MshtmlDocument::LoadFromFile(const platform::FilePath& path) {
     try {
-        const std::vector<wchar_t> wide_path = WidePathFromAnsi(path);
+        const std::vector<wchar_t> wide_path = WidePathOf(path);
         if (wide_path.empty()) {
             return Status(FailureReason::FileUnreadable,
-                          platform::UnreadableFileDetail(path, "the name does not convert to a path"));
+                          platform::FileFailureDetail(path, "the name does not convert to a path"));
         }
         ComRef<IPersistFile> persist;
         if (const HRESULT result = QueryInto(document_.get(), persist); FAILED(result)) {
@@ -104,7 +105,7 @@ Status MshtmlDocument::LoadFromFile(const char* path) {
         if (HRESULT_FACILITY(result) == FACILITY_WIN32) {
             const std::string message = SystemMessage(result);
             return Status(FailureReason::FileUnreadable,
-                          platform::UnreadableFileDetail(path, message.empty() ? DescribeHresult(result) : message));
+                          platform::FileFailureDetail(path, message.empty() ? DescribeHresult(result) : message));
         }
         return Status(FailureReason::MalformedDocument, "the engine refused it: " + DescribeHresult(result));
     } catch (...) {
@@ -123,6 +124,21 @@ PropertyRead MshtmlDocument::ReadProperty(const std::wstring& path) {
 void MshtmlDocument::PutProperty(const std::wstring& path, const std::wstring& value) {
     try {
         PutPropertyByPath(document_.get(), path, value);
+    } catch (...) {
+    }
+}
+
+void MshtmlDocument::AddUserStyleSheet(const std::string& css) {
+    try {
+        if (css.empty()) return;
+        const std::u16string rules = Utf16FromUtf8(css);
+        UniqueBstr text(SysAllocStringLen(reinterpret_cast<const wchar_t*>(rules.data()),
+                                          static_cast<UINT>(rules.size())));
+        UniqueBstr no_address(SysAllocString(L""));
+        if (!text || !no_address) return;
+        ComRef<IHTMLStyleSheet> sheet;
+        if (FAILED(document_->createStyleSheet(no_address.get(), -1, sheet.put())) || !sheet) return;
+        sheet->put_cssText(text.get());
     } catch (...) {
     }
 }

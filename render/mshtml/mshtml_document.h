@@ -29,14 +29,19 @@ public:
     // MSHTML parses while the readiness wait dispatches messages and draws in
     // one call that cannot be cut short: the steps around it check the deadline.
     void SetDeadline(const Deadline& /*deadline*/) override {}
-    void SetStreamBase(const char* /*path*/) override {}
+    void SetStreamBase(const platform::FilePath& /*path*/) override {}
     Status LoadFromStream(const void* bytes, uint32_t length) override;
-    Status LoadFromFile(const char* path) override;
+    Status LoadFromFile(const platform::FilePath& path) override;
     PropertyRead ReadProperty(const std::wstring& path) override;
     void PutProperty(const std::wstring& path, const std::wstring& value) override;
+    // A new style sheet at the end of the document's own (createStyleSheet),
+    // holding the rules.
+    void AddUserStyleSheet(const std::string& css) override;
     std::unique_ptr<PageView> GetView() override;
     std::unique_ptr<BodyElement> GetBody() override;
     void Draw(Canvas& canvas, PixelSize size) override;
+    // MSHTML lays a page out when it is drawn: a drawing at that size.
+    void LayOut(Canvas& canvas, PixelSize size) override { Draw(canvas, size); }
 
 private:
     MshtmlDocument(ApartmentHold apartment, ComRef<IHTMLDocument2> document);

@@ -90,22 +90,55 @@ TEST_F(PictureExports, MarkdownFileGivesAWholePicture) {
     EXPECT_GE(platform::LocalMemorySize(pixels_), stride * header.biHeight);
 }
 
+std::string Repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// GetPictureInfo measures without drawing; its record must be what the
+// picture's header says, on every kind of page.
 TEST_F(PictureExports, InfoAgreesWithThePicture) {
-    const std::string inputs[] = {File("a.md", "# A\n\n* one\n* two\n"),
-                                  File("b.html", "<html><body><p>para</p><p>another</p></body></html>")};
-    for (const std::string& path : inputs) {
+    using SetOptionsFn = int(VELLIS_CALL*)(const char*, char*, int);
+    const auto set_options = module_->Get<SetOptionsFn>("VellisSetNextRequestOptions");
+    ASSERT_NE(set_options, nullptr);
+    const std::string long_text = Repeated("A paragraph of some words to fill a line.\n\n", 40);
+    const struct {
+        const char* name;
+        std::string file;
+        std::string text;
+        const char* options = "";  // run options of both requests
+    } cases[] = {
+        {"short Markdown list", "a.md", "# A\n\n* one\n* two\n"},
+        {"two paragraphs", "b.html", "<html><body><p>para</p><p>another</p></body></html>"},
+        {"a table and code", "c.md", "| a | b |\n|---|---|\n| 1 | 2 |\n\n    int x = 1;\n"},
+        {"taller than several drawing bands", "d.md", Repeated("A paragraph of some words to fill a line.\n\n", 700)},
+        {"a line wider than the layout", "e.html", "<html><body><pre>" + std::string(400, 'w') + "</pre></body></html>"},
+        {"a wide and tall box", "f.html", "<html><body><div style=\"width:1200px;height:9000px\"></div></body></html>"},
+        {"Japanese text", "g.md", "# \xE6\x97\xA5\xE6\x9C\xAC\n\n\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF\n"},
+        {"a bordered body", "h.html", "<html><body style=\"border:20px solid red;margin:0\"><p>x</p></body></html>"},
+        {"empty body", "i.html", "<html><body></body></html>"},
+        {"scaled", "j.md", long_text, "scale=1.5"},
+        {"only the top", "k.md", long_text, "top_height=300"},
+        {"a narrower first layout", "l.md", long_text, "initial_width=500"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = File(c.file, c.text);
         PictureInfo info;
         std::memset(&info, 0x5A, sizeof info);
-        ASSERT_EQ(info_(path.c_str(), 0, 0, &info), 0) << path;
-        EXPECT_EQ(info.left, 0);
-        EXPECT_EQ(info.top, 0);
-        EXPECT_EQ(info.x_density, 0);
-        EXPECT_EQ(info.y_density, 0);
-        EXPECT_EQ(info.colorDepth, 24);
-        EXPECT_EQ(info.hInfo, nullptr);
-        ASSERT_EQ(Picture(path), 0) << path;
-        EXPECT_EQ(Header().biWidth, info.width) << path;
-        EXPECT_EQ(Header().biHeight, info.height) << path;
+        ASSERT_EQ(set_options(c.options, nullptr, 0), 0) << c.name;
+        ASSERT_EQ(info_(path.c_str(), 0, 0, &info), 0) << c.name;
+        ASSERT_EQ(set_options(c.options, nullptr, 0), 0) << c.name;
+        ASSERT_EQ(Picture(path), 0) << c.name;
+        const BitmapInfoHeader header = Header();
+        EXPECT_EQ(info.left, 0) << c.name;
+        EXPECT_EQ(info.top, 0) << c.name;
+        EXPECT_EQ(info.width, header.biWidth) << c.name;
+        EXPECT_EQ(info.height, header.biHeight) << c.name;
+        EXPECT_EQ(info.x_density, header.biXPelsPerMeter) << c.name;
+        EXPECT_EQ(info.y_density, header.biYPelsPerMeter) << c.name;
+        EXPECT_EQ(info.colorDepth, header.biBitCount) << c.name;
+        EXPECT_EQ(info.hInfo, nullptr) << c.name;
         platform::FreeLocalMemory(header_);
         platform::FreeLocalMemory(pixels_);
         header_ = pixels_ = nullptr;

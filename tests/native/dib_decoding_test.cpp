@@ -22,9 +22,14 @@ std::vector<uint8_t> Header(int32_t width, int32_t height, uint16_t bits, uint32
     return header;
 }
 
-std::vector<int> Pixel(const RgbPicture& picture, int x, int y) {
-    const uint8_t* p = picture.Row(y) + 3 * x;
-    return {p[0], p[1], p[2]};
+// The pixel as red, green, blue; the picture's rows read in both orders
+// must agree.
+std::vector<int> Pixel(const DibRows& picture, int x, int y) {
+    std::vector<uint8_t> rgb_scratch, bgr_scratch;
+    const uint8_t* rgb = picture.Row(y, PixelOrder::Rgb, rgb_scratch) + 3 * x;
+    const uint8_t* bgr = picture.Row(y, PixelOrder::Bgr, bgr_scratch) + 3 * x;
+    EXPECT_EQ((std::vector<int>{rgb[0], rgb[1], rgb[2]}), (std::vector<int>{bgr[2], bgr[1], bgr[0]}));
+    return {rgb[0], rgb[1], rgb[2]};
 }
 
 TEST(DibDecoding, TwentyFourBitBottomUpWithPadding) {
@@ -32,11 +37,11 @@ TEST(DibDecoding, TwentyFourBitBottomUpWithPadding) {
     const std::vector<uint8_t> header = Header(3, 2, 24);
     const std::vector<uint8_t> pixels = {3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0,  // bottom row
                                          30, 20, 10, 60, 50, 40, 90, 80, 70, 0, 0, 0};
-    RgbPicture picture;
+    DibRows picture;
     std::string error;
-    ASSERT_TRUE(DecodeDib(header.data(), header.size(), pixels.data(), pixels.size(), picture, error)) << error;
-    EXPECT_EQ(picture.width, 3);
-    EXPECT_EQ(picture.height, 2);
+    ASSERT_TRUE(picture.Open(header.data(), header.size(), pixels.data(), pixels.size(), error)) << error;
+    EXPECT_EQ(picture.width(), 3);
+    EXPECT_EQ(picture.height(), 2);
     EXPECT_EQ(Pixel(picture, 0, 0), (std::vector<int>{10, 20, 30}));
     EXPECT_EQ(Pixel(picture, 2, 0), (std::vector<int>{70, 80, 90}));
     EXPECT_EQ(Pixel(picture, 0, 1), (std::vector<int>{1, 2, 3}));
@@ -45,9 +50,9 @@ TEST(DibDecoding, TwentyFourBitBottomUpWithPadding) {
 TEST(DibDecoding, TopDownThirtyTwoBit) {
     const std::vector<uint8_t> header = Header(1, -2, 32);
     const std::vector<uint8_t> pixels = {3, 2, 1, 0, 6, 5, 4, 0};
-    RgbPicture picture;
+    DibRows picture;
     std::string error;
-    ASSERT_TRUE(DecodeDib(header.data(), header.size(), pixels.data(), pixels.size(), picture, error)) << error;
+    ASSERT_TRUE(picture.Open(header.data(), header.size(), pixels.data(), pixels.size(), error)) << error;
     EXPECT_EQ(Pixel(picture, 0, 0), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(Pixel(picture, 0, 1), (std::vector<int>{4, 5, 6}));
 }
@@ -61,9 +66,9 @@ TEST(DibDecoding, PalettePictures) {
         std::vector<uint8_t> header = Header(4, 1, c.bits, 2);
         const uint8_t palette[] = {0, 0, 255, 0, 255, 0, 0, 0};  // red, blue
         header.insert(header.end(), palette, palette + sizeof palette);
-        RgbPicture picture;
+        DibRows picture;
         std::string error;
-        ASSERT_TRUE(DecodeDib(header.data(), header.size(), c.row.data(), c.row.size(), picture, error))
+        ASSERT_TRUE(picture.Open(header.data(), header.size(), c.row.data(), c.row.size(), error))
             << c.bits << ": " << error;
         EXPECT_EQ(Pixel(picture, 0, 0), (std::vector<int>{255, 0, 0})) << c.bits;
         EXPECT_EQ(Pixel(picture, 1, 0), (std::vector<int>{0, 0, 255})) << c.bits;
@@ -87,9 +92,9 @@ TEST(DibDecoding, RefusesWhatItCannotRead) {
     };
     const std::vector<uint8_t> pixels(100, 0);
     for (const Case& c : cases) {
-        RgbPicture picture;
+        DibRows picture;
         std::string error;
-        EXPECT_FALSE(DecodeDib(c.header.data(), c.header.size(), pixels.data(), c.pixel_bytes, picture, error))
+        EXPECT_FALSE(picture.Open(c.header.data(), c.header.size(), pixels.data(), c.pixel_bytes, error))
             << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
     }

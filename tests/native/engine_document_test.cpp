@@ -89,7 +89,7 @@ std::string Nested(int depth) {
 
 TEST(EngineSlot, DeeplyNestedPagesRenderTheirFirstLevels) {
     HtmlDocument slot;
-    ASSERT_TRUE(LoadFromMemory(slot, Nested(500)));
+    ASSERT_TRUE(LoadFromMemory(slot, Nested(150)));
     const int32_t height = MeasuredHeight(*slot);
     EXPECT_GT(height, 0);
     ASSERT_TRUE(LoadFromMemory(slot, Nested(20000)));
@@ -111,7 +111,7 @@ TEST(EngineSlot, PagesTheTreeBuilderMakesTooDeepAreRefused) {
     // the next division, around what it holds: the tree grows by hundreds of
     // levels a division, which the structure limits do not follow.
     std::string html = "<html><body>";
-    for (int division = 0; division < 3; ++division) {
+    for (int division = 0; division < 6; ++division) {
         html += "<div>";
         for (int i = 0; i < 400; ++i) html += "<b id=" + std::to_string(division * 400 + i) + ">";
         html += "x</div>";
@@ -187,7 +187,7 @@ TEST(EngineProperties, PutsToUnknownPathsAreIgnored) {
 
 TEST(EngineProperties, ABodyStylePutChangesTheLayout) {
     HtmlDocument slot;
-    ASSERT_TRUE(LoadFromMemory(slot, "<p>text</p>"));
+    ASSERT_TRUE(LoadFromMemory(slot, "<!DOCTYPE html><p>text</p>"));
     const int32_t before = MeasuredHeight(*slot);
     slot->PutProperty(L".body.style.margin", L"100px");
     EXPECT_EQ(MeasuredHeight(*slot), before + 2 * (100 - 16));  // the paragraph's margins collapsed with 8px

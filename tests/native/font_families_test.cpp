@@ -42,7 +42,8 @@ class FamilyResolution : public ::testing::TestWithParam<ResolveCase> {};
 
 TEST_P(FamilyResolution, UsesInstalledFaces) {
     const FontFamilyResolver resolver({"DejaVu Sans", "Liberation Serif", "Liberation Sans", "Liberation Mono",
-                                       "IPAGothic", "IPAMincho", "Special Face"});
+                                       "IPAGothic", "IPAMincho", "Special Face"},
+                                      "Mono Face");
     EXPECT_EQ(resolver.Resolve(GetParam().css), GetParam().families);
 }
 
@@ -51,12 +52,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ResolveCase{"Serif", "serif", "Liberation Serif,IPAMincho"},
         ResolveCase{"SansSerif", "sans-serif", "Liberation Sans,DejaVu Sans,IPAGothic"},
-        ResolveCase{"Monospace", "monospace", "Liberation Mono,IPAGothic"},
+        ResolveCase{"Monospace", "monospace", "Mono Face,IPAGothic"},
         ResolveCase{"InstalledNameInItsOwnSpelling", "special face, sans-serif",
                     "Special Face,Liberation Sans,DejaVu Sans,IPAGothic"},
-        ResolveCase{"NotInstalledDropped", "No Such Font, monospace", "Liberation Mono,IPAGothic"},
+        ResolveCase{"NotInstalledDropped", "No Such Font, monospace", "Mono Face,IPAGothic"},
+        ResolveCase{"FaceOfOtherMetricsNotSubstituted", "Verdana, Geneva, sans-serif",
+                    "Liberation Sans,DejaVu Sans,IPAGothic"},
         ResolveCase{"WindowsFaceSubstituted", "Arial", "Liberation Sans,Liberation Serif,IPAMincho"},
-        ResolveCase{"JapaneseWindowsFaceSubstituted", "\"MS Gothic\", monospace", "IPAGothic,Liberation Mono"},
+        ResolveCase{"MonospaceWindowsFaceSubstituted", "\"Courier New\", monospace", "Liberation Mono,Mono Face,IPAGothic"},
         ResolveCase{"NamesAfterAGenericNeverApply", "serif, Special Face", "Liberation Serif,IPAMincho"},
         ResolveCase{"NoGenericEndsWithSerif", "Special Face", "Special Face,Liberation Serif,IPAMincho"},
         ResolveCase{"Empty", "", "Liberation Serif,IPAMincho"}),

@@ -94,7 +94,7 @@ TEST(ProfileReadString, CutsAndCountsLikeThePlatform) {
 TEST(ProfileWriteString, CreatesFileAndSection) {
     testing::TempFolder folder;
     const std::string file = (folder / "new.ini").string();
-    ProfileWriteString("vellis", "initial_width", "800", file.c_str());
+    ASSERT_TRUE(ProfileWriteString("vellis", "initial_width", "800", file.c_str()));
     EXPECT_EQ(testing::ReadFile(file), "[vellis]\ninitial_width=800\n");
 }
 

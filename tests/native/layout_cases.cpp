@@ -15,11 +15,12 @@ bool IsName(const std::string& name) {
     return true;
 }
 
-// "-- height 50 width 600 tolerance 1"
+// "-- height 50 width 800 viewport 600 tolerance 1"
 bool ParseFigures(const std::string& line, LayoutCase& out) {
     std::istringstream words(line.substr(2));
     std::string key;
     bool has_height = false;
+    bool has_width = false;
     while (words >> key) {
         int value = 0;
         if (!(words >> value)) return false;
@@ -27,6 +28,9 @@ bool ParseFigures(const std::string& line, LayoutCase& out) {
             out.height = value;
             has_height = true;
         } else if (key == "width") {
+            out.width = value;
+            has_width = true;
+        } else if (key == "viewport") {
             out.layout_width = value;
         } else if (key == "tolerance") {
             out.tolerance = value;
@@ -34,7 +38,7 @@ bool ParseFigures(const std::string& line, LayoutCase& out) {
             return false;
         }
     }
-    return has_height;
+    return has_height && has_width;
 }
 
 bool ParseBox(const std::string& line, ExpectedBox& out) {
@@ -69,7 +73,7 @@ LayoutCaseFile ParseLayoutCases(const std::string& text) {
             file.cases.push_back(std::move(next));
             part = Part::Html;
         } else if (part == Part::Html && line.rfind("-- ", 0) == 0) {
-            if (!ParseFigures(line, file.cases.back())) return fail("expected -- height H [width W] [tolerance T]");
+            if (!ParseFigures(line, file.cases.back())) return fail("expected -- height H width W [viewport V] [tolerance T]");
             part = Part::Boxes;
         } else if (part == Part::Html) {
             std::string& html = file.cases.back().html;

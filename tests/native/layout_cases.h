@@ -4,12 +4,13 @@
 //
 //   == Name                 a case: the name is letters, digits and _
 //   <p id="a">text</p>      the page's HTML, as many lines as it takes
-//   -- height 50 [width W] [tolerance T]
+//   -- height 50 width 800 [viewport V] [tolerance T]
 //   a 8 8 784 18            id, x, y, width and height of a marked box
 //
-// Lines starting with # outside a page's HTML are comments. `width` is the
-// layout width (800 when left out); `tolerance` the pixels by which each
-// number may differ (0 when left out).
+// Lines starting with # outside a page's HTML are comments. `height` and
+// `width` are the page's scroll size, `viewport` the layout width (800 when
+// left out); `tolerance` the pixels by which each number may differ (0 when
+// left out).
 #pragma once
 
 #include <optional>
@@ -28,6 +29,7 @@ struct LayoutCase {
     std::string html;
     int layout_width = 800;
     int height = 0;
+    int width = 0;
     int tolerance = 0;
     std::vector<ExpectedBox> boxes;
 };

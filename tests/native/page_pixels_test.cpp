@@ -35,10 +35,11 @@ struct InkBox {
     bool empty() const { return right <= left; }
 };
 
-InkBox InkBoxOf(const RenderedPage& page) {
+// The ink's bounding box within the columns [left, right).
+InkBox InkBoxIn(const RenderedPage& page, int32_t left, int32_t right) {
     InkBox box{page.width(), page.height(), 0, 0};
     for (int32_t y = 0; y < page.height(); ++y) {
-        for (int32_t x = 0; x < page.width(); ++x) {
+        for (int32_t x = std::max(0, left); x < std::min(right, page.width()); ++x) {
             if (page.IsBlank(x, y)) continue;
             box.left = std::min(box.left, x);
             box.top = std::min(box.top, y);
@@ -48,6 +49,8 @@ InkBox InkBoxOf(const RenderedPage& page) {
     }
     return box;
 }
+
+InkBox InkBoxOf(const RenderedPage& page) { return InkBoxIn(page, 0, page.width()); }
 
 int LongestDarkRun(const RenderedPage& page, int32_t y) {
     int longest = 0;
@@ -133,18 +136,33 @@ void PrintTo(const ScriptCase& row, std::ostream* out) { *out << row.name; }
 class Scripts : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(Scripts, SitAboveOrBelowTheBaseline) {
+    // The script's glyph beside one of the line's own size, each in a
+    // column of its own.
     const std::string element = GetParam().element;
-    const auto inline_text = RenderHtml(Page("<p><span style=\"font-size:0.83em\">x</span></p>"));
-    const auto script = RenderHtml(Page("<p><" + element + ">x</" + element + "></p>"));
-    ASSERT_TRUE(inline_text && script);
-    const InkBox level = InkBoxOf(*inline_text);
-    const InkBox moved = InkBoxOf(*script);
+    const auto page = RenderHtml(Page("<p>x<span style=\"display:inline-block;width:40px\"></span><" + element + ">x</" + element +
+                                      "></p>"));
+    ASSERT_TRUE(page);
+    const InkBox level = InkBoxIn(*page, 0, 30);
+    const InkBox moved = InkBoxIn(*page, 30, 100);
     ASSERT_FALSE(level.empty() || moved.empty());
     if (GetParam().raised) {
-        EXPECT_LT(moved.bottom, level.bottom - 3);
+        EXPECT_LT(moved.bottom, level.bottom - 4);
     } else {
         EXPECT_GT(moved.bottom, level.bottom + 2);
     }
+}
+
+TEST(PagePixels, ListDiscIsDrawnWhereBrowsersDrawIt) {
+    // 16px Liberation Serif: ascent 14, so a 5 pixel disc 7 pixels below
+    // the line's top (16), 11 pixels before the item's text at x 48; its
+    // ink as in Chromium's picture of the page.
+    const auto page = RenderHtml("<!DOCTYPE html><ul><li>x</li></ul>");
+    ASSERT_TRUE(page);
+    const InkBox disc = InkBoxIn(*page, 0, 45);
+    EXPECT_EQ(disc.left, 32);
+    EXPECT_EQ(disc.right, 37);
+    EXPECT_EQ(disc.top, 23);
+    EXPECT_EQ(disc.bottom, 28);
 }
 
 INSTANTIATE_TEST_SUITE_P(Elements, Scripts,
@@ -216,13 +234,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SamePictureCase{"TabInPreformattedText", Page("<pre>ab\tc\n\td</pre>"), Page("<pre>ab      c\n        d</pre>")},
         SamePictureCase{"DoubleBreakLeavesAnEmptyLine", Page("<p>a<br><br>b</p>"), Page("<p>a<br>&nbsp;<br>b</p>")},
+        // In quirks mode, as framed pages are, the paragraph's top margin
+        // goes at the top of the body.
         SamePictureCase{"BreakAfterTextLeavesNone", Page("<p>a<br>b<br>c</p>"),
-                        Page("<div style=\"margin:16px 0\"><div>a</div><div>b</div><div>c</div></div>")},
-        SamePictureCase{"MissingImageBreaksNothing", Page("<p>before<img src=\"missing.png\">after</p>"),
-                        Page("<p>beforeafter</p>")},
+                        Page("<div style=\"margin:0 0 16px\"><div>a</div><div>b</div><div>c</div></div>")},
         SamePictureCase{"NetworkImageIsNotFetched",
                         Page("<p>a<img src=\"https://example.org/x.png\" width=\"40\" height=\"20\">b</p>"),
-                        Page("<p>a<span style=\"display:inline-block;width:40px;height:20px\"></span>b</p>")},
+                        Page("<p>a<img src=\"missing.png\" width=\"40\" height=\"20\">b</p>")},
         SamePictureCase{"NetworkStyleSheetIsNotFetched",
                         "<html><head><link rel=\"stylesheet\" href=\"http://example.org/s.css\"></head><body><p>x</p>"
                         "</body></html>",
@@ -263,11 +281,14 @@ TEST(PageImages, LocalImageResolvesAgainstTheFilesFolder) {
     EXPECT_EQ(drawn->At(27, 17), kBlue);
     EXPECT_EQ(drawn->At(28, 17), kWhite);
 
-    // From memory there is no folder: the image is left out, the rest drawn.
+    // From memory there is no folder: the broken-image icon stands in the
+    // picture's place, and the rest is drawn.
     const auto from_memory = RenderHtml(html);
     ASSERT_TRUE(from_memory);
-    EXPECT_EQ(from_memory->At(8, 8), kWhite);
-    EXPECT_GT(from_memory->InkIn(0, 0, 100, from_memory->height()), 0);
+    EXPECT_FALSE(from_memory->At(8, 8) == kBlue);
+    EXPECT_FALSE(from_memory->At(27, 17) == kBlue);
+    EXPECT_GT(from_memory->InkIn(8, 8, 24, 24), 100);
+    EXPECT_GT(from_memory->InkIn(0, 24, 100, from_memory->height()), 0);
 }
 
 TEST(PageImages, FileUrlAndDataUriImagesAreDrawn) {
@@ -386,6 +407,56 @@ TEST(PageSize, TallerThanACairoSurface) {
     EXPECT_EQ(page->height(), 40000 + 10 + 16);
     EXPECT_EQ(page->At(20, 40000 + 8 + 5), kBlue);
     EXPECT_EQ(page->At(20, 40000), kWhite);
+}
+
+TEST(PageSize, TextAcrossTheEdgeOfADrawingBandIsDrawnWhole) {
+    // The same line near the top of the page and straddling row 8,192, the
+    // cairo surface limit (32,767) and twice that; each must look the same.
+    const auto at = [](int spacer) {
+        return RenderHtml(Page("<div style=\"height:" + std::to_string(spacer) +
+                               "px\"></div><p style=\"margin:0\">Mj Wg Mj Wg</p>"),
+                          {200, 50});
+    };
+    const auto reference = at(100);
+    ASSERT_TRUE(reference);
+    ASSERT_GT(reference->InkIn(0, 108, 200, 140), 50);
+    for (const int spacer : {8180, 32750, 32755, 32760, 65525}) {
+        const auto page = at(spacer);
+        ASSERT_TRUE(page) << spacer;
+        for (int32_t row = 0; row < 32; ++row) {
+            for (int32_t x = 0; x < 200; ++x) {
+                ASSERT_EQ(page->At(x, spacer + 8 + row), reference->At(x, 108 + row))
+                    << "spacer " << spacer << ", row " << row << " of the line, column " << x;
+            }
+        }
+    }
+}
+
+// Each drawing band walks only the elements that can paint into it; boxes
+// that lie far from their parents in the page must still be drawn in theirs.
+TEST(PageSize, BoxesAwayFromTheirParentsAreDrawnInTheirBand) {
+    const struct {
+        const char* name;
+        std::string body;
+        int32_t x, y;  // a pixel that the blue box covers
+    } cases[] = {
+        {"absolutely placed far below its parent",
+         "<div style=\"position:relative;height:10px\"><div style=\"position:absolute;top:20000px;left:0;"
+         "width:50px;height:20px;background:#0000ff\"></div></div><div style=\"height:30000px\"></div>",
+         20, 20010},
+        {"pulled up into the band above by a negative margin",
+         "<div style=\"height:8300px\"></div><div style=\"margin-top:-400px;height:20px;background:#0000ff\"></div>",
+         20, 7910},
+        {"a float that hangs below its short parent",
+         "<div style=\"height:8180px\"></div><div style=\"height:5px\"><div style=\"float:left;width:50px;"
+         "height:300px;background:#0000ff\"></div></div><div style=\"height:600px\"></div>",
+         20, 8400},
+    };
+    for (const auto& c : cases) {
+        const auto page = RenderHtml(Page(c.body), {200, 50});
+        ASSERT_TRUE(page) << c.name;
+        EXPECT_EQ(page->At(c.x, c.y), kBlue) << c.name;
+    }
 }
 
 TEST(PageSize, WiderThanACairoSurface) {

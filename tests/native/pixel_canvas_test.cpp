@@ -74,7 +74,7 @@ TEST(PixelBufferBytes, CountsFourBytesPerPixelUpToTheLimit) {
 TEST(PixelCanvas, ReadsBottomRowFirstInBlueGreenRedOrderWithPaddedRows) {
     PixelCanvas canvas;
     ASSERT_TRUE(canvas.SelectNewBitmap({3, 2}));
-    ASSERT_TRUE(canvas.PaintInBands([](cairo_t* cr, const PixelRect&) {
+    ASSERT_TRUE(canvas.AddDrawing([](cairo_t* cr, const PixelRect&) {
         // Top row: red, green, blue. Bottom row: white, black, grey.
         const double colours[2][3][3] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{1, 1, 1}, {0, 0, 0}, {0.5, 0.5, 0.5}}};
         for (int y = 0; y < 2; ++y) {
@@ -117,27 +117,72 @@ TEST(PixelCanvas, SmallBandsGiveTheSamePictureAsOneBand) {
     ASSERT_TRUE(whole.SelectNewBitmap({37, 29}));
     ASSERT_TRUE(banded.SelectNewBitmap({37, 29}));
     int bands = 0;
-    ASSERT_TRUE(whole.PaintInBands([](cairo_t* cr, const PixelRect&) { PaintScene(cr); }));
-    ASSERT_TRUE(banded.PaintInBands([&bands](cairo_t* cr, const PixelRect&) {
+    ASSERT_TRUE(whole.AddDrawing([](cairo_t* cr, const PixelRect&) { PaintScene(cr); }));
+    ASSERT_TRUE(banded.AddDrawing([&bands](cairo_t* cr, const PixelRect&) {
         ++bands;
         PaintScene(cr);
     }));
-    EXPECT_EQ(bands, 6 * 5);
     // cairo may antialias an edge a little differently under another clip;
     // a band drawn in the wrong place differs by whole colours.
     const std::vector<std::uint8_t> in_bands = ReadAll(banded);
     const std::vector<std::uint8_t> in_one = ReadAll(whole);
+    EXPECT_EQ(bands, 6 * 5);
     ASSERT_EQ(in_bands.size(), in_one.size());
     for (std::size_t i = 0; i < in_one.size(); ++i) {
         ASSERT_NEAR(in_bands[i], in_one[i], 24) << "byte " << i;
     }
 }
 
+TEST(PixelCanvas, PaintsWhenReadIntoOneBandSurfaceWhateverThePageSize) {
+    const struct {
+        const char* name;
+        PixelSize size;
+    } tall[] = {{"page of 200 columns", {200, 100000}}, {"page of 800 columns", {800, 400000}},
+                {"page of 2000 columns", {2000, 60000}}};
+    for (const auto& c : tall) {
+        PixelCanvas canvas;
+        ASSERT_TRUE(canvas.SelectNewBitmap(c.size)) << c.name;
+        EXPECT_LE(canvas.BandSurfaceBytes(), PixelCanvas::kMaxBandBytes) << c.name;
+        EXPECT_GE(canvas.BandSurfaceBytes(), PixelCanvas::kMaxBandBytes / 2) << c.name;
+    }
+    PixelCanvas short_page;
+    ASSERT_TRUE(short_page.SelectNewBitmap({40, 30}));
+    EXPECT_EQ(short_page.BandSurfaceBytes(), 40u * 30 * 4);
+
+    // Bands of 10 rows over 300: each painted with the margins the page has
+    // around it, from its first row less the overlap.
+    PixelCanvas canvas(10);
+    ASSERT_TRUE(canvas.SelectNewBitmap({4, 300}));
+    std::vector<PixelRect> painted;
+    ASSERT_TRUE(canvas.AddDrawing([&painted](cairo_t*, const PixelRect& band) { painted.push_back(band); }));
+    EXPECT_TRUE(painted.empty());  // nothing is painted before the read
+    ReadAll(canvas);
+    ASSERT_EQ(painted.size(), 30u);
+    for (std::size_t i = 0; i < painted.size(); ++i) {
+        const int32_t top = static_cast<int32_t>(i) * 10;
+        EXPECT_EQ(painted[i].y, std::max(0, top - PixelCanvas::kBandOverlap)) << "band " << i;
+        EXPECT_EQ(painted[i].y + painted[i].height, std::min(300, top + 10 + PixelCanvas::kBandOverlap))
+            << "band " << i;
+        EXPECT_EQ(painted[i].width, 4) << "band " << i;
+    }
+}
+
+TEST(PixelCanvas, ANewBitmapForgetsTheEarlierDrawings) {
+    PixelCanvas canvas;
+    ASSERT_TRUE(canvas.SelectNewBitmap({2, 2}));
+    ASSERT_TRUE(canvas.AddDrawing([](cairo_t* cr, const PixelRect&) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+    }));
+    ASSERT_TRUE(canvas.SelectNewBitmap({2, 2}));
+    for (const std::uint8_t byte : ReadAll(canvas)) EXPECT_EQ(byte, 0);
+}
+
 TEST(PixelCanvas, DrawsBeyondTheCairoSurfaceLimit) {
     constexpr int32_t kHeight = PixelCanvas::kCairoSurfaceLimit + 1000;
     PixelCanvas canvas;
     ASSERT_TRUE(canvas.SelectNewBitmap({2, kHeight}));
-    ASSERT_TRUE(canvas.PaintInBands([](cairo_t* cr, const PixelRect&) {
+    ASSERT_TRUE(canvas.AddDrawing([](cairo_t* cr, const PixelRect&) {
         cairo_set_source_rgb(cr, 0, 0, 1);
         cairo_rectangle(cr, 0, kHeight - 1, 1, 1);
         cairo_fill(cr);

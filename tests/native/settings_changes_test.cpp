@@ -106,15 +106,19 @@ TEST_P(SettingsChangesTest, StoresAndSaves) {
     const std::string path = Settings().settings_path;
     ASSERT_FALSE(std::filesystem::exists(path));
 
-    ApplySettingsChanges(test.changes);
+    ASSERT_TRUE(ApplySettingsChanges(test.changes));
     EXPECT_EQ(CurrentValues(), test.after);
     EXPECT_EQ(Settings().settings_path, path);
 
-    // The file holds all four values: a fresh load reads them back.
+    // The file holds all four values: a fresh load reads them back, a size
+    // out of its range as the default.
     Settings() = PluginSettings{};
     Settings().settings_path = path;
     LoadSettings();
-    EXPECT_EQ(CurrentValues(), test.after);
+    Values loaded = test.after;
+    loaded.width = WithinRangeOrDefault(loaded.width, kInitialWidthRange);
+    loaded.height = WithinRangeOrDefault(loaded.height, kInitialHeightRange);
+    EXPECT_EQ(CurrentValues(), loaded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsChangesTest, ::testing::ValuesIn(kCases),

@@ -24,6 +24,8 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
 
 std::string Page(const std::string& body) { return "<!DOCTYPE html><html><body>" + body + "</body></html>"; }
 
+const std::size_t kDepth = StructureLimits().depth;
+
 TEST(StructureLimits, PagesWithinTheLimitsStayAsTheyAre) {
     const struct {
         const char* name;
@@ -58,12 +60,12 @@ TEST(StructureLimits, DeepPagesKeepTheirFirstLevelsAndAllTheirText) {
         std::string element;  // a start tag of the elements that are cut
         std::size_t kept;     // how many of its start tags stay
     } cases[] = {
-        {"nested divisions", Page(Repeated("<div>", 20000) + "deep" + Repeated("</div>", 20000)), "<div>", 512},
-        {"upper-case tags", Page(Repeated("<DIV>", 600) + "deep"), "<DIV>", 512},
-        {"divisions that are not self-closing", Page(Repeated("<div/>", 600) + "deep"), "<div/>", 512},
-        {"nested inline elements", Page(Repeated("<b><i>", 25000) + "deep"), "<b>", 256},
-        {"nested lists", Page(Repeated("<ul><li>deep", 5000)), "<ul>", 256},
-        {"nested quotes", Page(Repeated("<blockquote><p>deep", 5000)), "<blockquote>", 512},
+        {"nested divisions", Page(Repeated("<div>", 20000) + "deep" + Repeated("</div>", 20000)), "<div>", kDepth},
+        {"upper-case tags", Page(Repeated("<DIV>", 600) + "deep"), "<DIV>", kDepth},
+        {"divisions that are not self-closing", Page(Repeated("<div/>", 600) + "deep"), "<div/>", kDepth},
+        {"nested inline elements", Page(Repeated("<b><i>", 25000) + "deep"), "<b>", kDepth / 2},
+        {"nested lists", Page(Repeated("<ul><li>deep", 5000)), "<ul>", kDepth / 2},
+        {"nested quotes", Page(Repeated("<blockquote><p>deep", 5000)), "<blockquote>", kDepth},
         {"nested tables", Page(Repeated("<table width=\"100%\"><tr><td width=\"50%\">deep", 50)), "<table", 8},
         {"nested tables' rows", Page(Repeated("<table><tr><td>deep", 50)), "<tr>", 8},
         {"tables beside each other deep in a table",
@@ -82,7 +84,7 @@ TEST(StructureLimits, DeepPagesKeepTheirFirstLevelsAndAllTheirText) {
 TEST(StructureLimits, EndTagsGoWithTheirStartTags) {
     const std::string page = Page(Repeated("<div>", 600) + "deep" + Repeated("</div>", 600) + "<p>after</p>");
     const std::string kept = KeepWithinStructureLimits(page).text;
-    EXPECT_EQ(Occurrences(kept, "</div>"), 512u);
+    EXPECT_EQ(Occurrences(kept, "</div>"), kDepth);
     EXPECT_NE(kept.find("</div><p>after</p></body>"), std::string::npos);
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "base/unicode_text.h"
 #include "render/dib_layout.h"
 
 namespace vellis {
@@ -45,6 +46,11 @@ public:
         size_ = size;
         pixels_.assign(static_cast<std::size_t>(size.width) * size.height, testing::Rgb{0, 0, 0});
         return true;
+    }
+    // Counts as a bitmap call, so that bitmap_fails_at refuses it as it would the bitmap.
+    bool AcceptsBitmap(PixelSize size) override {
+        Log("accepts " + SizeText(size.width, size.height));
+        return ++State().bitmaps_selected != State().script.bitmap_fails_at && size.width > 0 && size.height > 0;
     }
     void ReadPixels(const BitmapInfoHeader& header, void* pixels, int32_t lines) override {
         Log("read " + std::to_string(lines));
@@ -117,22 +123,27 @@ private:
     int32_t layout_width_;
 };
 
+// Names as the log shows them: wide ones in UTF-8.
+std::string Named(const platform::FilePath& path) {
+    return path.is_wide() ? Utf8FromUtf16(path.wide()) : path.narrow();
+}
+
 class FakeDocument final : public EngineDocument, Tracked {
 public:
     FakeDocument() : Tracked("document") {}
     void SetDeadline(const Deadline& /*deadline*/) override {}
-    void SetStreamBase(const char* path) override {
-        Log(std::string("stream base ") + path);
-        State().stream_base = path;
+    void SetStreamBase(const platform::FilePath& path) override {
+        Log("stream base " + Named(path));
+        State().stream_base = Named(path);
     }
     Status LoadFromStream(const void* bytes, uint32_t length) override {
         Log("load stream " + std::to_string(length));
         State().loaded_bytes.assign(static_cast<const char*>(bytes), length);
         return LoadResult();
     }
-    Status LoadFromFile(const char* path) override {
-        Log(std::string("load file ") + path);
-        State().loaded_path = path;
+    Status LoadFromFile(const platform::FilePath& path) override {
+        Log("load file " + Named(path));
+        State().loaded_path = Named(path);
         return LoadResult();
     }
     PropertyRead ReadProperty(const std::wstring& path) override {
@@ -148,6 +159,7 @@ public:
     void PutProperty(const std::wstring& path, const std::wstring& value) override {
         Log("put " + Narrow(path) + "=" + Narrow(value));
     }
+    void AddUserStyleSheet(const std::string& css) override { Log("user style sheet " + css); }
     std::unique_ptr<PageView> GetView() override {
         Log("view");
         if (State().script.no_view) return nullptr;
@@ -162,6 +174,7 @@ public:
         Log("draw " + SizeText(size.width, size.height));
         static_cast<FakeCanvas&>(canvas).Paint(size);
     }
+    void LayOut(Canvas&, PixelSize size) override { Log("layout " + SizeText(size.width, size.height)); }
 
 private:
     static Status LoadResult() {

@@ -20,7 +20,7 @@ struct FakeScript {
     bool create_fails = false;
     bool load_fails = false;
     bool canvas_fails = false;
-    int bitmap_fails_at = 0;  // 1-based SelectNewBitmap call that fails, 0 for none
+    int bitmap_fails_at = 0;  // 1-based SelectNewBitmap or AcceptsBitmap call that fails, 0 for none
     bool no_view = false;
     bool no_body = false;
     bool no_metrics = false;
@@ -48,7 +48,7 @@ struct FakeEngineState {
     int documents_created = 0;
     int bitmaps_selected = 0;
     std::string loaded_bytes;
-    std::string loaded_path;
+    std::string loaded_path;  // wide names in UTF-8
     std::string stream_base;
     int state_reads = 0;
 };

@@ -24,6 +24,11 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+std::string TempFolder::Write(const std::string& name, const std::string& bytes) const {
+    WriteFile(path_ / name, bytes);
+    return (path_ / name).string();
+}
+
 void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << bytes;

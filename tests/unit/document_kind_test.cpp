@@ -79,6 +79,20 @@ TEST_F(KindDecision, FileInputGoesByHtmlListOnly) {
     EXPECT_EQ(OfFile("page.htm", 0xFFFFFFF8u), DocumentKind::Html);
 }
 
+TEST_F(KindDecision, WideNamesFollowTheSameRules) {
+    const auto of_wide = [](const char16_t* name) {
+        PictureSource source{nullptr, 0, 0};
+        source.wide_file_name = name;
+        return DecideDocumentKind(source);
+    };
+    EXPECT_EQ(of_wide(u"\u30da\u30fc\u30b8 \U0001F600.HTML"), DocumentKind::Html);
+    EXPECT_EQ(of_wide(u"\u6587\u66f8.htm"), DocumentKind::Html);
+    EXPECT_EQ(of_wide(u"\u6587\u66f8.md"), DocumentKind::Markdown);
+    EXPECT_EQ(of_wide(u".html"), DocumentKind::Markdown);  // a name must be longer than its suffix
+    EXPECT_TRUE(MatchesExtensionList(u"\u00e9t\u00e9.MarkDown", kDefaultMarkdownExtensions));
+    EXPECT_FALSE(MatchesExtensionList(u"notes.md.txt", kDefaultMarkdownExtensions));
+}
+
 TEST_F(KindDecision, FileInputFollowsChangedList) {
     Settings().html_extensions = "*.xhtml";
     EXPECT_EQ(OfFile("page.html"), DocumentKind::Markdown);

@@ -1,8 +1,12 @@
 #include "markdown/markdown_conversion.h"
+#include "markdown/markdown_extensions.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/support/fake_engine.h"
 #include "tests/support/temp_folder.h"
@@ -66,6 +70,52 @@ TEST(MarkdownConversion, Utf8MarkMovesInFrontOfThePage) {
     EXPECT_EQ(FromMemory("\xEF\xBB\xBF"), "\xEF\xBB\xBF" + Page(""));
 }
 
+// UTF-16 text as bytes in the given order, with a byte-order mark if asked.
+std::string Utf16(const std::u16string& text, bool little_endian, bool mark) {
+    std::string bytes;
+    const auto put = [&](char16_t unit) {
+        const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+        bytes += little_endian ? std::string{low, high} : std::string{high, low};
+    };
+    if (mark) put(0xFEFF);
+    for (char16_t unit : text) put(unit);
+    return bytes;
+}
+
+const char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+// The text "# 日本 😀\n\ncaf\u00e9\n" in UTF-16, and its page.
+const std::u16string kUtf16Sample = u"# \u65E5\u672C \U0001F600\n\ncaf\u00E9\n";
+const std::string kUtf16SamplePage =
+    kUtf8Mark + Page("<h1>\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80</h1>\n\n<p>caf\xC3\xA9</p>");
+
+TEST(MarkdownConversion, Utf16InBothByteOrdersBecomesUtf8) {
+    for (const bool little_endian : {true, false}) {
+        for (const bool mark : {true, false}) {
+            EXPECT_EQ(FromMemory(Utf16(kUtf16Sample, little_endian, mark)), kUtf16SamplePage)
+                << (little_endian ? "little-endian" : "big-endian") << (mark ? " with a mark" : "");
+        }
+    }
+}
+
+TEST(MarkdownConversion, TextWithoutTheZeroBytesOfUtf16StaysAsItIs) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        // Ideographs only: no zero byte tells the order.
+        {"UTF-16 without ASCII", Utf16(u"\u65E5\u672C\u8A9E", true, false)},
+        // As many zero bytes at even offsets as at odd ones.
+        {"zeros at both offsets", std::string("a\0\0b", 4)},
+        {"an unpaired surrogate", Utf16(u"a\xDC00" u"b", true, false)},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string> page = FromMemory(c.bytes);
+        ASSERT_TRUE(page) << c.name;
+        EXPECT_NE(page->rfind(kUtf8Mark, 0), 0u) << c.name;
+    }
+}
+
 TEST(MarkdownConversion, NegativeMemorySizeFails) {
     EXPECT_EQ(Converted(PictureSource{"x", -1, 1}), std::nullopt);
 }
@@ -111,6 +161,51 @@ INSTANTIATE_TEST_SUITE_P(
         FeatureCase{"NoTableOfContentsAnchors", "# Head\n", "<h1>Head</h1>", "id="}),
     [](const ::testing::TestParamInfo<FeatureCase>& info) { return std::string(info.param.name); });
 
+// Each extension that a settings list may name, shown by a text that it
+// changes: the fragment holds `shows` with it and not without it.
+struct ExtensionCase {
+    const char* name;
+    const char* markdown;
+    const char* shows;
+};
+
+const ExtensionCase kExtensionCases[] = {
+    {"fenced_code", "```c\nint x;\n```\n", "<pre><code class=\"c\">int x;"},
+    {"autolink", "see https://example.org now\n", "<a href=\"https://example.org\">"},
+    {"footnotes", "text[^1]\n\n[^1]: the note\n", "class=\"footnotes\""},
+    {"github_tags", "<my-tag>x</my-tag>\n", "<my-tag>x</my-tag>"},
+    {"no_smartypants", "\"quoted\" -- text...\n", "<p>\"quoted\" -- text...</p>"},
+    {"toc", "# Head\n", "<h1 id=\"Head\">"},
+    {"definition_lists", "term\n: definition\n", "<dt>term</dt>"},
+    {"explicit_lists", "1. one\n\n* two\n", "<ul>"},
+    {"no_superscript", "a^b\n", "a^b"},
+    {"no_alpha_lists", "a. one\nb. two\n", "<p>a. one"},
+    {"no_title_block", "% Title\n% Author\n% Date\n\nbody\n", "Author"},
+};
+
+TEST(MarkdownExtensions, EachNamedExtensionChangesItsText) {
+    for (const MarkdownExtension& extension : KnownMarkdownExtensions()) {
+        const auto row = std::find_if(std::begin(kExtensionCases), std::end(kExtensionCases),
+                                      [&](const ExtensionCase& c) { return std::string(c.name) == extension.name; });
+        ASSERT_NE(row, std::end(kExtensionCases)) << extension.name << " has no case";
+        const PictureSource source{row->markdown, static_cast<intptr_t>(std::strlen(row->markdown)), 1};
+        const Result<std::string> with = ConvertMarkdown(source, ChooseMarkdownExtensions(row->name).flags);
+        const Result<std::string> without = ConvertMarkdown(source);
+        ASSERT_TRUE(with.ok() && without.ok()) << row->name;
+        EXPECT_NE(with->find(row->shows), std::string::npos) << row->name << ": " << *with;
+        EXPECT_EQ(without->find(row->shows), std::string::npos) << row->name << ": " << *without;
+    }
+}
+
+TEST(MarkdownExtensions, ListsTakeNamesInAnyCaseAndSetUnknownOnesAside) {
+    const MarkdownExtensionChoice choice = ChooseMarkdownExtensions(" Fenced_Code,,autolink , sparkles,\tfootnotes");
+    EXPECT_EQ(choice.flags, ChooseMarkdownExtensions("fenced_code").flags | ChooseMarkdownExtensions("autolink").flags |
+                                ChooseMarkdownExtensions("footnotes").flags);
+    EXPECT_EQ(choice.unknown, std::vector<std::string>{"sparkles"});
+    EXPECT_EQ(ChooseMarkdownExtensions("").flags, 0u);
+    EXPECT_EQ(ChooseMarkdownExtensions("nothing, known").unknown, (std::vector<std::string>{"nothing", "known"}));
+}
+
 TEST_F(MarkdownFile, ReadsFromTheOffset) {
     EXPECT_EQ(FromFile("skip this# Title\n", 9), Page("<h1>Title</h1>"));
 }
@@ -139,6 +234,25 @@ TEST_F(MarkdownFile, HigherFlagBitsStillMeanFileInput) {
 TEST_F(MarkdownFile, Utf8MarkAtTheOffsetMovesInFront) {
     EXPECT_EQ(FromFile("xx\xEF\xBB\xBF# T\n", 2), "\xEF\xBB\xBF" + Page("<h1>T</h1>"));
     EXPECT_EQ(FromFile("\xEF\xBB", 0), Page("<p>\xEF\xBB</p>"));
+}
+
+TEST_F(MarkdownFile, Utf16FilesBecomeUtf8) {
+    for (const bool little_endian : {true, false}) {
+        for (const bool mark : {true, false}) {
+            EXPECT_EQ(FromFile(Utf16(kUtf16Sample, little_endian, mark), 0), kUtf16SamplePage)
+                << (little_endian ? "little-endian" : "big-endian") << (mark ? " with a mark" : "");
+        }
+    }
+    // From the offset on; the bytes before it are not looked at.
+    EXPECT_EQ(FromFile(std::string(3, '\0') + Utf16(kUtf16Sample, true, true), 3), kUtf16SamplePage);
+}
+
+// The text-mode rules apply to the characters, not to bytes that happen to
+// be CR, LF or 0x1A: U+4E1A is "1A 4E" in little-endian, U+0D15 followed by a
+// line end holds "0D 0A".
+TEST_F(MarkdownFile, TextModeRulesApplyToUtf16Characters) {
+    EXPECT_EQ(FromFile(Utf16(u"a\u4E1Ab\r\nc\u0D15\nd\x1A" u"gone", true, true), 0),
+              kUtf8Mark + Page("<p>a\xE4\xB8\x9A" "b\nc\xE0\xB4\x95\nd</p>"));
 }
 
 TEST_F(MarkdownFile, MissingFileFails) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,11 @@ namespace vellis {
 namespace {
 
 using testing::FakeEngine;
+
+// A rows answer that answers `rows` whatever the picture measures.
+PageRows RowsAnswer(int32_t rows) {
+    return [rows](PixelSize) -> Result<int32_t> { return rows; };
+}
 using Log = std::vector<std::string>;
 
 TEST(DibLayout, StrideRoundsRowsUpToFourBytes) {
@@ -87,6 +93,41 @@ TEST_F(Rasterise, StepsInOrderWithTheirSizes) {
                                      "release metrics", "release body", "release view"}));
 }
 
+TEST_F(Rasterise, MeasuringLaysOutInsteadOfDrawingAndMakesNoPicture) {
+    script().content = {300, 2000};
+    const Result<PixelSize> size = MeasurePage(*document_, initial_);
+    ASSERT_TRUE(size.ok());
+    EXPECT_EQ(size->width, 800);
+    EXPECT_EQ(size->height, 2000);
+    EXPECT_EQ(FakeEngine().log, (Log{"put .body.style.borderWidth=0", "put .body.style.overflow=hidden", "canvas",
+                                     "bitmap 800x600", "view", "extent 21167x15875", "layout 800x600", "body",
+                                     "metrics", "scrollWidth", "scrollHeight", "accepts 800x2000", "release canvas",
+                                     "release metrics", "release body", "release view"}));
+}
+
+TEST_F(Rasterise, MeasuringGivesThePicturesSizeForEveryShape) {
+    const struct {
+        const char* name;
+        PixelSize content;
+        PictureShape shape;
+    } cases[] = {
+        {"whole page", {300, 2000}, {}},
+        {"wider than the layout", {1300, 500}, {}},
+        {"scaled", {300, 2000}, {1.5, std::nullopt}},
+        {"top only", {1300, 2000}, {1, 700}},
+        {"top of a short page, scaled", {300, 100}, {2, 700}},
+    };
+    for (const auto& c : cases) {
+        script().content = c.content;
+        const Result<PixelSize> size = MeasurePage(*document_, initial_, c.shape);
+        const Result<DibPicture> picture = RasterisePage(*document_, initial_, c.shape);
+        ASSERT_TRUE(size.ok() && picture.ok()) << c.name;
+        const Copied copied = CopyOut(*picture);
+        EXPECT_EQ(size->width, copied.header.biWidth) << c.name;
+        EXPECT_EQ(size->height, copied.header.biHeight) << c.name;
+    }
+}
+
 TEST_F(Rasterise, ARefusedPictureNamesItsSize) {
     script().content = {40000, 900000};
     script().bitmap_fails_at = 2;
@@ -112,11 +153,108 @@ TEST_F(Rasterise, PictureTakesTheFullContentSize) {
     }
 }
 
+TEST_F(Rasterise, AShapeCutsAndScalesOnlyTheFinalDrawing) {
+    const struct {
+        const char* name;
+        PictureShape shape;
+        PixelSize content;
+        PixelSize picture;
+        bool zoomed;
+    } cases[] = {
+        {"the top of a long page", {1, 600, {}}, {800, 50000}, {800, 600}, false},
+        {"the top of a wide page is cut at the initial width", {1, 600, {}}, {2000, 5000}, {800, 600}, false},
+        {"a page shorter than its top", {1, 600, {}}, {800, 250}, {800, 250}, false},
+        {"scaled", {2, std::nullopt, {}}, {900, 1000}, {1800, 2000}, true},
+        {"scaled sides round to the nearest pixel", {1.5, std::nullopt, {}}, {801, 3}, {1202, 5}, true},
+        {"a scaled top", {0.5, 100, {}}, {800, 5000}, {400, 50}, true},
+    };
+    for (const auto& c : cases) {
+        script().content = c.content;
+        FakeEngine().log.clear();
+        const Result<DibPicture> picture = RasterisePage(*document_, initial_, c.shape);
+        ASSERT_TRUE(picture.ok()) << c.name;
+        const Copied copied = CopyOut(*picture);
+        EXPECT_EQ(copied.header.biWidth, c.picture.width) << c.name;
+        EXPECT_EQ(copied.header.biHeight, c.picture.height) << c.name;
+        const Log& log = FakeEngine().log;
+        // The measurement is made unzoomed; the zoom comes before the final extent.
+        const auto zoom = std::find_if(log.begin(), log.end(),
+                                       [](const std::string& e) { return e.rfind("put .body.style.zoom=", 0) == 0; });
+        EXPECT_EQ(zoom != log.end(), c.zoomed) << c.name;
+        if (zoom != log.end()) {
+            EXPECT_GT(zoom - log.begin(), std::find(log.begin(), log.end(), "scrollHeight") - log.begin()) << c.name;
+        }
+        const std::string final_bitmap = "bitmap " + std::to_string(c.picture.width) + "x" +
+                                         std::to_string(c.picture.height);
+        EXPECT_NE(std::find(log.begin(), log.end(), final_bitmap), log.end()) << c.name;
+        EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("bitmap", 0) == 0; }),
+                  2)
+            << c.name;
+    }
+    script().content = {800, 10};
+    FakeEngine().log.clear();
+    ASSERT_TRUE(RasterisePage(*document_, initial_, {1.25, std::nullopt, {}}).ok());
+    EXPECT_NE(std::find(FakeEngine().log.begin(), FakeEngine().log.end(), "put .body.style.zoom=1.25"),
+              FakeEngine().log.end());
+}
+
 TEST_F(Rasterise, LaysOutAtTheInitialSizeItIsGiven) {
     script().content = {10, 10};
     ASSERT_TRUE(RasterisePage(*document_, {1024, 10}).ok());
     EXPECT_EQ(FakeEngine().log[3], "bitmap 1024x10");
     EXPECT_EQ(FakeEngine().log[5], "extent 27093x265");
+}
+
+TEST_F(Rasterise, DrawsOnlyTheRowsAskedFor) {
+    const struct {
+        const char* name;
+        PageRows rows;
+        int32_t height;  // of the picture; the page measures 800 x 5000
+    } cases[] = {
+        {"no answer: the whole page", {}, 5000},
+        {"the top 300 rows", RowsAnswer(300), 300},
+        {"more rows than the page has", RowsAnswer(9000), 5000},
+        {"an answer from the size", [](PixelSize page) -> Result<int32_t> { return page.width / 2; }, 400},
+    };
+    for (const auto& c : cases) {
+        script().content = {800, 5000};
+        FakeEngine().log.clear();
+        PictureShape shape;
+        shape.rows = c.rows;
+        const Result<DibPicture> picture = RasterisePage(*document_, initial_, shape);
+        ASSERT_TRUE(picture.ok()) << c.name;
+        EXPECT_EQ(CopyOut(*picture).header.biHeight, c.height) << c.name;
+        const Log& log = FakeEngine().log;
+        const std::string size = "800x" + std::to_string(c.height);
+        EXPECT_EQ(Log(log.begin() + 11, log.begin() + 15),
+                  (Log{"bitmap " + size, "extent 21167x" + std::to_string(PixelsToHimetric(c.height)), "draw " + size,
+                       "read " + std::to_string(c.height)}))
+            << c.name;
+    }
+}
+
+TEST_F(Rasterise, RowsAnswerIsToldThePictureBeforeItIsDrawn) {
+    script().content = {1200, 3000};
+    std::vector<std::string> seen;
+    PictureShape shape;
+    shape.scale = 2;
+    shape.rows = [&](PixelSize picture) -> Result<int32_t> {
+        seen.push_back(DescribeSize(picture));
+        seen.push_back(FakeEngine().log.back());
+        return Failure{FailureReason::Cancelled, "size only"};
+    };
+    const int live_before = FakeEngine().live_objects;
+    const Result<DibPicture> picture = RasterisePage(*document_, initial_, shape);
+    ASSERT_FALSE(picture.ok());
+    EXPECT_EQ(picture.failure().reason, FailureReason::Cancelled);
+    EXPECT_EQ(seen, (std::vector<std::string>{"2400 x 6000 pixels", "scrollHeight"}));
+    EXPECT_EQ(FakeEngine().live_objects, live_before);
+    for (const std::string& entry : FakeEngine().log) EXPECT_EQ(entry.rfind("bitmap 2400", 0), std::string::npos);
+
+    shape.rows = RowsAnswer(0);
+    const Result<DibPicture> none = RasterisePage(*document_, initial_, shape);
+    ASSERT_FALSE(none.ok());
+    EXPECT_EQ(Describe(none.failure()), "internal error: 0 rows asked for");
 }
 
 TEST_F(Rasterise, TinyPicturesAreBottomUpBlueGreenRed) {
@@ -164,6 +302,23 @@ TEST_P(RasteriseFailure, ReleasesEverythingAndAllocatesNothing) {
     ASSERT_GE(log.size(), tail.size());
     EXPECT_EQ(Log(log.end() - static_cast<std::ptrdiff_t>(tail.size()), log.end()), tail);
     for (const std::string& entry : log) EXPECT_NE(entry.rfind("read ", 0), 0u) << entry;
+}
+
+TEST_P(RasteriseFailure, MeasuringFailsTheSameWayWithoutDrawing) {
+    GetParam().arrange(script());
+    const Result<DibPicture> picture = RasterisePage(*document_, initial_);
+    ASSERT_FALSE(picture.ok());
+    const int live_before = FakeEngine().live_objects;
+    FakeEngine().log.clear();
+    FakeEngine().bitmaps_selected = 0;
+    const Result<PixelSize> size = MeasurePage(*document_, initial_);
+    ASSERT_FALSE(size.ok());
+    EXPECT_EQ(Describe(size.failure()), Describe(picture.failure()));
+    EXPECT_EQ(FakeEngine().live_objects, live_before);
+    for (const std::string& entry : FakeEngine().log) {
+        EXPECT_NE(entry.rfind("draw ", 0), 0u) << entry;
+        EXPECT_NE(entry.rfind("read ", 0), 0u) << entry;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

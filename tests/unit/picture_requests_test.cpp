@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/local_memory.h"
+#include "plugin/request_options.h"
 #include "base/plugin_info_table.h"
 #include "settings/plugin_settings.h"
 #include "tests/support/fake_engine.h"
@@ -116,6 +117,36 @@ TEST_F(PictureRequest, InfoReportsThePictureSizeAndFreesTheBlocks) {
     platform::UnlockLocalMemory(header_);
     EXPECT_EQ(header.biWidth, info.width);
     EXPECT_EQ(header.biHeight, info.height);
+}
+
+TEST_F(PictureRequest, TopHeightCutsThePictureForBothRequests) {
+    ASSERT_TRUE(SetNextRequestOptions("top_height=200"));
+    PictureInfo info{};
+    ASSERT_EQ(RequestPictureInfo({"# x", 3, 1}, info).reason(), FailureReason::None);
+    EXPECT_EQ(info.height, 200);
+    ASSERT_TRUE(SetNextRequestOptions("top_height=200"));
+    ASSERT_EQ(Picture({"# x", 3, 1}), FailureReason::None);
+    EXPECT_EQ(platform::LocalMemorySize(pixels_), 2400u * 200u);
+    // Used up by the request that took it.
+    ASSERT_EQ(RequestPictureInfo({"# x", 3, 1}, info).reason(), FailureReason::None);
+    EXPECT_EQ(info.height, 1500);
+}
+
+TEST_F(PictureRequest, PagePictureAsksTheHostForItsRows) {
+    std::vector<std::string> asked;
+    const PageRows half = [&](PixelSize page) -> Result<int32_t> {
+        asked.push_back(DescribeSize(page));
+        return page.height / 2;
+    };
+    Result<DibPicture> picture = RequestPagePicture({"# x", 3, 1}, half);
+    ASSERT_TRUE(picture.ok());
+    EXPECT_EQ(asked, std::vector<std::string>{"800 x 1500 pixels"});
+    EXPECT_EQ(platform::LocalMemorySize(picture->pixel_block.get()), 2400u * 750u);
+
+    const PageRows refuse = [](PixelSize) -> Result<int32_t> { return Failure{FailureReason::Cancelled, "no"}; };
+    EXPECT_EQ(RequestPagePicture({"# x", 3, 1}, refuse).status().reason(), FailureReason::Cancelled);
+    picture = Result<DibPicture>(Failure{});
+    EXPECT_EQ(FakeEngine().live_objects, 0);
 }
 
 TEST_F(PictureRequest, ProgressIsReportedPerPollAndAtTheEnd) {

@@ -70,10 +70,56 @@ TEST_F(SettingsStore, OtherSectionIsIgnored) {
     EXPECT_EQ(Settings().html_extensions, kDefaultHtmlExtensions);
 }
 
-TEST_F(SettingsStore, SizesAreTakenWithoutRangeTest) {
-    Load("[vellis]\ninitial_width=-300\ninitial_height=0\n");
-    EXPECT_EQ(Settings().initial_width, -300);
-    EXPECT_EQ(Settings().initial_height, 0);
+// A size outside 1 to 100000 would make every request fail: it is read as
+// the default. Within the range, the value is what the platform's integer
+// read gives.
+TEST_F(SettingsStore, SizesOutsideTheirRangeAreReadAsDefaults) {
+    const struct {
+        const char* text;
+        int32_t read_as;
+    } cases[] = {
+        {"-300", 800}, {"0", 800}, {"abc", 800}, {"99999999999", 800}, {"100001", 800},
+        {"1", 1},      {"100000", 100000},       {"1024px", 1024},     {" 640", 640},
+    };
+    for (const auto& c : cases) {
+        Load(std::string("[vellis]\ninitial_width=") + c.text + "\ninitial_height=" + c.text + "\n");
+        EXPECT_EQ(Settings().initial_width, c.read_as) << c.text;
+        EXPECT_EQ(Settings().initial_height, c.read_as == 800 ? 600 : c.read_as) << c.text;
+    }
+}
+
+TEST_F(SettingsStore, KeysOnlyTheFileSets) {
+    LoadSettings();
+    EXPECT_EQ(Settings().markdown_syntax_extensions, "");
+    EXPECT_EQ(Settings().stylesheet, "");
+    EXPECT_EQ(Settings().scale, 1);
+    EXPECT_FALSE(Settings().preview);
+
+    Load("[vellis]\nmarkdown_extensions=fenced_code, nope\nstylesheet= dark.css \nscale=1.5\npreview=1\n");
+    EXPECT_EQ(Settings().markdown_syntax_extensions, "fenced_code, nope");
+    EXPECT_EQ(Settings().stylesheet, "dark.css");
+    EXPECT_EQ(Settings().scale, 1.5);
+    EXPECT_TRUE(Settings().preview);
+
+    const struct {
+        const char* text;
+        double scale;
+    } scales[] = {// Outside 0.5 to 4, as no factor at all: the default.
+                  {"4", 4}, {"0.5", 0.5}, {"12", 1}, {"0.25", 1}, {"0", 1}, {".75", 0.75}, {"-2", 1}, {"1,5", 1}, {"", 1}};
+    for (const auto& c : scales) {
+        Load(std::string("[vellis]\nscale=") + c.text + "\npreview=yes\n");
+        EXPECT_EQ(Settings().scale, c.scale) << c.text;
+        EXPECT_FALSE(Settings().preview) << c.text;
+    }
+}
+
+TEST_F(SettingsStore, FileNamesResolveInTheModulesFolder) {
+    EXPECT_EQ(ResolveBesideModule("dark.css"), (folder_ / "dark.css").string());
+    EXPECT_EQ(ResolveBesideModule("styles/dark.css"), (folder_ / "styles/dark.css").string());
+    EXPECT_EQ(ResolveBesideModule("/etc/dark.css"), "/etc/dark.css");
+    EXPECT_EQ(ResolveBesideModule("C:\\styles\\dark.css"), "C:\\styles\\dark.css");
+    EXPECT_EQ(ResolveBesideModule("\\\\server\\dark.css"), "\\\\server\\dark.css");
+    EXPECT_EQ(ResolveBesideModule(""), "");
 }
 
 TEST_F(SettingsStore, BudgetsOutsideTheirRangeReadAsTheDefaults) {
@@ -102,7 +148,7 @@ TEST_F(SettingsStore, SaveFromNothingWritesSectionThenFourKeysInOrder) {
     Settings().initial_height = -5;
     Settings().markdown_extensions = "*.md";
     Settings().html_extensions = "";
-    SaveSettings();
+    ASSERT_TRUE(SaveSettings());
     std::string text = ReadFile(Settings().settings_path);
     for (std::size_t at; (at = text.find('\r')) != std::string::npos;) text.erase(at, 1);
     EXPECT_EQ(text, "[vellis]\ninitial_width=1280\ninitial_height=-5\nextension=*.md\nhtml_extension=\n");
@@ -111,9 +157,21 @@ TEST_F(SettingsStore, SaveFromNothingWritesSectionThenFourKeysInOrder) {
     Settings().markdown_extensions = "changed";
     LoadSettings();
     EXPECT_EQ(Settings().initial_width, 1280);
-    EXPECT_EQ(Settings().initial_height, -5);
+    EXPECT_EQ(Settings().initial_height, 600);  // out of range: the default
     EXPECT_EQ(Settings().markdown_extensions, "*.md");
     EXPECT_EQ(Settings().html_extensions, "");
+}
+
+TEST_F(SettingsStore, AFailedSaveSaysWhy) {
+    Settings().settings_path = (folder_ / "no such folder" / "vellis.spi.ini").string();
+    Settings().initial_width = 640;
+    const Status saved = SaveSettings();
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.reason(), FailureReason::FileUnwritable);
+    const std::string message = Describe(saved.failure());
+    EXPECT_EQ(message.rfind("cannot write '" + Settings().settings_path + "': ", 0), 0u) << message;
+    EXPECT_GT(message.size(), Settings().settings_path.size() + 17) << "no reason in: " << message;
+    EXPECT_EQ(Settings().initial_width, 640);
 }
 
 TEST_F(SettingsStore, SaveKeepsOtherSectionsAndKeys) {
@@ -123,7 +181,7 @@ TEST_F(SettingsStore, SaveKeepsOtherSectionsAndKeys) {
     Settings().initial_height = 480;
     Settings().markdown_extensions = kDefaultMarkdownExtensions;
     Settings().html_extensions = kDefaultHtmlExtensions;
-    SaveSettings();
+    ASSERT_TRUE(SaveSettings());
     std::string text = ReadFile(Settings().settings_path);
     for (std::size_t at; (at = text.find('\r')) != std::string::npos;) text.erase(at, 1);
     EXPECT_NE(text.find("[first]\nkeep=1\n"), std::string::npos) << text;

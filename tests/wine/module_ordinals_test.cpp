@@ -1,5 +1,5 @@
 // Hosts may find the exports by ordinal: 1 to 6 in the names' alphabetical
-// order; the module's own exports follow them.
+// order; the module's own exports follow them, then the wide-character ones.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -21,9 +21,15 @@ TEST(PluginModuleOrdinals, AlphabeticalFromOne) {
         EXPECT_NE(by_name, nullptr) << names[ordinal - 1];
         EXPECT_EQ(by_ordinal, by_name) << "ordinal " << ordinal;
     }
-    EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(7)), GetProcAddress(module, "VellisGetLastFailure"));
-    EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(8)), GetProcAddress(module, "VellisSetNextRequestOptions"));
-    EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(9)), nullptr);
+    const char* after[] = {"VellisGetLastFailure", "VellisSetNextRequestOptions", "GetPictureInfoW", "GetPictureW",
+                           "GetPluginInfoW", "GetPreviewW", "IsSupportedW"};
+    int ordinal = 7;
+    for (const char* name : after) {
+        EXPECT_NE(GetProcAddress(module, name), nullptr) << name;
+        EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(ordinal)), GetProcAddress(module, name)) << name;
+        ++ordinal;
+    }
+    EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(ordinal)), nullptr);
     FreeLibrary(module);
 }
 

@@ -21,6 +21,7 @@
 #include "plugin/plugin_interface.h"
 #include "render/html_engine.h"
 #include "tests/support/plugin_location.h"
+#include "tests/wine/request_checks.h"
 #include "tests/support/temp_folder.h"
 #include "tools/host/loaded_module.h"
 
@@ -31,19 +32,7 @@ using GetPictureInfoFn = int(VELLIS_CALL*)(const char*, intptr_t, uint32_t, Pict
 using GetPictureFn = int(VELLIS_CALL*)(const char*, intptr_t, uint32_t, LocalHandle*, LocalHandle*,
                                        ProgressCallback, intptr_t);
 
-std::vector<std::string> CallsStartingWith(const std::vector<std::string>& prefixes) {
-    std::vector<std::string> chosen;
-    std::istringstream log(FakeCallLog());
-    for (std::string line; std::getline(log, line);) {
-        for (const std::string& prefix : prefixes) {
-            if (line.compare(0, prefix.size(), prefix) == 0) {
-                chosen.push_back(line);
-                break;
-            }
-        }
-    }
-    return chosen;
-}
+using testing::CallsStartingWith;
 
 bool ThreadHasComApartment() {
     const HRESULT probe = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -99,12 +88,7 @@ protected:
     int PictureOf(const std::string& html, ProgressCallback progress = nullptr, intptr_t data = 0) {
         return picture_(html.data(), static_cast<intptr_t>(html.size()), 1, &header_, &pixels_, progress, data);
     }
-    BitmapInfoHeader Header() const {
-        BitmapInfoHeader header;
-        std::memcpy(&header, LocalLock(header_), sizeof header);
-        LocalUnlock(header_);
-        return header;
-    }
+    BitmapInfoHeader Header() const { return testing::HeaderOf(header_); }
 
     testing::TempFolder folder_;
     std::unique_ptr<host::LoadedModule> module_;

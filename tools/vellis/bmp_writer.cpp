@@ -1,10 +1,8 @@
-#include <cstdio>
-#include <memory>
+#include <cstdint>
 #include <vector>
 
-#include "base/unique_handle.h"
 #include "render/dib_layout.h"
-#include "tools/vellis/image_files.h"
+#include "tools/vellis/image_writers.h"
 
 namespace vellis::cli {
 namespace {
@@ -20,9 +18,9 @@ void Put32(std::vector<uint8_t>& out, uint32_t value) {
 
 }  // namespace
 
-bool WriteBmp(const std::string& path, const RgbPicture& picture, std::string& error) {
-    const uint64_t stride = *DibStride(picture.width);
-    const uint64_t image_bytes = stride * picture.height;
+bool WriteBmp(const DibRows& picture, const ImageSettings&, std::FILE* stream, std::string& error) {
+    const uint64_t stride = *DibStride(picture.width());
+    const uint64_t image_bytes = stride * static_cast<uint64_t>(picture.height());
     if (54 + image_bytes > UINT32_MAX) {
         error = "the picture is too large for a BMP file";
         return false;
@@ -33,30 +31,20 @@ bool WriteBmp(const std::string& path, const RgbPicture& picture, std::string& e
     Put32(head, 0);
     Put32(head, 54);
     Put32(head, 40);
-    Put32(head, static_cast<uint32_t>(picture.width));
-    Put32(head, static_cast<uint32_t>(picture.height));
+    Put32(head, static_cast<uint32_t>(picture.width()));
+    Put32(head, static_cast<uint32_t>(picture.height()));
     Put16(head, 1);
     Put16(head, 24);
     for (int i = 0; i < 6; ++i) Put32(head, 0);
 
-    UniqueHandle<std::FILE*, CallOnClose<std::fclose>> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        error = "cannot create " + path;
-        return false;
+    bool ok = std::fwrite(head.data(), 1, head.size(), stream) == head.size();
+    const std::size_t row_bytes = static_cast<std::size_t>(picture.width()) * 3;
+    const uint8_t padding[3] = {};
+    std::vector<uint8_t> scratch;
+    for (int32_t y = picture.height() - 1; ok && y >= 0; --y) {
+        ok = std::fwrite(picture.Row(y, PixelOrder::Bgr, scratch), 1, row_bytes, stream) == row_bytes &&
+             std::fwrite(padding, 1, stride - row_bytes, stream) == stride - row_bytes;
     }
-    bool ok = std::fwrite(head.data(), 1, head.size(), file.get()) == head.size();
-    std::vector<uint8_t> row(stride, 0);
-    for (int32_t y = picture.height - 1; ok && y >= 0; --y) {
-        const uint8_t* rgb = picture.Row(y);
-        for (int32_t x = 0; x < picture.width; ++x) {
-            row[3 * x] = rgb[3 * x + 2];
-            row[3 * x + 1] = rgb[3 * x + 1];
-            row[3 * x + 2] = rgb[3 * x];
-        }
-        ok = std::fwrite(row.data(), 1, row.size(), file.get()) == row.size();
-    }
-    if (std::fclose(file.release()) != 0) ok = false;
-    if (!ok) error = "cannot write " + path;
     return ok;
 }
 

@@ -4,6 +4,7 @@
 
 #include "tools/vellis/command_line.h"
 #include "tools/vellis/commands.h"
+#include "tools/vellis/exit_codes.h"
 
 int main(int argc, char** argv) {
     using namespace vellis::cli;
@@ -11,7 +12,7 @@ int main(int argc, char** argv) {
         CommandLine line;
         std::string error;
         if (!ParseCommandLine(argc, argv, line, error)) {
-            std::fprintf(stderr, "vellis: %s\n\n%s", error.c_str(), kUsage);
+            std::fprintf(stderr, "vellis: %s (try vellis --help)\n", error.c_str());
             return kExitUsage;
         }
         return RunCommand(line);

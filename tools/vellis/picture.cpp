@@ -1,7 +1,5 @@
 #include "tools/vellis/picture.h"
 
-#include <cstring>
-
 #include "render/dib_layout.h"
 
 namespace vellis::cli {
@@ -12,8 +10,8 @@ uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 
 
 }  // namespace
 
-bool DecodeDib(const void* header_block, std::size_t header_size, const void* pixel_block,
-               std::size_t pixel_size, RgbPicture& picture, std::string& error) {
+bool DibRows::Open(const void* header_block, std::size_t header_size, const void* pixel_block,
+                   std::size_t pixel_size, std::string& error) {
     const auto* header = static_cast<const uint8_t*>(header_block);
     if (header_size < 40 || Read32(header) < 40) {
         error = "the picture header is too short";
@@ -35,10 +33,9 @@ bool DecodeDib(const void* header_block, std::size_t header_size, const void* pi
         error = "pictures of " + std::to_string(bits) + " bits per pixel are not supported";
         return false;
     }
-    const bool bottom_up = signed_height > 0;
-    const int32_t height = bottom_up ? signed_height : -signed_height;
-    const uint64_t stride = *DibRowBytes(width, bits);
-    if (stride > pixel_size / static_cast<uint64_t>(height)) {
+    const int32_t height = signed_height > 0 ? signed_height : -signed_height;
+    const std::optional<std::size_t> stride = DibRowBytes(width, bits);
+    if (!stride || *stride > pixel_size / static_cast<uint64_t>(height)) {
         error = "the pixel block is smaller than the picture";
         return false;
     }
@@ -51,29 +48,37 @@ bool DecodeDib(const void* header_block, std::size_t header_size, const void* pi
         error = "the colour table is missing";
         return false;
     }
-    const uint8_t* palette = header + header_bytes;
-
-    picture.width = width;
-    picture.height = height;
-    picture.rgb.assign(static_cast<std::size_t>(width) * height * 3, 0);
-    const auto* pixels = static_cast<const uint8_t*>(pixel_block);
-    for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* row = pixels + stride * static_cast<uint64_t>(bottom_up ? height - 1 - y : y);
-        uint8_t* out = picture.rgb.data() + static_cast<std::size_t>(y) * width * 3;
-        for (int32_t x = 0; x < width; ++x, out += 3) {
-            if (bits >= 24) {
-                const uint8_t* p = row + static_cast<std::size_t>(x) * (bits / 8);
-                out[0] = p[2], out[1] = p[1], out[2] = p[0];
-                continue;
-            }
-            const unsigned per_byte = 8 / bits;
-            const unsigned shift = 8 - bits * (x % per_byte + 1);
-            const unsigned index = (row[x / per_byte] >> shift) & ((1u << bits) - 1);
-            const uint8_t* entry = palette + 4 * (index < colours ? index : 0);
-            out[0] = entry[2], out[1] = entry[1], out[2] = entry[0];
-        }
-    }
+    width_ = width;
+    height_ = height;
+    bits_ = bits;
+    bottom_up_ = signed_height > 0;
+    stride_ = *stride;
+    palette_ = header + header_bytes;
+    colours_ = colours;
+    pixels_ = static_cast<const uint8_t*>(pixel_block);
     return true;
+}
+
+const uint8_t* DibRows::Row(int32_t y, PixelOrder order, std::vector<uint8_t>& scratch) const {
+    const uint8_t* row = pixels_ + stride_ * static_cast<std::size_t>(bottom_up_ ? height_ - 1 - y : y);
+    if (bits_ == 24 && order == PixelOrder::Bgr) return row;
+    // Where each colour lands in the three bytes of a pixel.
+    const int red = order == PixelOrder::Rgb ? 0 : 2, blue = 2 - red;
+    scratch.resize(static_cast<std::size_t>(width_) * 3);
+    uint8_t* out = scratch.data();
+    for (int32_t x = 0; x < width_; ++x, out += 3) {
+        const uint8_t* bgr;
+        if (bits_ >= 24) {
+            bgr = row + static_cast<std::size_t>(x) * (bits_ / 8);
+        } else {
+            const unsigned per_byte = 8 / bits_;
+            const unsigned shift = 8 - bits_ * (x % per_byte + 1);
+            const unsigned index = (row[x / per_byte] >> shift) & ((1u << bits_) - 1);
+            bgr = palette_ + 4 * (index < colours_ ? index : 0);
+        }
+        out[blue] = bgr[0], out[1] = bgr[1], out[red] = bgr[2];
+    }
+    return scratch.data();
 }
 
 }  // namespace vellis::cli

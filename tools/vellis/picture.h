@@ -1,24 +1,42 @@
-// A picture as the host received it, converted to plain RGB rows.
+// A picture as the host received it: a device-independent bitmap read in
+// place, row by row, in the byte order that an image writer wants.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace vellis::cli {
 
-struct RgbPicture {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint8_t> rgb;  // top row first, 3 bytes per pixel
+enum class PixelOrder { Rgb, Bgr };  // three bytes per pixel
 
-    const uint8_t* Row(int32_t y) const { return rgb.data() + static_cast<std::size_t>(y) * width * 3; }
+class DibRows {
+public:
+    // Checks the header block (BITMAPINFOHEADER and any colour table) and that
+    // the pixel block holds every row: 1, 4, 8, 24 and 32 bits per pixel,
+    // bottom-up or top-down. False with `error` set when the picture is
+    // unusable. The blocks must outlive this object.
+    bool Open(const void* header_block, std::size_t header_size, const void* pixel_block, std::size_t pixel_size,
+              std::string& error);
+
+    int32_t width() const { return width_; }
+    int32_t height() const { return height_; }
+
+    // Row y (0 is the top row) in `order`: straight from the pixel block
+    // where it is stored that way (24-bit rows as BGR), else converted into
+    // `scratch`. Valid until `scratch` changes.
+    const uint8_t* Row(int32_t y, PixelOrder order, std::vector<uint8_t>& scratch) const;
+
+private:
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    uint16_t bits_ = 0;
+    bool bottom_up_ = true;
+    std::size_t stride_ = 0;
+    const uint8_t* palette_ = nullptr;
+    uint32_t colours_ = 0;
+    const uint8_t* pixels_ = nullptr;
 };
-
-// Reads a device-independent bitmap: the header block (BITMAPINFOHEADER and
-// any colour table) and the pixel block. 1, 4, 8, 24 and 32 bits per pixel,
-// bottom-up or top-down. Empty with `error` set when the picture is unusable.
-bool DecodeDib(const void* header_block, std::size_t header_size, const void* pixel_block,
-               std::size_t pixel_size, RgbPicture& picture, std::string& error);
 
 }  // namespace vellis::cli

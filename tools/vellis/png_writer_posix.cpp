@@ -1,68 +1,233 @@
-#include <png.h>
+// PNG files written with zlib straight from the DIB's rows: no filter (pages
+// are mostly flat colour, and deflate finds the repeats itself), compressed
+// in pieces of about a megabyte that several threads deflate at once. Each
+// piece starts with the window of rows before it as its dictionary and ends
+// on a byte boundary, so that the pieces joined are one deflate stream, as
+// large as a serial compression would make it within a few bytes a piece.
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <condition_variable>
 #include <cstdio>
-#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "base/unique_handle.h"
-#include "tools/vellis/image_files.h"
+#include "tools/vellis/image_writers.h"
 
 namespace vellis::cli {
 namespace {
 
-// libpng's write and info structures, destroyed together.
-struct PngWriteStructs {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    bool operator==(const PngWriteStructs& other) const { return png == other.png && info == other.info; }
-};
-struct PngWriteStructsDestroyer {
-    void operator()(PngWriteStructs structs) const { png_destroy_write_struct(&structs.png, &structs.info); }
-};
-using PngWriteSession = UniqueHandle<PngWriteStructs, PngWriteStructsDestroyer>;
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+constexpr std::size_t kWindowBytes = 32768;
+constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-PngWriteSession CreatePngWriteSession() {
-    PngWriteStructs structs;
-    structs.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (structs.png) structs.info = png_create_info_struct(structs.png);
-    return PngWriteSession(structs);
+void PutBigEndian32(std::string& out, uint32_t value) {
+    out.push_back(static_cast<char>(value >> 24));
+    out.push_back(static_cast<char>(value >> 16));
+    out.push_back(static_cast<char>(value >> 8));
+    out.push_back(static_cast<char>(value));
 }
 
-// libpng reports errors by longjmp; this function holds no C++ objects with
-// destructors between setjmp and the calls that may jump.
-bool WriteRows(png_structp png, png_infop info, std::FILE* file, const RgbPicture& picture) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Pages are mostly flat colour: the left-neighbour filter with run-length
-    // deflate writes them four times faster than libpng's defaults, in files
-    // about twice as large (still a fraction of a BMP's size).
-    png_set_filter(png, 0, PNG_FILTER_SUB);
-    png_set_compression_strategy(png, Z_RLE);
-    png_set_compression_level(png, 1);
-    png_write_info(png, info);
-    for (int32_t y = 0; y < picture.height; ++y) png_write_row(png, picture.Row(y));
-    png_write_end(png, nullptr);
-    return true;
+bool WriteChunk(std::FILE* file, const char type[4], const std::string& data) {
+    std::string head;
+    PutBigEndian32(head, static_cast<uint32_t>(data.size()));
+    head.append(type, 4);
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+    crc = crc32_z(crc, reinterpret_cast<const Bytef*>(data.data()), data.size());
+    std::string tail;
+    PutBigEndian32(tail, static_cast<uint32_t>(crc));
+    return std::fwrite(head.data(), 1, head.size(), file) == head.size() &&
+           std::fwrite(data.data(), 1, data.size(), file) == data.size() &&
+           std::fwrite(tail.data(), 1, tail.size(), file) == tail.size();
+}
+
+// The zlib stream's two header bytes for a deflate stream with a 32 KB window.
+std::string ZlibHeader(int level) {
+    const unsigned cmf = 0x78;
+    const unsigned flevel = level <= 1 ? 0 : level <= 5 ? 1 : level == 6 ? 2 : 3;
+    unsigned flg = flevel << 6;
+    flg += (31 - (cmf * 256 + flg) % 31) % 31;
+    return std::string{static_cast<char>(cmf), static_cast<char>(flg)};
+}
+
+// One piece of the deflate stream: rows [first, first + count).
+struct Piece {
+    bool ok = false;
+    std::string deflated;
+    uLong adler = 1;
+    std::size_t raw_bytes = 0;
+};
+
+class PieceCompressor {
+public:
+    PieceCompressor(const DibRows& picture, int level)
+        : picture_(picture), level_(level), row_bytes_(1 + 3 * static_cast<std::size_t>(picture.width())) {}
+
+    int32_t RowsPerPiece() const { return static_cast<int32_t>(std::max<std::size_t>(1, kPieceBytes / row_bytes_)); }
+
+    Piece Compress(int32_t first, int32_t count, bool last) const {
+        Piece piece;
+        try {
+            const int32_t history = static_cast<int32_t>(
+                std::min<std::size_t>(first, (kWindowBytes + row_bytes_ - 1) / row_bytes_));
+            std::string raw(static_cast<std::size_t>(history + count) * row_bytes_, '\0');
+            std::vector<uint8_t> scratch;
+            for (int32_t i = 0; i < history + count; ++i) {
+                // Filter byte 0 (none), then the row.
+                const uint8_t* row = picture_.Row(first - history + i, PixelOrder::Rgb, scratch);
+                std::memcpy(&raw[static_cast<std::size_t>(i) * row_bytes_ + 1], row, row_bytes_ - 1);
+            }
+            const std::size_t history_bytes = static_cast<std::size_t>(history) * row_bytes_;
+            piece.raw_bytes = raw.size() - history_bytes;
+            const auto* input = reinterpret_cast<const Bytef*>(raw.data()) + history_bytes;
+            piece.adler = adler32_z(adler32(0, nullptr, 0), input, piece.raw_bytes);
+            piece.ok = Deflate(raw, history_bytes, last, piece.deflated);
+        } catch (...) {
+            piece.ok = false;
+        }
+        return piece;
+    }
+
+private:
+    bool Deflate(const std::string& raw, std::size_t history_bytes, bool last, std::string& out) const {
+        z_stream stream{};
+        if (deflateInit2(&stream, level_, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+        struct End {
+            z_stream& stream;
+            ~End() { deflateEnd(&stream); }
+        } end{stream};
+        if (history_bytes > 0) {
+            const std::size_t window = std::min(history_bytes, kWindowBytes);
+            if (deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(raw.data()) + history_bytes - window,
+                                     static_cast<uInt>(window)) != Z_OK) {
+                return false;
+            }
+        }
+        const std::size_t input = raw.size() - history_bytes;
+        out.resize(deflateBound(&stream, static_cast<uLong>(input)) + 64);
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data())) + history_bytes;
+        stream.avail_in = static_cast<uInt>(input);
+        const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+        for (;;) {
+            if (stream.total_out == out.size()) out.resize(out.size() * 2);
+            stream.next_out = reinterpret_cast<Bytef*>(&out[stream.total_out]);
+            stream.avail_out = static_cast<uInt>(out.size() - stream.total_out);
+            const int result = deflate(&stream, flush);
+            if (result == Z_STREAM_ERROR) return false;
+            if (last ? result == Z_STREAM_END : stream.avail_in == 0 && stream.avail_out != 0) break;
+        }
+        out.resize(stream.total_out);
+        return true;
+    }
+
+    const DibRows& picture_;
+    int level_;
+    std::size_t row_bytes_;
+};
+
+// Compresses the pieces on `threads` threads and hands them to `write` in
+// order; at most two pieces a thread wait to be written.
+template <typename Write>
+bool CompressInOrder(const PieceCompressor& compressor, int32_t height, unsigned threads, Write write) {
+    const int32_t rows = compressor.RowsPerPiece();
+    const int32_t pieces = (height + rows - 1) / rows;
+    auto compress = [&](int32_t index) {
+        const int32_t first = index * rows;
+        return compressor.Compress(first, std::min(rows, height - first), index == pieces - 1);
+    };
+    if (threads <= 1 || pieces == 1) {
+        for (int32_t i = 0; i < pieces; ++i) {
+            if (!write(compress(i))) return false;
+        }
+        return true;
+    }
+
+    const auto window = static_cast<int32_t>(2 * threads);
+    std::vector<std::optional<Piece>> slots(static_cast<std::size_t>(window));
+    std::mutex mutex;
+    std::condition_variable changed;
+    int32_t next = 0, taken = 0;
+    bool stop = false;
+    auto work = [&] {
+        for (;;) {
+            int32_t index;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                changed.wait(lock, [&] { return stop || next >= pieces || next < taken + window; });
+                if (stop || next >= pieces) return;
+                index = next++;
+            }
+            Piece piece = compress(index);
+            std::lock_guard<std::mutex> lock(mutex);
+            slots[static_cast<std::size_t>(index % window)] = std::move(piece);
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned i = 0; i < std::min<unsigned>(threads, static_cast<unsigned>(pieces)); ++i) workers.emplace_back(work);
+    bool ok = true;
+    for (int32_t i = 0; i < pieces && ok; ++i) {
+        Piece piece;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            std::optional<Piece>& slot = slots[static_cast<std::size_t>(i % window)];
+            changed.wait(lock, [&] { return slot.has_value(); });
+            piece = std::move(*slot);
+            slot.reset();
+            ++taken;
+            changed.notify_all();
+        }
+        ok = write(std::move(piece));
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stop = true;
+        changed.notify_all();
+    }
+    for (std::thread& worker : workers) worker.join();
+    return ok;
+}
+
+bool WriteStream(std::FILE* file, const DibRows& picture, const ImageSettings& settings) {
+    if (std::fwrite(kSignature, 1, sizeof kSignature, file) != sizeof kSignature) return false;
+    std::string header;
+    PutBigEndian32(header, static_cast<uint32_t>(picture.width()));
+    PutBigEndian32(header, static_cast<uint32_t>(picture.height()));
+    header += std::string{8, 2, 0, 0, 0};  // 8 bits, RGB, deflate, adaptive filtering, no interlace
+    if (!WriteChunk(file, "IHDR", header)) return false;
+
+    const int level = std::clamp(settings.png_compression, 0, 9);
+    uLong adler = adler32(0, nullptr, 0);
+    bool first = true;
+    const PieceCompressor compressor(picture, level);
+    const bool written = CompressInOrder(compressor, picture.height(), settings.threads, [&](Piece piece) {
+        if (!piece.ok) return false;
+        adler = adler32_combine(adler, piece.adler, static_cast<z_off_t>(piece.raw_bytes));
+        if (first) piece.deflated.insert(0, ZlibHeader(level));
+        first = false;
+        return WriteChunk(file, "IDAT", piece.deflated);
+    });
+    if (!written) return false;
+    std::string trailer;
+    PutBigEndian32(trailer, static_cast<uint32_t>(adler));
+    return WriteChunk(file, "IDAT", trailer) && WriteChunk(file, "IEND", std::string());
 }
 
 }  // namespace
 
-bool WritePng(const std::string& path, const RgbPicture& picture, std::string& error) {
-    UniqueHandle<std::FILE*, CallOnClose<std::fclose>> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        error = "cannot create " + path;
+bool WritePng(const DibRows& picture, const ImageSettings& settings, std::FILE* stream, std::string& error) {
+    std::setvbuf(stream, nullptr, _IOFBF, 1 << 20);
+    try {
+        return WriteStream(stream, picture, settings);
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
         return false;
     }
-    const PngWriteSession session = CreatePngWriteSession();
-    const PngWriteStructs& structs = session.get();
-    if (!structs.png || !structs.info || !WriteRows(structs.png, structs.info, file.get(), picture) ||
-        std::fclose(file.release()) != 0) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
 }
 
 }  // namespace vellis::cli

@@ -6,7 +6,7 @@
 
 namespace vellis::cli {
 
-ProgressDisplay::ProgressDisplay() : enabled_(isatty(fileno(stderr)) != 0) {}
+ProgressDisplay::ProgressDisplay(bool wanted) : enabled_(wanted && isatty(fileno(stderr)) != 0) {}
 
 ProgressDisplay::~ProgressDisplay() { Clear(); }
 

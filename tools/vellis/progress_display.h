@@ -1,5 +1,5 @@
 // A progress indicator on standard error while the plug-in waits for a
-// document, shown only when standard error is a terminal.
+// document, shown only when asked for and standard error is a terminal.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@ namespace vellis::cli {
 
 class ProgressDisplay {
 public:
-    ProgressDisplay();
+    explicit ProgressDisplay(bool wanted);
     ~ProgressDisplay();
     ProgressDisplay(const ProgressDisplay&) = delete;
     ProgressDisplay& operator=(const ProgressDisplay&) = delete;

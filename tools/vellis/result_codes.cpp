@@ -1,6 +1,8 @@
 #include "tools/vellis/result_codes.h"
 
-#include "tools/vellis/commands.h"
+#include <cstdio>
+
+#include "tools/vellis/exit_codes.h"
 
 namespace vellis::cli {
 
@@ -20,6 +22,11 @@ std::string DescribeResult(int code) {
     }
 }
 
+int Fail(const Trouble& trouble) {
+    std::fprintf(stderr, "vellis: %s\n", trouble.message.c_str());
+    return trouble.exit_code;
+}
+
 int ExitCodeFor(FailureReason reason) {
     switch (reason) {
         case FailureReason::FileUnreadable: return kExitInputUnreadable;
@@ -29,6 +36,7 @@ int ExitCodeFor(FailureReason reason) {
         case FailureReason::OutOfMemory: return kExitPageTooLarge;
         case FailureReason::TimedOut: return kExitTimedOut;
         case FailureReason::Cancelled: return kExitCancelled;
+        case FailureReason::FileUnwritable: return kExitOutputFailed;
         case FailureReason::None:
         case FailureReason::MalformedDocument:
         case FailureReason::Internal: break;

@@ -162,5 +162,23 @@ TEST_F(GdiCanvas, EveryContextAndBitmapIsReleased) {
     EXPECT_EQ(mshtml::LiveGdiObjects(), before);
 }
 
+// Asking whether a size would be taken leaves the selected bitmap and its
+// drawing as they are.
+TEST_F(GdiCanvas, AcceptsBitmapKeepsTheSelectedOne) {
+    std::unique_ptr<EngineDocument> document = LoadedDocument("fake: bands=ff0000:2");
+    ASSERT_NE(document, nullptr);
+    std::unique_ptr<Canvas> canvas = CreateCanvas();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(canvas->SelectNewBitmap({2, 2}));
+    document->Draw(*canvas, {2, 2});
+    EXPECT_TRUE(canvas->AcceptsBitmap({300, 200}));
+    EXPECT_FALSE(canvas->AcceptsBitmap({0, 200}));
+    EXPECT_FALSE(canvas->AcceptsBitmap({300, -1}));
+    std::vector<uint8_t> pixels(Stride(2) * 2, kUntouched);
+    canvas->ReadPixels(Header24(2, 2), pixels.data(), 2);
+    EXPECT_EQ(PixelAt(pixels, 2, 0, 0), kRed);
+    EXPECT_EQ(PixelAt(pixels, 2, 1, 1), kRed);
+}
+
 }  // namespace
 }  // namespace vellis::testing

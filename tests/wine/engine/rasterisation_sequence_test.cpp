@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "render/dib_layout.h"
+#include "render/page_rasteriser.h"
 #include "tests/wine/engine/fake_engine_fixture.h"
 
 namespace vellis::testing {
@@ -75,6 +76,25 @@ TEST_F(RasterisationSequence, DrawsTheMeasuredPageAndReadsItBack) {
     EXPECT_EQ(pixel(299, 500), green);
     EXPECT_EQ(pixel(300, 0), white);
     EXPECT_EQ(pixel(2499, 999), white);
+}
+
+// The measurement of an information request: one drawing at the initial size,
+// which MSHTML needs to lay the page out, and none at the page's size.
+TEST_F(RasterisationSequence, MeasuringDrawsOnlyAtTheInitialSize) {
+    std::unique_ptr<EngineDocument> document =
+        LoadedDocument("fake: scroll=1000x2500 bands=ff0000:100\n<html><body></body></html>");
+    ASSERT_NE(document, nullptr);
+    FakeReset();
+
+    const Result<PixelSize> size = MeasurePage(*document, {800, 600});
+    document.reset();
+    ASSERT_TRUE(size.ok()) << Describe(size.failure());
+    EXPECT_EQ(size->width, 1000);
+    EXPECT_EQ(size->height, 2500);
+    EXPECT_EQ(FakeCallsStartingWith({"put", "SetExtent", "Draw", "get_"}),
+              (std::vector<std::string>{"put borderWidth=0", "put overflow=hidden", "SetExtent 21167x15875",
+                                        "Draw 0,0,800,600 on 800x600", "get_body", "get_scrollWidth",
+                                        "get_scrollHeight"}));
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ public:
     HRESULT STDMETHODCALLTYPE get_scrollWidth(long* width) override;
     HRESULT STDMETHODCALLTYPE get_scrollHeight(long* height) override;
 
+    // The zoom put on the body's style.
+    double Zoom() const { return style_->Zoom(); }
+
 private:
     ~FakeBody() override;
 

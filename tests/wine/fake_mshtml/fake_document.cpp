@@ -12,6 +12,7 @@
 #include "dispatch_names.h"
 #include "fake_messages.h"
 #include "fake_state.h"
+#include "fake_style_sheet.h"
 
 namespace fake {
 namespace {
@@ -98,16 +99,18 @@ std::string ReadStream(IStream* stream) {
     }
 }
 
-void PaintBands(HDC context, const RECTL& bounds, const std::vector<Band>& bands) {
+// Bands grow with the body's zoom, as the page's content does.
+void PaintBands(HDC context, const RECTL& bounds, const std::vector<Band>& bands, double zoom) {
     RECT area = {bounds.left, bounds.top, bounds.right, bounds.bottom};
     FillRect(context, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     LONG top = bounds.top;
     for (const Band& band : bands) {
-        RECT stripe = {bounds.left, top, bounds.right, std::min<LONG>(top + band.height, bounds.bottom)};
+        const LONG height = static_cast<LONG>(band.height * zoom + 0.5);
+        RECT stripe = {bounds.left, top, bounds.right, std::min<LONG>(top + height, bounds.bottom)};
         HBRUSH brush = CreateSolidBrush(band.colour);
         FillRect(context, &stripe, brush);
         DeleteObject(brush);
-        top += band.height;
+        top += height;
     }
 }
 
@@ -209,6 +212,14 @@ HRESULT FakeDocument::get_body(IHTMLElement** body) {
     return S_OK;
 }
 
+HRESULT FakeDocument::createStyleSheet(BSTR address, LONG index, IHTMLStyleSheet** sheet) {
+    Record("createStyleSheet '" + Narrow(address ? std::wstring(address, SysStringLen(address)) : std::wstring()) +
+           "' at " + std::to_string(index));
+    if (sheet == nullptr) return E_POINTER;
+    *sheet = new FakeStyleSheet();
+    return S_OK;
+}
+
 HRESULT FakeDocument::InitNew() {
     Record("InitNew");
     return S_OK;
@@ -287,7 +298,7 @@ HRESULT FakeDocument::Draw(DWORD aspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC 
     Record("Draw " + std::to_string(bounds->left) + "," + std::to_string(bounds->top) + "," +
            std::to_string(bounds->right) + "," + std::to_string(bounds->bottom) + " on " + BitmapSize(context) +
            Aspect(aspect));
-    PaintBands(context, *bounds, script_->bands);
+    PaintBands(context, *bounds, script_->bands, body_->Zoom());
     return S_OK;
 }
 

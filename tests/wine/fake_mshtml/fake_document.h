@@ -40,6 +40,7 @@ public:
 
     // IHTMLDocument2
     HRESULT STDMETHODCALLTYPE get_body(IHTMLElement** body) override;
+    HRESULT STDMETHODCALLTYPE createStyleSheet(BSTR address, LONG index, IHTMLStyleSheet** sheet) override;
 
     // IPersistStreamInit
     HRESULT STDMETHODCALLTYPE InitNew() override;

@@ -5,8 +5,8 @@
 namespace fake {
 namespace {
 
-enum : DISPID { kBorderWidth = 1, kOverflow = 2 };
-const Member kMembers[] = {{L"borderWidth", kBorderWidth}, {L"overflow", kOverflow}};
+enum : DISPID { kBorderWidth = 1, kOverflow = 2, kZoom = 3 };
+const Member kMembers[] = {{L"borderWidth", kBorderWidth}, {L"overflow", kOverflow}, {L"zoom", kZoom}};
 
 }  // namespace
 
@@ -35,7 +35,7 @@ HRESULT FakeStyle::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISP
 
 HRESULT FakeStyle::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* arguments, VARIANT* result,
                           EXCEPINFO*, UINT*) {
-    std::wstring* field = id == kBorderWidth ? &border_width_ : id == kOverflow ? &overflow_ : nullptr;
+    std::wstring* field = id == kBorderWidth ? &border_width_ : id == kOverflow ? &overflow_ : id == kZoom ? &zoom_ : nullptr;
     if (field == nullptr) return DISP_E_MEMBERNOTFOUND;
     const std::string name = MemberName(kMembers, id);
     if (flags & DISPATCH_PROPERTYPUT) {
@@ -51,6 +51,11 @@ HRESULT FakeStyle::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* argum
     if (!(flags & DISPATCH_PROPERTYGET)) return DISP_E_MEMBERNOTFOUND;
     Record("get " + name);
     return ReturnString(result, *field);
+}
+
+double FakeStyle::Zoom() const {
+    const double zoom = _wtof(zoom_.c_str());
+    return zoom > 0 ? zoom : 1;
 }
 
 }  // namespace fake

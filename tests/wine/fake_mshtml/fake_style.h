@@ -1,4 +1,5 @@
-// The body's style object: borderWidth and overflow, read and written by name.
+// The body's style object: borderWidth, overflow and zoom, read and written
+// by name.
 #pragma once
 
 #include <windows.h>
@@ -24,9 +25,13 @@ public:
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* arguments, VARIANT* result,
                                      EXCEPINFO*, UINT*) override;
 
+    // The zoom last put (a plain number), 1 before.
+    double Zoom() const;
+
 private:
     std::wstring border_width_ = L"2px";
     std::wstring overflow_ = L"auto";
+    std::wstring zoom_ = L"1";
 };
 
 }  // namespace fake

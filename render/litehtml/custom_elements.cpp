@@ -1,0 +1,133 @@
+#include "render/litehtml/custom_elements.h"
+
+#include <cstring>
+
+#include <litehtml/el_div.h>
+#include <litehtml/el_para.h>
+
+#include "render/litehtml/details_element.h"
+#include "render/litehtml/line_break.h"
+#include "render/litehtml/list_item.h"
+#include "render/litehtml/missing_image.h"
+#include "render/litehtml/monospace_element.h"
+#include "render/litehtml/presentational_elements.h"
+#include "render/litehtml/script_element.h"
+#include "render/litehtml/viewport_elements.h"
+
+namespace vellis::native {
+namespace {
+
+using Attributes = litehtml::string_map;
+using Document = std::shared_ptr<litehtml::document>;
+using Element = std::shared_ptr<litehtml::element>;
+using Factory = Element (*)(const Attributes&, const Document&, const ElementSettings&);
+
+template <typename T>
+Element Plain(const Attributes&, const Document& document, const ElementSettings&) {
+    return std::make_shared<T>(document);
+}
+
+template <typename T>
+Element Flow(const Attributes&, const Document& document, const ElementSettings& settings) {
+    return std::make_shared<T>(document, settings.flow);
+}
+
+Element Root(const Attributes&, const Document& document, const ElementSettings&) {
+    return std::make_shared<ViewportRoot>(document);
+}
+
+Element Body(const Attributes&, const Document& document, const ElementSettings& settings) {
+    return std::make_shared<ViewportBody>(document, settings.body_declarations, settings.flow);
+}
+
+Element Break(const Attributes&, const Document& document, const ElementSettings&) {
+    return std::make_shared<LineBreak>(document);
+}
+
+Element Script(const Attributes&, const Document& document, const ElementSettings&) {
+    return std::make_shared<ScriptElement>(document);
+}
+
+Element Image(const Attributes&, const Document& document, const ElementSettings& settings) {
+    return std::make_shared<PageImage>(document, settings.image_loads);
+}
+
+struct CustomTag {
+    const char* tag;
+    Factory make;
+};
+
+using Block = FlowBlock<litehtml::html_tag>;
+using MonospaceBlock = MonospaceElement<Block>;
+using MonospaceInline = MonospaceElement<litehtml::html_tag>;
+
+// Block tags of the master sheet (except the body) collapse margins as
+// browsers do; p and div keep litehtml's align attribute; monospace tags
+// take the size browsers give their fonts.
+constexpr CustomTag kCustomTags[] = {
+    {"html", Root},
+    {"body", Body},
+    {"br", Break},
+    {"img", Image},
+    {"sub", Script},
+    {"sup", Script},
+    {"p", Flow<FlowBlock<litehtml::el_para>>},
+    {"div", Flow<FlowBlock<litehtml::el_div>>},
+    {"li", Flow<ListItem>},
+    {"ol", Flow<TypedList>},
+    {"ul", Flow<TypedList>},
+    {"td", Flow<TableCell>},
+    {"th", Flow<TableCell>},
+    {"details", Flow<DetailsElement>},
+    {"address", Flow<Block>},
+    {"article", Flow<Block>},
+    {"aside", Flow<Block>},
+    {"blockquote", Flow<Block>},
+    {"center", Flow<Block>},
+    {"dd", Flow<Block>},
+    {"dialog", Flow<Block>},
+    {"dir", Flow<Block>},
+    {"dl", Flow<Block>},
+    {"dt", Flow<Block>},
+    {"fieldset", Flow<Block>},
+    {"figcaption", Flow<Block>},
+    {"figure", Flow<Block>},
+    {"footer", Flow<Block>},
+    {"form", Flow<Block>},
+    {"h1", Flow<Block>},
+    {"h2", Flow<Block>},
+    {"h3", Flow<Block>},
+    {"h4", Flow<Block>},
+    {"h5", Flow<Block>},
+    {"h6", Flow<Block>},
+    {"header", Flow<Block>},
+    {"hgroup", Flow<Block>},
+    {"legend", Flow<Block>},
+    {"listing", Flow<MonospaceBlock>},
+    {"main", Flow<Block>},
+    {"menu", Flow<Block>},
+    {"nav", Flow<Block>},
+    {"plaintext", Flow<MonospaceBlock>},
+    {"pre", Flow<MonospaceBlock>},
+    {"search", Flow<Block>},
+    {"section", Flow<Block>},
+    {"summary", Flow<Block>},
+    {"xmp", Flow<MonospaceBlock>},
+    {"code", Plain<MonospaceInline>},
+    {"kbd", Plain<MonospaceInline>},
+    {"samp", Plain<MonospaceInline>},
+    {"tt", Plain<MonospaceInline>},
+};
+
+}  // namespace
+
+Element CreateCustomElement(const char* tag, const Attributes& attributes, const Document& document,
+                            const ElementSettings& settings) {
+    if (tag == nullptr || !settings.flow) return nullptr;
+    for (const CustomTag& custom : kCustomTags) {
+        if (std::strcmp(custom.tag, tag) == 0) return custom.make(attributes, document, settings);
+    }
+    return nullptr;
+}
+
+}  // namespace vellis::native

@@ -1,0 +1,445 @@
+#include "render/litehtml/flow_block.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace vellis::native {
+namespace {
+
+// How a child takes part in the vertical flow of its parent's blocks.
+enum class Flow {
+    Skipped,  // white space, comments, hidden, floating or out of flow
+    Inline,   // starts or continues a line
+    Empty,    // a block with nothing in it: margins collapse through it
+    Block,    // a block with content
+};
+
+bool IsBlockLevel(litehtml::style_display display) {
+    return display == litehtml::display_block || display == litehtml::display_list_item ||
+           display == litehtml::display_table;
+}
+
+// A length the element's own style gives, in pixels; 0 when it gives none.
+int StyleLength(const litehtml::element& element, const char* property) {
+    const char* value = element.get_style_property(property, false, nullptr);
+    if (value == nullptr) return 0;
+    const auto document = element.get_document();
+    return document ? document->cvt_units(value, element.get_font_size()) : 0;
+}
+
+// Written with a leading + in the master sheet: a margin that browsers
+// drop in quirks mode where it meets the top of the body or the edges of a
+// table cell.
+bool IsQuirkyMargin(const litehtml::element& element, const char* property) {
+    const char* value = element.get_style_property(property, false, nullptr);
+    return value != nullptr && value[0] == '+';
+}
+
+// A CSS length as written: its number and unit.
+bool ParseLength(const char* text, double& number, std::string& unit) {
+    if (text == nullptr) return false;
+    char* end = nullptr;
+    number = std::strtod(text, &end);
+    if (end == text) return false;
+    unit.assign(end);
+    return true;
+}
+
+constexpr double kMediumFontSize = 16;
+
+// The font size as browsers keep it, fractional (1.17em of 16px is 18.72px,
+// where litehtml keeps 19); litehtml's own where the style is not simple.
+double ExactFontSize(const litehtml::element& element) {
+    const litehtml::element::ptr parent = element.parent();
+    const double inherited = parent ? ExactFontSize(*parent) : kMediumFontSize;
+    const char* value = element.get_style_property("font-size", false, nullptr);
+    double exact = inherited;
+    double number = 0;
+    std::string unit;
+    if (value != nullptr && ParseLength(value, number, unit)) {
+        if (unit == "em") {
+            exact = number * inherited;
+        } else if (unit == "%") {
+            exact = number * inherited / 100;
+        } else if (unit == "px") {
+            exact = number;
+        } else {
+            exact = element.get_font_size();
+        }
+    } else if (value != nullptr && std::strcmp(value, "inherit") != 0) {
+        exact = element.get_font_size();
+    }
+    return std::abs(exact - element.get_font_size()) < 1 ? exact : element.get_font_size();
+}
+
+// Whether a fractional length and litehtml's whole one are the same length
+// (litehtml rounds font sizes before it multiplies), not one changed by the
+// rules above.
+bool SameLength(double exact, int whole) { return std::abs(exact - whole) < std::max(1.5, 0.1 * std::abs(exact)); }
+
+// A margin as browsers keep it: fractional when given in em. `whole`: the
+// margin litehtml uses, which wins where the two are not the same length.
+double ExactMargin(const litehtml::element& element, const char* property, int whole) {
+    double number = 0;
+    std::string unit;
+    if (!ParseLength(element.get_style_property(property, false, nullptr), number, unit) || unit != "em") {
+        return whole;
+    }
+    const double exact = number * ExactFontSize(element);
+    return SameLength(exact, whole) ? exact : whole;
+}
+
+Flow FlowOf(const litehtml::element& element);
+
+bool IsEmptyBlock(const litehtml::element& element) {
+    if (element.get_display() != litehtml::display_block || element.is_break() || element.is_replaced()) return false;
+    if (!element.get_css_height().is_predefined() && element.get_css_height().val() != 0) return false;
+    if (element.border_top() != 0 || element.border_bottom() != 0 || StyleLength(element, "padding-top") != 0 ||
+        StyleLength(element, "padding-bottom") != 0 || StyleLength(element, "min-height") != 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < element.get_children_count(); ++i) {
+        const Flow flow = FlowOf(*element.get_child(static_cast<int>(i)));
+        if (flow != Flow::Skipped && flow != Flow::Empty) return false;
+    }
+    return true;
+}
+
+// An inline element with nothing in it and no edges of its own (an anchor
+// such as <a id="top"></a>) makes no line.
+bool IsEmptyInline(const litehtml::element& element) {
+    if (element.get_display() != litehtml::display_inline || element.is_break() || element.is_replaced()) {
+        return false;
+    }
+    if (element.padding_left() != 0 || element.padding_right() != 0 || element.border_left() != 0 ||
+        element.border_right() != 0 || StyleLength(element, "padding-left") != 0 ||
+        StyleLength(element, "padding-right") != 0 || StyleLength(element, "margin-left") != 0 ||
+        StyleLength(element, "margin-right") != 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < element.get_children_count(); ++i) {
+        if (FlowOf(*element.get_child(static_cast<int>(i))) != Flow::Skipped) return false;
+    }
+    return true;
+}
+
+Flow FlowOf(const litehtml::element& element) {
+    const litehtml::style_display display = element.get_display();
+    if (display == litehtml::display_none || element.is_comment()) return Flow::Skipped;
+    if (display == litehtml::display_inline_text) return element.is_white_space() ? Flow::Skipped : Flow::Inline;
+    if (!element.in_normal_flow() || element.get_float() != litehtml::float_none) return Flow::Skipped;
+    if (IsEmptyInline(element)) return Flow::Skipped;
+    if (!IsBlockLevel(display)) return Flow::Inline;
+    return IsEmptyBlock(element) ? Flow::Empty : Flow::Block;
+}
+
+struct Sibling {
+    litehtml::element::ptr element;  // null: none
+    Flow flow = Flow::Skipped;
+    std::size_t index = 0;
+};
+
+// The nearest child of the parent before (step -1) or after (step +1) the
+// index that takes part in the flow.
+Sibling FlowSibling(const litehtml::element& parent, std::size_t index, int step) {
+    const std::size_t count = parent.get_children_count();
+    for (std::size_t i = index; step < 0 ? i > 0 : i + 1 < count;) {
+        i = step < 0 ? i - 1 : i + 1;
+        litehtml::element::ptr child = parent.get_child(static_cast<int>(i));
+        const Flow flow = FlowOf(*child);
+        if (flow != Flow::Skipped) return {std::move(child), flow, i};
+    }
+    return {};
+}
+
+// A top margin the way litehtml places the child: computed now, with the
+// margins of its own first children folded in.
+int PlacedTopMargin(litehtml::element& child, int width) {
+    child.calc_outlines(width);
+    return child.margin_top();
+}
+
+bool MeetsQuirkyEdge(const litehtml::element& block, bool at_top, const FlowContext& context);
+
+// The larger of the margins of empty blocks, which collapse with those
+// around them; in quirks mode without the quirky ones of an empty block at
+// the top of the body or a cell, which collapse with that edge.
+int EmptyBlockMargin(const litehtml::element& element, const FlowContext& context) {
+    const bool at_quirky_edge = context.mode() == DocumentMode::Quirks && MeetsQuirkyEdge(element, true, context);
+    int margin = 0;
+    for (const char* side : {"margin-top", "margin-bottom"}) {
+        if (at_quirky_edge && IsQuirkyMargin(element, side)) continue;
+        margin = std::max(margin, StyleLength(element, side));
+    }
+    return margin;
+}
+
+bool IsTableCell(const litehtml::element& element) {
+    return element.get_display() == litehtml::display_table_cell;
+}
+
+bool SeparatesFromChildren(const litehtml::element& parent, bool at_top) {
+    return at_top ? parent.border_top() != 0 || parent.padding_top() != 0
+                  : parent.border_bottom() != 0 || parent.padding_bottom() != 0;
+}
+
+// Whether the block's margin at that edge meets the top of the body or an
+// edge of a table cell through parents that all collapse with it.
+bool MeetsQuirkyEdge(const litehtml::element& block, bool at_top, const FlowContext& context) {
+    const litehtml::element* child = &block;
+    for (litehtml::element::ptr parent = block.parent(); parent; parent = parent->parent()) {
+        // Only empty blocks may stand between the block and that edge.
+        Sibling sibling{nullptr, Flow::Empty, context.IndexOf(*parent, *child)};
+        do {
+            sibling = FlowSibling(*parent, sibling.index, at_top ? -1 : 1);
+        } while (sibling.element && sibling.flow == Flow::Empty);
+        if (sibling.element) return false;
+        if (IsTableCell(*parent)) return true;
+        if (parent->is_body()) return at_top;
+        if (SeparatesFromChildren(*parent, at_top) || parent->get_overflow() != litehtml::overflow_visible ||
+            !IsBlockLevel(parent->get_display()) || parent->get_display() == litehtml::display_table ||
+            !parent->in_normal_flow() || parent->get_float() != litehtml::float_none) {
+            return false;
+        }
+        child = parent.get();
+    }
+    return false;
+}
+
+bool CollapsesWithFirstChild(const litehtml::element& block, const litehtml::margins& margins) {
+    const litehtml::style_display display = block.get_display();
+    return (display == litehtml::display_block || display == litehtml::display_list_item) &&
+           !SeparatesFromChildren(block, true) && block.get_overflow() == litehtml::overflow_visible &&
+           block.in_normal_flow() && block.get_float() == litehtml::float_none && margins.top >= 0 &&
+           block.have_parent();
+}
+
+// The top margin the first children give the block when they collapse
+// with it: through empty blocks to the first block with content.
+int FirstChildrenTopMargin(const litehtml::element& block, int width, const FlowContext& context, double& exact) {
+    int margin = 0;
+    for (std::size_t i = 0; i < block.get_children_count(); ++i) {
+        const litehtml::element::ptr child = block.get_child(static_cast<int>(i));
+        const Flow flow = FlowOf(*child);
+        if (flow == Flow::Skipped) continue;
+        if (flow == Flow::Inline) break;
+        if (flow == Flow::Empty) {
+            margin = std::max(margin, EmptyBlockMargin(*child, context));
+            exact = std::max<double>(exact, EmptyBlockMargin(*child, context));
+            continue;
+        }
+        const int placed = PlacedTopMargin(*child, width);
+        margin = std::max(margin, placed);
+        exact = std::max(exact, context.ExactTopMargin(*child, placed));
+        break;
+    }
+    return margin;
+}
+
+// The bottom margin a block gives the gap after it, fractional: its own
+// and, where they collapse, its last children's.
+double ExactBottomMargin(const litehtml::element& block) {
+    const int whole = block.margin_bottom();
+    double exact = ExactMargin(block, "margin-bottom", StyleLength(block, "margin-bottom"));
+    if (block.collapse_bottom_margin() && block.get_overflow() == litehtml::overflow_visible &&
+        block.get_css_height().is_predefined()) {
+        for (std::size_t i = block.get_children_count(); i > 0; --i) {
+            const litehtml::element::ptr child = block.get_child(static_cast<int>(i - 1));
+            const Flow flow = FlowOf(*child);
+            if (flow == Flow::Skipped || flow == Flow::Empty) continue;
+            if (flow == Flow::Block) exact = std::max(exact, ExactBottomMargin(*child));
+            break;
+        }
+    }
+    return SameLength(exact, whole) ? exact : whole;
+}
+
+// Margins of a block in a run of empty blocks: the run takes no room, and
+// the margins before, in and after it collapse into one.
+void CollapseThroughEmptyBlock(const litehtml::element& block, litehtml::margins& margins,
+                               const FlowContext& context, int width) {
+    const litehtml::element::ptr parent = block.parent();
+    if (!parent) return;
+    const std::size_t index = context.IndexOf(*parent, block);
+    int run = EmptyBlockMargin(block, context);
+    Sibling before{nullptr, Flow::Empty, index};
+    bool first_of_run = true;
+    while ((before = FlowSibling(*parent, before.index, -1)).element && before.flow == Flow::Empty) {
+        run = std::max(run, EmptyBlockMargin(*before.element, context));
+        first_of_run = false;
+    }
+    Sibling after{nullptr, Flow::Empty, index};
+    bool last_of_run = true;
+    while ((after = FlowSibling(*parent, after.index, 1)).element && after.flow == Flow::Empty) {
+        run = std::max(run, EmptyBlockMargin(*after.element, context));
+        last_of_run = false;
+    }
+
+    if (before.element && before.flow == Flow::Block) {
+        // After a block: the run starts at that block's border edge and
+        // carries the larger margin on to what follows.
+        const int previous = std::max(0, before.element->margin_bottom());
+        const int carried = std::max(previous, run);
+        margins.top = first_of_run ? -previous : -carried;
+        margins.bottom = carried;
+        return;
+    }
+    margins.top = 0;
+    margins.bottom = 0;
+    if (!last_of_run) return;
+    if (before.element || SeparatesFromChildren(*parent, true)) {
+        // After a line, or inside a parent that keeps its children's
+        // margins: the run's margin comes before what follows.
+        margins.bottom = run;
+    } else if (after.element && after.flow == Flow::Block) {
+        // At the start of a parent that takes the run's margins and those
+        // of the next block (see FirstChildrenTopMargin): the next block
+        // starts where the run does.
+        margins.bottom = -PlacedTopMargin(*after.element, width);
+    }
+}
+
+}  // namespace
+
+std::size_t FlowContext::IndexOf(const litehtml::element& parent, const litehtml::element& child) const {
+    const auto found = indexes_.find(&child);
+    if (found != indexes_.end()) return found->second;
+    for (std::size_t i = 0; i < parent.get_children_count(); ++i) {
+        indexes_[parent.get_child(static_cast<int>(i)).get()] = i;
+    }
+    return indexes_.at(&child);
+}
+
+void FlowContext::BeginLayout() const {
+    carry_ = 0;
+    gaps_.clear();
+    exact_tops_.clear();
+}
+
+int FlowContext::RoundedGap(const litehtml::element& block, double exact, int at_least) const {
+    const auto decided = gaps_.find(&block);
+    if (decided != gaps_.end()) return decided->second;
+    const int gap = std::max(at_least, static_cast<int>(std::floor(exact + carry_ + 0.5)));
+    carry_ += exact - gap;
+    gaps_.emplace(&block, gap);
+    return gap;
+}
+
+double FlowContext::ExactTopMargin(const litehtml::element& block, double fallback) const {
+    const auto found = exact_tops_.find(&block);
+    return found == exact_tops_.end() ? fallback : found->second;
+}
+
+void FlowContext::RecordExactTopMargin(const litehtml::element& block, double exact) const {
+    exact_tops_[&block] = exact;
+}
+
+void FoldFirstChildrenTopMargin(const litehtml::element& block, litehtml::margins& margins,
+                                const FlowContext& context, int parent_width) {
+    if (!CollapsesWithFirstChild(block, margins)) return;
+    double exact = margins.top;
+    margins.top = std::max(margins.top, FirstChildrenTopMargin(block, parent_width, context, exact));
+}
+
+void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& margins, const FlowContext& context,
+                         int parent_width) {
+    // Floating and positioned blocks keep their margins to themselves.
+    if (!block.in_normal_flow() || block.get_float() != litehtml::float_none) return;
+    if (context.mode() == DocumentMode::Quirks) {
+        if (IsQuirkyMargin(block, "margin-top") && MeetsQuirkyEdge(block, true, context)) margins.top = 0;
+        if (IsQuirkyMargin(block, "margin-bottom") && MeetsQuirkyEdge(block, false, context)) margins.bottom = 0;
+    }
+    if (FlowOf(block) == Flow::Empty) {
+        CollapseThroughEmptyBlock(block, margins, context, parent_width);
+        return;
+    }
+    double exact_top = ExactMargin(block, "margin-top", margins.top);
+    if (CollapsesWithFirstChild(block, margins)) {
+        margins.top = std::max(margins.top, FirstChildrenTopMargin(block, parent_width, context, exact_top));
+    }
+    context.RecordExactTopMargin(block, exact_top);
+    const litehtml::element::ptr parent = block.parent();
+    if (!parent || margins.top < 0) return;
+    const Sibling previous = FlowSibling(*parent, context.IndexOf(*parent, block), -1);
+    if (!previous.element && parent->is_body() && !SeparatesFromChildren(*parent, true)) {
+        // The body's margin and the first block's collapse: the page's
+        // first gap.
+        const int body = std::max(0, parent->margin_top());
+        margins.top = context.RoundedGap(block, std::max<double>(body, exact_top), body);
+        return;
+    }
+    // The first block's margin goes to a parent that collapses with it,
+    // which rounds the gap above itself.
+    if (!previous.element && !SeparatesFromChildren(*parent, true) && !IsTableCell(*parent)) return;
+    const bool after_block = previous.element && previous.flow == Flow::Block;
+    const int before = after_block ? std::max(0, previous.element->margin_bottom()) : 0;
+    const double exact_before = after_block ? std::max(0.0, ExactBottomMargin(*previous.element)) : 0;
+    const int gap = context.RoundedGap(block, std::max(exact_before, exact_top), before);
+    // litehtml collapses the two margins into the larger, except after a
+    // sibling with a bottom border or padding, where it adds them.
+    margins.top = after_block && !previous.element->collapse_bottom_margin() ? gap - before : gap;
+}
+
+void CollapseLastChildBottomMargin(const litehtml::element& block, litehtml::position& content,
+                                   litehtml::margins& margins) {
+    if (!block.collapse_bottom_margin() || !block.get_css_height().is_predefined() ||
+        block.get_overflow() != litehtml::overflow_visible || !IsBlockLevel(block.get_display()) ||
+        block.get_display() == litehtml::display_table) {
+        return;
+    }
+    for (std::size_t i = block.get_children_count(); i > 0; --i) {
+        const litehtml::element::ptr child = block.get_child(static_cast<int>(i - 1));
+        const Flow flow = FlowOf(*child);
+        if (flow == Flow::Skipped || flow == Flow::Empty) continue;
+        if (flow != Flow::Block || child->collapse_bottom_margin() || child->margin_bottom() <= 0) return;
+        const int kept = child->margin_bottom();
+        if (content.height < kept) return;
+        content.height -= kept;
+        margins.bottom = std::max(margins.bottom, kept);
+        return;
+    }
+}
+
+void DropBordersWithoutStyle(litehtml::css_borders& css, litehtml::margins& widths) {
+    struct Side {
+        litehtml::css_border& border;
+        int& width;
+    };
+    for (Side side : {Side{css.left, widths.left}, Side{css.right, widths.right}, Side{css.top, widths.top},
+                      Side{css.bottom, widths.bottom}}) {
+        if (side.border.style == litehtml::border_style_none || side.border.style == litehtml::border_style_hidden) {
+            side.border.width.set_value(0, litehtml::css_units_px);
+            side.width = 0;
+        }
+    }
+}
+
+bool HoldsOwnLineText(const litehtml::element& block) {
+    bool inline_before = false;
+    bool space_pending = false;
+    for (std::size_t i = 0; i < block.get_children_count(); ++i) {
+        const litehtml::element::ptr child = block.get_child(static_cast<int>(i));
+        const litehtml::style_display display = child->get_display();
+        if (display == litehtml::display_none || child->is_comment()) continue;
+        if (display == litehtml::display_inline_text) {
+            if (!child->is_white_space()) return true;
+            space_pending = inline_before;
+            continue;
+        }
+        if (IsBlockLevel(display) || child->is_break() || !child->in_normal_flow() ||
+            child->get_float() != litehtml::float_none) {
+            inline_before = false;
+            space_pending = false;
+            continue;
+        }
+        // White space between two inline elements is drawn: text.
+        if (space_pending) return true;
+        inline_before = true;
+    }
+    return false;
+}
+
+}  // namespace vellis::native

@@ -1,0 +1,40 @@
+#include "render/litehtml/line_metrics.h"
+
+#include <hb-ot.h>
+
+#include <cmath>
+
+namespace vellis::native {
+namespace {
+
+// Pixels from a position in the font's scale units.
+double Pixels(hb_position_t position, int scale, double size_px) {
+    return static_cast<double>(position) / scale * size_px;
+}
+
+int Rounded(double pixels) { return static_cast<int>(std::floor(pixels + 0.5)); }
+
+}  // namespace
+
+std::optional<LineMetrics> FontLineMetrics(PangoFont* font, double size_px) {
+    if (font == nullptr || size_px <= 0) return std::nullopt;
+    hb_font_t* shaping_font = pango_font_get_hb_font(font);  // owned by the font
+    if (shaping_font == nullptr) return std::nullopt;
+    int x_scale = 0, y_scale = 0;
+    hb_font_get_scale(shaping_font, &x_scale, &y_scale);
+    if (y_scale == 0) return std::nullopt;
+    hb_position_t ascender = 0, descender = 0, line_gap = 0;
+    if (!hb_ot_metrics_get_position(shaping_font, HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER, &ascender) ||
+        !hb_ot_metrics_get_position(shaping_font, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, &descender)) {
+        return std::nullopt;
+    }
+    hb_ot_metrics_get_position(shaping_font, HB_OT_METRICS_TAG_HORIZONTAL_LINE_GAP, &line_gap);
+    LineMetrics metrics;
+    metrics.ascent = Rounded(Pixels(ascender, y_scale, size_px));
+    metrics.descent = Rounded(Pixels(-descender, y_scale, size_px));
+    metrics.line_gap = std::max(0, Rounded(Pixels(line_gap, y_scale, size_px)));
+    if (metrics.ascent + metrics.descent <= 0) return std::nullopt;
+    return metrics;
+}
+
+}  // namespace vellis::native

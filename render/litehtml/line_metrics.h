@@ -1,0 +1,24 @@
+// The vertical metrics that browsers build lines from: the font's own
+// unhinted ascent, descent and line gap (the OS/2 typographic values when
+// the font asks for them, otherwise the hhea ones), each rounded to whole
+// pixels on its own. A line of `line-height: normal` is their sum; pango's
+// hinted metrics round the ascent up and make many sizes a pixel taller.
+#pragma once
+
+#include <pango/pango.h>
+
+#include <optional>
+
+namespace vellis::native {
+
+struct LineMetrics {
+    int ascent = 0;
+    int descent = 0;
+    int line_gap = 0;
+};
+
+// For the font at `size_px` pixels; nothing when the font has no such
+// tables (a bitmap font, say).
+std::optional<LineMetrics> FontLineMetrics(PangoFont* font, double size_px);
+
+}  // namespace vellis::native

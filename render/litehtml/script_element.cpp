@@ -1,0 +1,24 @@
+#include "render/litehtml/script_element.h"
+
+namespace vellis::native {
+
+ScriptElement::ScriptElement(const std::shared_ptr<litehtml::document>& document) : litehtml::html_tag(document) {}
+
+int ScriptElement::get_base_line() {
+    const int baseline = litehtml::html_tag::get_base_line();
+    if (get_display() != litehtml::display_inline_block) return baseline;
+    const litehtml::element::ptr container = parent();
+    const int parent_size = container ? container->get_font_size() : get_font_size();
+    // The line box places an inline block's bottom this far below the
+    // line's baseline.
+    switch (get_vertical_align()) {
+        case litehtml::va_sub:
+            return baseline + parent_size / 5 + 1;
+        case litehtml::va_super:
+            return baseline - (parent_size / 3 + 1);
+        default:
+            return baseline;
+    }
+}
+
+}  // namespace vellis::native
