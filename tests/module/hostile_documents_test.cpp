@@ -22,9 +22,12 @@
 #include "tests/support/plugin_location.h"
 #include "tests/support/temp_folder.h"
 #include "tools/host/loaded_module.h"
+#include "tests/support/repeated_text.h"
 
 namespace vellis {
 namespace {
+
+using testing::Repeated;
 
 using GetPictureFn = int(VELLIS_CALL*)(const char*, intptr_t, uint32_t, LocalHandle*, LocalHandle*,
                                        ProgressCallback, intptr_t);
@@ -37,13 +40,6 @@ using Clock = std::chrono::steady_clock;
 // cut short once begun (a library's layout, a Markdown conversion).
 constexpr double kOverrunSeconds = 15;
 constexpr int kBudgetSeconds = 30;
-
-std::string Repeated(const std::string& text, std::size_t count) {
-    std::string out;
-    out.reserve(text.size() * count);
-    for (std::size_t i = 0; i < count; ++i) out += text;
-    return out;
-}
 
 std::string Page(const std::string& body) { return "<html><body>" + body + "</body></html>"; }
 

@@ -2,6 +2,7 @@
 // it: deep pages keep their first levels and all their text, pages within the
 // limits stay as they are, byte for byte.
 #include "render/litehtml/structure_limits.h"
+#include "tests/support/repeated_text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,8 @@
 namespace vellis::native {
 namespace {
 
-std::string Repeated(const std::string& text, int count) {
-    std::string out;
-    for (int i = 0; i < count; ++i) out += text;
-    return out;
-}
-
-std::size_t Occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
-    return count;
-}
+using testing::Repeated;
+using testing::Occurrences;
 
 std::string Page(const std::string& body) { return "<!DOCTYPE html><html><body>" + body + "</body></html>"; }
 

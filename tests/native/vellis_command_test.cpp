@@ -16,9 +16,12 @@
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 #include "tools/host/loaded_module.h"
+#include "tests/support/repeated_text.h"
 
 namespace vellis {
 namespace {
+
+using testing::Repeated;
 
 namespace fs = std::filesystem;
 using CommandRun = testing::ProgramRun;
@@ -71,12 +74,6 @@ bool SamePixelsByPil(const std::string& a, const std::string& b) {
         "o = [Image.open(p).convert(\"RGB\").tobytes() for p in sys.argv[1:]]; print(o[0] == o[1])' " +
         Quoted(a) + " " + Quoted(b) + " 2>&1");
     return run.output == "True\n";
-}
-
-std::string Repeated(const std::string& text, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += text;
-    return out;
 }
 
 class VellisCommand : public ::testing::Test {

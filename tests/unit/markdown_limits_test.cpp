@@ -9,22 +9,13 @@
 
 #include "markdown/markdown_conversion.h"
 #include "platform/worker_thread.h"
+#include "tests/support/repeated_text.h"
 
 namespace vellis {
 namespace {
 
-std::string Repeated(const std::string& text, std::size_t count) {
-    std::string out;
-    out.reserve(text.size() * count);
-    for (std::size_t i = 0; i < count; ++i) out += text;
-    return out;
-}
-
-std::size_t Occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
-    return count;
-}
+using testing::Repeated;
+using testing::Occurrences;
 
 const std::size_t kMost = kMaxMarkdownNesting;
 
