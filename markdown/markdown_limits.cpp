@@ -91,8 +91,10 @@ std::optional<std::string> KeepMarkdownWithinNesting(std::string_view text) {
 }
 
 std::optional<std::string> WithoutSpacesAtTheEnd(std::string_view text) {
-    const std::size_t last = text.find_last_not_of(" \t\r\n");
-    const std::size_t end = last == std::string_view::npos ? 0 : last + 1;
+    // discount drops control characters other than tabs from its lines.
+    const auto blank_to_discount = [](char c) { return c == ' ' || c == '\t' || static_cast<unsigned char>(c) < ' '; };
+    std::size_t end = text.size();
+    while (end > 0 && blank_to_discount(text[end - 1])) --end;
     const std::string_view blank = text.substr(end);
     // Only blank lines: spaces after the last text on its own line are the line's.
     const std::size_t first_feed = blank.find('\n');
@@ -101,7 +103,7 @@ std::optional<std::string> WithoutSpacesAtTheEnd(std::string_view text) {
     }
     std::string kept(text.substr(0, end + first_feed));
     for (const char c : blank.substr(first_feed)) {
-        if (c == '\r' || c == '\n') kept += c;
+        if (c == '\n') kept += c;
     }
     return kept;
 }

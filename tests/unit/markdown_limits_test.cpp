@@ -72,12 +72,14 @@ TEST(MarkdownLimits, LinesAndRunsOfEmphasisMarksAreMeasured) {
 }
 
 TEST(MarkdownLimits, BlankLinesAtTheEndLoseTheirSpaces) {
+    using namespace std::string_literals;
     const struct {
-        const char* text;
+        std::string text;
         std::optional<std::string> expected;
     } cases[] = {
         {"=term=\n    ", "=term=\n"},
-        {"=term=\n    \n\t\r\n", "=term=\n\n\r\n"},
+        {"=term=\n    \n\t\r\n", "=term=\n\n\n"},
+        {"=term=\n\0\0  \x01 "s, "=term=\n"},  // discount drops control characters
         {"text  \n", std::nullopt},  // the spaces of the last line with text are its own
         {"text\n\n\n", std::nullopt},
         {"    code\n", std::nullopt},
@@ -143,7 +145,9 @@ TEST(MarkdownConversionLimits, ManyBlocksAndLinesConvertOnAnySmallStack) {
 
 // A fuzzer's find: discount dropped the term and leaked both lines.
 TEST(MarkdownConversionLimits, ATermThatIndentedBlankLinesEndIsKept) {
-    for (const std::string markdown : {"=term=\n    ", "=a=\n=b=\n\t\n", "% Title\n% Date\n\n=te@rm=\n    "}) {
+    const std::string cases[] = {"=term=\n    ", "=a=\n=b=\n\t\n", "% Title\n% Date\n\n=te@rm=\n    ",
+                                 "%\n\n=te@rm=\n\x01\x02\x03    "};  // as the fuzzer found them
+    for (const std::string& markdown : cases) {
         const Result<std::string> page =
             ConvertMarkdown(PictureSource{markdown.data(), static_cast<intptr_t>(markdown.size()), 1});
         ASSERT_TRUE(page.ok()) << markdown;
