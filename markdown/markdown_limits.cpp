@@ -91,17 +91,21 @@ std::optional<std::string> KeepMarkdownWithinNesting(std::string_view text) {
 }
 
 std::optional<std::string> WithoutSpacesAtTheEnd(std::string_view text) {
+    // discount reads its input a signed char at a time: a byte 0xFF is its
+    // end of input, and what follows is never read.
+    const std::size_t read = std::min(text.find('\xff'), text.size());
+    const std::string_view read_text = text.substr(0, read);
     // discount drops control characters other than tabs from its lines.
     const auto blank_to_discount = [](char c) { return c == ' ' || c == '\t' || static_cast<unsigned char>(c) < ' '; };
-    std::size_t end = text.size();
-    while (end > 0 && blank_to_discount(text[end - 1])) --end;
-    const std::string_view blank = text.substr(end);
+    std::size_t end = read_text.size();
+    while (end > 0 && blank_to_discount(read_text[end - 1])) --end;
+    const std::string_view blank = read_text.substr(end);
     // Only blank lines: spaces after the last text on its own line are the line's.
     const std::size_t first_feed = blank.find('\n');
     if (first_feed == std::string_view::npos || blank.find_first_of(" \t", first_feed) == std::string_view::npos) {
         return std::nullopt;
     }
-    std::string kept(text.substr(0, end + first_feed));
+    std::string kept(read_text.substr(0, end + first_feed));
     for (const char c : blank.substr(first_feed)) {
         if (c == '\n') kept += c;
     }

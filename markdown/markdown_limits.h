@@ -44,9 +44,10 @@ MarkdownMeasure MeasureMarkdown(std::string_view text);
 // line is code to it but by its indentation.)
 std::optional<std::string> KeepMarkdownWithinNesting(std::string_view text);
 
-// The text with the blank lines that end it (blank to discount: spaces, tabs
-// and control characters) cut down to their line feeds; empty when none of
-// them holds a space or a tab. discount drops a definition term that such a
+// The text as far as discount reads it (to the first byte 0xFF) with the
+// blank lines that end it (blank to discount: spaces, tabs and control
+// characters) cut down to their line feeds; empty when none of them holds a
+// space or a tab. discount drops a definition term that such a
 // line ends ("=term=" and an indented blank line) and loses the memory of
 // both lines; blank lines show nothing otherwise.
 std::optional<std::string> WithoutSpacesAtTheEnd(std::string_view text);

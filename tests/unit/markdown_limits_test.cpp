@@ -80,6 +80,8 @@ TEST(MarkdownLimits, BlankLinesAtTheEndLoseTheirSpaces) {
         {"=term=\n    ", "=term=\n"},
         {"=term=\n    \n\t\r\n", "=term=\n\n\n"},
         {"=term=\n\0\0  \x01 "s, "=term=\n"},  // discount drops control characters
+        {"=term=\n    \n\xff b\n\n c", "=term=\n\n"},  // discount reads no further than a byte 0xFF
+        {"=term=\n\xff    \n", std::nullopt},
         {"text  \n", std::nullopt},  // the spaces of the last line with text are its own
         {"text\n\n\n", std::nullopt},
         {"    code\n", std::nullopt},
