@@ -9,9 +9,11 @@
 #include <string_view>
 
 #include "markdown/discount_document.h"
+#include "markdown/markdown_limits.h"
 #include "markdown/utf16_text.h"
 #include "platform/text_file.h"
 #include "platform/whole_file.h"
+#include "platform/worker_thread.h"
 #include "render/document_loading.h"
 
 namespace vellis {
@@ -22,117 +24,152 @@ constexpr std::size_t kUtf8MarkLength = 3;
 constexpr char kPageStart[] = "<html><body>";
 constexpr char kPageEnd[] = "</body></html>";
 
-// Reads past a UTF-8 mark at the stream's position, or leaves the position.
-bool SkipUtf8Mark(std::FILE* stream) {
-    const long start = std::ftell(stream);
-    char head[kUtf8MarkLength];
-    if (std::fread(head, 1, kUtf8MarkLength, stream) == kUtf8MarkLength &&
-        std::memcmp(head, kUtf8Mark, kUtf8MarkLength) == 0) {
-        return true;
-    }
-    std::clearerr(stream);
-    std::fseek(stream, start, SEEK_SET);
-    return false;
-}
+// The Markdown text as discount is to read it: the host's bytes, or a text
+// of our own when it was read from a file, converted or cut down.
+class MarkdownText {
+public:
+    explicit MarkdownText(std::string_view bytes) : text_(bytes) {}
+    MarkdownText(std::string owned, bool utf8_mark) : owned_(std::move(owned)), uses_owned_(true), mark_(utf8_mark) {}
 
-struct MarkdownSource {
-    DiscountDocument document;
-    bool had_utf8_mark = false;
+    std::string_view text() const { return uses_owned_ ? std::string_view(owned_).substr(offset_) : text_.substr(offset_); }
+    void Replace(std::string owned) {
+        owned_ = std::move(owned);
+        uses_owned_ = true;
+        offset_ = 0;
+    }
+    // Takes a UTF-8 mark off the start.
+    void TakeUtf8Mark() {
+        if (text().substr(0, kUtf8MarkLength) != std::string_view(kUtf8Mark, kUtf8MarkLength)) return;
+        offset_ += kUtf8MarkLength;
+        mark_ = true;
+    }
+    // Whether the page is to start with the UTF-8 mark.
+    bool utf8_mark() const { return mark_; }
+
+private:
+    std::string_view text_;
+    std::string owned_;
+    bool uses_owned_ = false;
+    std::size_t offset_ = 0;
+    bool mark_ = false;
 };
 
 // UTF-16 text as discount takes it: UTF-8, marked as such for the engine.
-Result<MarkdownSource> FromUtf16(std::string_view bytes, const Utf16Layout& layout, bool text_mode,
-                                 mkd_flag_t flags) {
+Result<MarkdownText> FromUtf16(std::string_view bytes, const Utf16Layout& layout, bool text_mode) {
     std::string text = Utf16ToUtf8(bytes.substr(layout.mark_length), layout.order);
     if (text_mode) text = platform::ApplyTextModeRules(text);
-    if (text.size() > INT_MAX) {
-        return Failure{FailureReason::PageTooLarge, "a Markdown text of " + std::to_string(text.size()) + " bytes"};
-    }
-    MarkdownSource markdown;
-    markdown.had_utf8_mark = true;
-    markdown.document.reset(mkd_string(text.c_str(), static_cast<int>(text.size()), flags));
-    return Result<MarkdownSource>(std::move(markdown));
+    return MarkdownText(std::move(text), true);
 }
 
 // A UTF-16 file is read as bytes, and the text-mode rules apply to its
 // characters: read in text mode, its CR LF and 0x1A bytes would be taken
 // for line ends and the end of the text wherever they fall.
-Result<MarkdownSource> ReadUtf16File(const platform::FilePath& path, intptr_t offset, const Utf16Layout& layout,
-                                     mkd_flag_t flags) {
+Result<MarkdownText> ReadUtf16File(const platform::FilePath& path, intptr_t offset, const Utf16Layout& layout) {
     Result<std::string> bytes = platform::ReadWholeFile(path, SIZE_MAX);
     if (!bytes.ok()) return bytes.failure();
     if (offset > 0) bytes->erase(0, std::min(bytes->size(), static_cast<std::size_t>(offset)));
-    return FromUtf16(*bytes, layout, true, flags);
+    return FromUtf16(*bytes, layout, true);
 }
 
-Result<MarkdownSource> ReadFromFile(const PictureSource& source, mkd_flag_t flags) {
+Result<MarkdownText> ReadFromFile(const PictureSource& source) {
     const platform::FilePath path = platform::SourceFilePath(source);
     const Result<std::string> start = platform::ReadFileStart(path, source.offset_or_size, kUtf16SniffWindow);
     if (!start.ok()) return start.failure();
     if (const std::optional<Utf16Layout> utf16 = DetectUtf16(*start)) {
-        return ReadUtf16File(path, source.offset_or_size, *utf16, flags);
+        return ReadUtf16File(path, source.offset_or_size, *utf16);
     }
 
     const auto file = platform::OpenTextModeFile(path, source.offset_or_size);
     if (!file.ok()) return file.failure();
-    MarkdownSource markdown;
-    markdown.had_utf8_mark = SkipUtf8Mark((*file)->stream());
-    markdown.document.reset(mkd_in((*file)->stream(), flags));
-    return Result<MarkdownSource>(std::move(markdown));
+    std::string text;
+    char chunk[1 << 16];
+    for (std::size_t count; (count = std::fread(chunk, 1, sizeof chunk, (*file)->stream())) > 0;) {
+        text.append(chunk, count);
+    }
+    return MarkdownText(std::move(text), false);
 }
 
-Result<MarkdownSource> ReadFromMemory(const PictureSource& source, mkd_flag_t flags) {
+Result<MarkdownText> ReadFromMemory(const PictureSource& source) {
     if (source.offset_or_size < 0 || source.offset_or_size > INT_MAX) {
         return Failure{FailureReason::Internal,
                        "memory input of " + std::to_string(source.offset_or_size) + " bytes"};
     }
-    const char* bytes = source.name_or_data;
-    std::size_t size = static_cast<std::size_t>(source.offset_or_size);
-    if (const std::optional<Utf16Layout> utf16 = DetectUtf16(std::string_view(bytes, size))) {
-        return FromUtf16(std::string_view(bytes, size), *utf16, false, flags);
+    const std::string_view bytes(source.name_or_data, static_cast<std::size_t>(source.offset_or_size));
+    if (const std::optional<Utf16Layout> utf16 = DetectUtf16(bytes)) return FromUtf16(bytes, *utf16, false);
+    return MarkdownText(bytes);
+}
+
+// Within the limits that discount needs; the stack it needs for the text.
+Result<std::size_t> KeepWithinLimits(MarkdownText& markdown) {
+    const MarkdownMeasure measure = MeasureMarkdown(markdown.text());
+    if (measure.lines > kMaxMarkdownLines || markdown.text().size() > INT_MAX) {
+        return Failure{FailureReason::PageTooLarge, "a Markdown text of " + std::to_string(measure.lines) +
+                                                        " lines, more than " + std::to_string(kMaxMarkdownLines)};
     }
-    MarkdownSource markdown;
-    if (size >= kUtf8MarkLength && std::memcmp(bytes, kUtf8Mark, kUtf8MarkLength) == 0) {
-        markdown.had_utf8_mark = true;
-        bytes += kUtf8MarkLength;
-        size -= kUtf8MarkLength;
+    if (measure.emphasis_run > kMaxEmphasisRun) {
+        return Failure{FailureReason::PageTooLarge, "a run of " + std::to_string(measure.emphasis_run) +
+                                                        " emphasis marks, more than " + std::to_string(kMaxEmphasisRun)};
     }
-    markdown.document.reset(mkd_string(size == 0 ? "" : bytes, static_cast<int>(size), flags));
-    return Result<MarkdownSource>(std::move(markdown));
+    // Neither change adds lines or longer runs.
+    if (std::optional<std::string> cut = KeepMarkdownWithinNesting(markdown.text())) markdown.Replace(std::move(*cut));
+    if (std::optional<std::string> cut = WithoutSpacesAtTheEnd(markdown.text())) markdown.Replace(std::move(*cut));
+    return DiscountStackBytes(measure);
+}
+
+// discount's fragment for the text, made on a thread whose stack is sized for
+// the text; empty when discount makes no document.
+Result<std::optional<std::string>> RunDiscount(std::string_view text, mkd_flag_t flags, std::size_t stack_bytes) {
+    std::optional<std::string> fragment;
+    bool out_of_memory = false;
+    const bool ran = platform::RunWithStack(stack_bytes, [&]() noexcept {
+        try {
+            const DiscountDocument document(
+                mkd_string(text.empty() ? "" : text.data(), static_cast<int>(text.size()), flags));
+            if (!document || !mkd_compile(document.get(), flags)) return;
+            char* html = nullptr;
+            mkd_document(document.get(), &html);
+            fragment.emplace(html != nullptr ? html : "");
+        } catch (...) {
+            out_of_memory = true;
+        }
+    });
+    if (!ran) return Failure{FailureReason::OutOfMemory, "for the Markdown converter's thread"};
+    if (out_of_memory) return Failure{FailureReason::OutOfMemory, "converting the Markdown text"};
+    return fragment;
 }
 
 }  // namespace
 
 Result<std::string> ConvertMarkdown(const PictureSource& source, uint32_t extensions) {
-    const mkd_flag_t flags = extensions;
-    Result<MarkdownSource> markdown = source.IsFileInput() ? ReadFromFile(source, flags) : ReadFromMemory(source, flags);
+    Result<MarkdownText> markdown = source.IsFileInput() ? ReadFromFile(source) : ReadFromMemory(source);
     if (!markdown.ok()) return markdown.failure();
-    if (!markdown->document || !mkd_compile(markdown->document.get(), flags)) {
-        return Failure{FailureReason::MalformedDocument, "the Markdown converter made no document"};
-    }
+    markdown->TakeUtf8Mark();
+    const Result<std::size_t> stack_bytes = KeepWithinLimits(*markdown);
+    if (!stack_bytes.ok()) return stack_bytes.failure();
+    Result<std::optional<std::string>> fragment = RunDiscount(markdown->text(), extensions, *stack_bytes);
+    if (!fragment.ok()) return fragment.failure();
+    if (!*fragment) return Failure{FailureReason::MalformedDocument, "the Markdown converter made no document"};
 
-    char* fragment = nullptr;
-    mkd_document(markdown->document.get(), &fragment);
-    const std::size_t length = fragment ? std::strlen(fragment) : 0;
     std::string page;
-    page.reserve(kUtf8MarkLength + sizeof kPageStart + length + sizeof kPageEnd);
-    if (markdown->had_utf8_mark) page += kUtf8Mark;
+    page.reserve(kUtf8MarkLength + sizeof kPageStart + (*fragment)->size() + sizeof kPageEnd);
+    if (markdown->utf8_mark()) page += kUtf8Mark;
     page += kPageStart;
-    page.append(fragment ? fragment : "", length);
+    page += **fragment;
     page += kPageEnd;
     return Result<std::string>(std::move(page));
 }
 
 Status LoadMarkdownDocument(const PictureSource& source, HtmlDocument& slot, const platform::FilePath* memory_base,
-                            uint32_t extensions) {
+                            uint32_t extensions, const Deadline& deadline) {
     const Result<std::string> page = ConvertMarkdown(source, extensions);
     if (!page.ok()) return page.status();
+    if (deadline.Passed()) return Status(FailureReason::TimedOut, "converting the Markdown text");
     if (page->size() >= UINT32_MAX) {
         return Status(FailureReason::PageTooLarge, "a page text of " + std::to_string(page->size()) + " bytes");
     }
     const platform::FilePath file = source.IsFileInput() ? platform::SourceFilePath(source) : platform::FilePath();
     return LoadHtmlFromMemory(slot, page->c_str(), static_cast<uint32_t>(page->size() + 1),
-                              source.IsFileInput() ? &file : memory_base);
+                              source.IsFileInput() ? &file : memory_base, deadline);
 }
 
 }  // namespace vellis

@@ -22,19 +22,20 @@ platform::FilePath MemoryBase(const RequestSettings& settings) {
     return last == '/' || last == '\\' ? settings.base_folder : settings.base_folder + "/";
 }
 
-Status LoadDocument(const PictureSource& source, const RequestSettings& settings, HtmlDocument& slot) {
+Status LoadDocument(const PictureSource& source, const RequestSettings& settings, const Deadline& deadline,
+                    HtmlDocument& slot) {
     const DocumentKind kind = settings.kind ? *settings.kind : DecideDocumentKind(source);
     const platform::FilePath memory_base = MemoryBase(settings);
     const platform::FilePath* base = memory_base.empty() ? nullptr : &memory_base;
     if (kind == DocumentKind::Markdown) {
         const uint32_t extensions = ChooseMarkdownExtensions(settings.markdown_extensions).flags;
-        return LoadMarkdownDocument(source, slot, base, extensions);
+        return LoadMarkdownDocument(source, slot, base, extensions, deadline);
     }
-    if (source.IsFileInput()) return LoadHtmlFromFile(slot, platform::SourceFilePath(source));
+    if (source.IsFileInput()) return LoadHtmlFromFile(slot, platform::SourceFilePath(source), deadline);
     if (source.offset_or_size < 0 || static_cast<uint64_t>(source.offset_or_size) > UINT32_MAX) {
         return Status(FailureReason::Internal, "memory input of " + std::to_string(source.offset_or_size) + " bytes");
     }
-    return LoadHtmlFromMemory(slot, source.name_or_data, static_cast<uint32_t>(source.offset_or_size), base);
+    return LoadHtmlFromMemory(slot, source.name_or_data, static_cast<uint32_t>(source.offset_or_size), base, deadline);
 }
 
 // The user's style sheet, read for every request so that edits show at once.
@@ -49,11 +50,13 @@ void AddUserStyleSheet(EngineDocument& document, const std::string& path) {
 // is not asked for), the whole picture, or its first screen.
 enum class RequestKind { Measure, Picture, Preview };
 
-// A loaded page and how it is to be pictured.
+// A loaded page, how it is to be pictured, and what is left of the budgets
+// that started with the request.
 struct PreparedPage {
     HtmlDocument document;
     PixelSize initial{0, 0};
     PictureShape shape;
+    PictureBudget budget;
 };
 
 // Classify, load, wait. A preview shows the first screen only, unless the
@@ -61,9 +64,13 @@ struct PreparedPage {
 Status Prepare(const PictureSource& source, ProgressCallback progress, intptr_t user_value, RequestKind kind,
                PreparedPage& page) {
     const RequestSettings settings = TakeRequestSettings();
-    if (Status loaded = LoadDocument(source, settings, page.document); !loaded.ok()) return loaded;
-    const WaitResult wait = WaitForDocumentReady(*page.document, progress, user_value);
+    page.budget = BudgetOf(settings.max_picture_mb, settings.max_seconds);
+    const Deadline& deadline = page.budget.deadline;
+    if (Status loaded = LoadDocument(source, settings, deadline, page.document); !loaded.ok()) return loaded;
+    if (deadline.Passed()) return Status(FailureReason::TimedOut, "loading the document");
+    const WaitResult wait = WaitForDocumentReady(*page.document, progress, user_value, deadline);
     if (kind != RequestKind::Measure && wait == WaitResult::Aborted) return Status(FailureReason::Cancelled);
+    if (wait == WaitResult::TimedOut) return Status(FailureReason::TimedOut, "waiting for the document to load");
     AddUserStyleSheet(*page.document, settings.stylesheet_path);
     page.initial = {settings.initial_width, settings.initial_height};
     page.shape.scale = settings.scale;
@@ -79,7 +86,7 @@ Result<DibPicture> RenderSource(const PictureSource& source, ProgressCallback pr
     PreparedPage page;
     if (Status prepared = Prepare(source, progress, user_value, kind, page); !prepared.ok()) return prepared.failure();
     page.shape.rows = rows;
-    Result<DibPicture> picture = RasterisePage(*page.document, page.initial, page.shape);
+    Result<DibPicture> picture = RasterisePage(*page.document, page.initial, page.shape, page.budget);
     page.document.reset();
     platform::ReturnFreedMemory();
     return picture;
@@ -98,7 +105,7 @@ Status RequestPictureInfo(const PictureSource& source, PictureInfo& info) {
     // Measured without drawing; the record is the one GetPicture's header gives.
     PreparedPage page;
     if (Status prepared = Prepare(source, nullptr, 0, RequestKind::Measure, page); !prepared.ok()) return prepared;
-    const Result<PixelSize> size = MeasurePage(*page.document, page.initial, page.shape);
+    const Result<PixelSize> size = MeasurePage(*page.document, page.initial, page.shape, page.budget);
     page.document.reset();
     platform::ReturnFreedMemory();
     if (!size.ok()) return size.status();

@@ -27,9 +27,10 @@ int VELLIS_CALL VellisGetLastFailure(char* buffer, int buffer_length);
 
 // Options for the calling thread's next picture request only, one
 // "key=value" per line: initial_width, initial_height, markdown_extensions,
-// stylesheet and scale (as the settings file has them), as (markdown or
-// html), base (the folder where relative references of memory input
-// resolve) and top_height (only the page's top, this many pixels tall). They never change the settings or
+// stylesheet, scale, max_picture_mb and max_seconds (as the settings file
+// has them), as (markdown or html), base (the folder where relative
+// references of memory input resolve) and top_height (only the page's top,
+// this many pixels tall). They never change the settings or
 // their file. Null or "" clears what was set. The result is 0 when every line
 // was taken; otherwise 1, nothing is kept, and what was refused is copied
 // into error ("option as=pdf: markdown or html is needed") as

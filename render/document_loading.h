@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "base/deadline.h"
 #include "render/html_engine.h"
 
 namespace vellis {
@@ -11,8 +12,9 @@ namespace vellis {
 // The slot stays empty when creation fails, and keeps the new document after a
 // failed load. A failure says why the engine could not start or refused the
 // input. `base_path`, when given, names the file the bytes were made from.
+// The new document is given the request's deadline before it loads.
 Status LoadHtmlFromMemory(HtmlDocument& slot, const void* bytes, uint32_t length,
-                          const platform::FilePath* base_path = nullptr);
-Status LoadHtmlFromFile(HtmlDocument& slot, const platform::FilePath& path);
+                          const platform::FilePath* base_path = nullptr, const Deadline& deadline = {});
+Status LoadHtmlFromFile(HtmlDocument& slot, const platform::FilePath& path, const Deadline& deadline = {});
 
 }  // namespace vellis

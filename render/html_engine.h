@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/deadline.h"
 #include "base/failure.h"
 #include "platform/file_path.h"
 
@@ -98,6 +99,11 @@ public:
 class EngineDocument {
 public:
     virtual ~EngineDocument() = default;
+
+    // When the request's time is up: an engine that can stop its own work
+    // (parsing, drawing) part way stops it then, and the caller, which checks
+    // the deadline after each step, fails the request. Set before loading.
+    virtual void SetDeadline(const Deadline& deadline) = 0;
 
     // The file that the next stream's bytes were made from, so that relative
     // references in them resolve against its folder. Engines whose stream

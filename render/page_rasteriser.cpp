@@ -18,6 +18,22 @@ Failure BitmapRefused(PixelSize size, bool initial) {
     return {FailureReason::MalformedDocument, "the page measures " + DescribeSize(size)};
 }
 
+// A size whose pixels the budget does not allow; the sizes that are no
+// picture at all are BitmapRefused's.
+std::optional<Failure> BeyondBudget(PixelSize size, const PictureBudget& budget) {
+    const std::optional<std::size_t> bytes = DibPixelBytes(size.width, size.height);
+    if (!bytes || *bytes <= budget.max_pixel_bytes) return std::nullopt;
+    constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+    return Failure{FailureReason::PageTooLarge,
+                   DescribeSize(size) + " take " + std::to_string((*bytes + kMiB - 1) / kMiB) + " MiB, more than the " +
+                       std::to_string(budget.max_pixel_bytes / kMiB) + " MiB allowed"};
+}
+
+std::optional<Failure> TimeIsUp(const PictureBudget& budget, const char* while_doing) {
+    if (!budget.deadline.Passed()) return std::nullopt;
+    return Failure{FailureReason::TimedOut, while_doing};
+}
+
 // The zoom as CSS takes it: a plain number.
 std::wstring ZoomText(double scale) {
     const std::string text = DecimalText(scale, 3);
@@ -37,12 +53,14 @@ enum class FirstPass { Draw, LayOut };
 
 // The steps up to the body's scroll size: the style puts, a canvas at the
 // initial size, the view at that extent, the first pass, the measurement.
-Result<PixelSize> MeasureBody(EngineDocument& document, PixelSize initial, FirstPass first_pass, PageParts& parts) {
+Result<PixelSize> MeasureBody(EngineDocument& document, PixelSize initial, FirstPass first_pass,
+                              const PictureBudget& budget, PageParts& parts) {
     document.PutProperty(L".body.style.borderWidth", L"0");
     document.PutProperty(L".body.style.overflow", L"hidden");
 
     parts.canvas = CreateCanvas();
     if (!parts.canvas) return Failure{FailureReason::Internal, "the platform gives no drawing surface"};
+    if (auto beyond = BeyondBudget(initial, budget)) return *beyond;
     if (!parts.canvas->SelectNewBitmap(initial)) return BitmapRefused(initial, true);
 
     parts.view = document.GetView();
@@ -53,15 +71,17 @@ Result<PixelSize> MeasureBody(EngineDocument& document, PixelSize initial, First
     } else {
         document.LayOut(*parts.canvas, initial);
     }
+    if (auto late = TimeIsUp(budget, "laying the page out")) return *late;
 
     parts.body = document.GetBody();
     if (!parts.body) return Failure{FailureReason::MalformedDocument, "the document has no body"};
     parts.metrics = parts.body->GetMetrics();
     PixelSize measured{0, 0};
-    if (!parts.metrics || !parts.metrics->ScrollWidth(measured.width) ||
-        !parts.metrics->ScrollHeight(measured.height)) {
-        return Failure{FailureReason::MalformedDocument, "the body's size cannot be read"};
-    }
+    const bool measurable = parts.metrics && parts.metrics->ScrollWidth(measured.width) &&
+                            parts.metrics->ScrollHeight(measured.height);
+    // An engine that stopped at the deadline may have no size to give.
+    if (auto late = TimeIsUp(budget, "measuring the page")) return *late;
+    if (!measurable) return Failure{FailureReason::MalformedDocument, "the body's size cannot be read"};
     return measured;
 }
 
@@ -122,35 +142,50 @@ PixelSize PictureSizeOf(PixelSize measured, PixelSize initial, const PictureShap
     return {scaled(shown.width), scaled(shown.height)};
 }
 
+PictureBudget BudgetOf(int32_t max_picture_mb, int32_t max_seconds) {
+    PictureBudget budget;
+    budget.max_pixel_bytes = static_cast<std::uint64_t>(std::max(max_picture_mb, 1)) << 20;
+    budget.deadline = Deadline::After(std::chrono::seconds(std::max(max_seconds, 1)));
+    return budget;
+}
+
 std::string DescribeSize(PixelSize size) {
     return std::to_string(size.width) + " x " + std::to_string(size.height) + " pixels";
 }
 
-Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial, const PictureShape& shape) {
+Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial, const PictureShape& shape,
+                                 const PictureBudget& budget) {
     PageParts parts;
-    const Result<PixelSize> measured = MeasureBody(document, initial, FirstPass::Draw, parts);
+    const Result<PixelSize> measured = MeasureBody(document, initial, FirstPass::Draw, budget, parts);
     if (!measured.ok()) return measured.failure();
 
     // The zoom goes on after the measurement, which stays in layout pixels.
     const Result<PixelSize> shown = ShownPicture(*measured, initial, shape);
     if (!shown.ok()) return shown.failure();
     const PixelSize picture = *shown;
+    if (auto beyond = BeyondBudget(picture, budget)) return *beyond;
     if (shape.scale != 1) document.PutProperty(L".body.style.zoom", ZoomText(shape.scale));
     if (!DibPixelBytes(picture.width, picture.height) || !parts.canvas->SelectNewBitmap(picture)) {
         return BitmapRefused(picture, false);
     }
     parts.view->SetExtent(ToHimetric(picture));
     document.Draw(*parts.canvas, picture);
-    return ReadPicture(*parts.canvas, picture);
+    if (auto late = TimeIsUp(budget, "drawing the page")) return *late;
+    Result<DibPicture> read = ReadPicture(*parts.canvas, picture);
+    // An engine may draw while the pixels are read.
+    if (auto late = TimeIsUp(budget, "drawing the page")) return *late;
+    return read;
 }
 
-Result<PixelSize> MeasurePage(EngineDocument& document, PixelSize initial, const PictureShape& shape) {
+Result<PixelSize> MeasurePage(EngineDocument& document, PixelSize initial, const PictureShape& shape,
+                              const PictureBudget& budget) {
     PageParts parts;
-    const Result<PixelSize> measured = MeasureBody(document, initial, FirstPass::LayOut, parts);
+    const Result<PixelSize> measured = MeasureBody(document, initial, FirstPass::LayOut, budget, parts);
     if (!measured.ok()) return measured;
     const Result<PixelSize> shown = ShownPicture(*measured, initial, shape);
     if (!shown.ok()) return shown;
     const PixelSize picture = *shown;
+    if (auto beyond = BeyondBudget(picture, budget)) return *beyond;
     if (!DibPixelBytes(picture.width, picture.height) || !parts.canvas->AcceptsBitmap(picture)) {
         return BitmapRefused(picture, false);
     }

@@ -2,10 +2,13 @@
 // size that picture would have.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
+#include "base/deadline.h"
 #include "platform/local_memory.h"
 #include "render/html_engine.h"
 
@@ -38,19 +41,33 @@ struct PictureShape {
     PageRows rows;
 };
 
+// What one request may spend on its picture.
+struct PictureBudget {
+    // The largest pixel block handed to the host, in bytes.
+    std::uint64_t max_pixel_bytes = std::numeric_limits<std::uint64_t>::max();
+    Deadline deadline;
+};
+
+// The budget of a request's settings: MiB of pixels and seconds from now.
+PictureBudget BudgetOf(int32_t max_picture_mb, int32_t max_seconds);
+
 // Lays the page out and draws it at the initial size, measures the body's
 // scroll size, draws it again at that size (or what `shape` keeps of it) and
 // reads the pixels. Fails when the engine withholds what is needed
-// (MalformedDocument) or the picture cannot be had (PageTooLarge,
-// OutOfMemory); everything obtained is released either way.
-Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial, const PictureShape& shape = {});
+// (MalformedDocument), the picture cannot be had (PageTooLarge,
+// OutOfMemory), a size's pixels exceed the budget (PageTooLarge, before any
+// bitmap of that size is made) or the deadline passes (TimedOut, checked
+// after every step); everything obtained is released either way.
+Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial, const PictureShape& shape = {},
+                                 const PictureBudget& budget = {});
 
 // The size RasterisePage would give, found the same way up to the
 // measurement but with the first drawing replaced by a layout, and with no
 // picture made: the canvas is only asked whether it would take that size.
 // Fails where RasterisePage fails before its pixel block (the same reasons
 // and messages).
-Result<PixelSize> MeasurePage(EngineDocument& document, PixelSize initial, const PictureShape& shape = {});
+Result<PixelSize> MeasurePage(EngineDocument& document, PixelSize initial, const PictureShape& shape = {},
+                              const PictureBudget& budget = {});
 
 // The size a measured page is drawn at: cut to the top, then scaled (each
 // side rounded, at least one pixel).

@@ -18,7 +18,8 @@ bool IsComplete(const std::wstring& state) {
 
 }  // namespace
 
-WaitResult WaitForDocumentReady(EngineDocument& document, ProgressCallback callback, intptr_t data) {
+WaitResult WaitForDocumentReady(EngineDocument& document, ProgressCallback callback, intptr_t data,
+                                const Deadline& deadline) {
     for (;;) {
         const PropertyRead state = document.ReadProperty(L".readyState");
         if (state.status == PropertyRead::Status::Failed) return WaitResult::StateUnreadable;
@@ -28,6 +29,7 @@ WaitResult WaitForDocumentReady(EngineDocument& document, ProgressCallback callb
             platform::DispatchThreadMessages();
         }
         if (callback && callback(0, 1, data) != 0) return WaitResult::Aborted;
+        if (deadline.Passed()) return WaitResult::TimedOut;
     }
     if (callback && callback(1, 1, data) != 0) return WaitResult::Aborted;
     return WaitResult::Ready;

@@ -56,6 +56,12 @@ void LoadSettings() {
         platform::ProfileReadInt(kSettingsSection, "initial_width", kDefaultInitialWidth, file), kInitialWidthRange);
     settings.initial_height = WithinRangeOrDefault(
         platform::ProfileReadInt(kSettingsSection, "initial_height", kDefaultInitialHeight, file), kInitialHeightRange);
+    settings.max_picture_mb = WithinRangeOrDefault(
+        platform::ProfileReadInt(kSettingsSection, "max_picture_mb", kMaxPictureMbRange.default_value, file),
+        kMaxPictureMbRange);
+    settings.max_seconds = WithinRangeOrDefault(
+        platform::ProfileReadInt(kSettingsSection, "max_seconds", kMaxSecondsRange.default_value, file),
+        kMaxSecondsRange);
 
     std::vector<char> buffer(kInitialBufferSize, '\0');
     settings.markdown_extensions = ReadWholeString("extension", kDefaultMarkdownExtensions, buffer);
@@ -88,6 +94,8 @@ std::vector<SettingText> SettingsAsText(const PluginSettings& settings) {
         {"stylesheet", settings.stylesheet},
         {"scale", DecimalText(settings.scale, 4)},
         {"preview", settings.preview ? "1" : "0"},
+        {"max_picture_mb", std::to_string(settings.max_picture_mb)},
+        {"max_seconds", std::to_string(settings.max_seconds)},
     };
 }
 

@@ -18,6 +18,8 @@ constexpr const char* kSettingsSection = "vellis";
 struct PluginSettings {
     int32_t initial_width = 0;
     int32_t initial_height = 0;
+    int32_t max_picture_mb = kMaxPictureMbRange.default_value;  // the budgets (setting_ranges.h)
+    int32_t max_seconds = kMaxSecondsRange.default_value;
     std::string markdown_extensions;  // `extension`: the file patterns of Markdown
     std::string html_extensions;
     std::string settings_path;

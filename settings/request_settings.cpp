@@ -64,6 +64,20 @@ OptionSetter TextOption(std::string RequestSettings::*field) {
     };
 }
 
+// A budget within its range, in whole MiB or seconds.
+OptionSetter BudgetOption(int32_t RequestSettings::*field, std::string_view key, const SettingRange& range,
+                          const char* unit) {
+    return [field, key, range, unit](std::string_view value, RequestSettings& settings) -> Status {
+        const std::optional<int32_t> budget = ParseWholeNumberIn(value, range);
+        if (!budget) {
+            return Refused(key, value, "a budget from " + std::to_string(range.minimum) + " to " +
+                                           std::to_string(range.maximum) + " " + unit + " is needed");
+        }
+        settings.*field = *budget;
+        return {};
+    };
+}
+
 // A request option only: it has no default.
 constexpr SettingRange kTopHeightRange{1, kLargestPageSize, 0};
 
@@ -91,6 +105,8 @@ const OptionKey* FindOption(std::string_view name) {
         {"markdown_extensions", TextOption(&RequestSettings::markdown_extensions)},
         {"stylesheet", TextOption(&RequestSettings::stylesheet_path)},
         {"scale", ScaleOption},
+        {"max_picture_mb", BudgetOption(&RequestSettings::max_picture_mb, "max_picture_mb", kMaxPictureMbRange, "MiB")},
+        {"max_seconds", BudgetOption(&RequestSettings::max_seconds, "max_seconds", kMaxSecondsRange, "seconds")},
         {"as", KindOption},
         {"base", BaseOption},
         {"top_height", TopHeightOption},
@@ -111,6 +127,8 @@ RequestSettings RequestSettingsFrom(const PluginSettings& settings) {
     request.markdown_extensions = settings.markdown_syntax_extensions;
     request.stylesheet_path = ResolveBesideModule(settings.stylesheet);
     request.scale = WithinRangeOrDefault(settings.scale, kScaleRange);
+    request.max_picture_mb = WithinRangeOrDefault(settings.max_picture_mb, kMaxPictureMbRange);
+    request.max_seconds = WithinRangeOrDefault(settings.max_seconds, kMaxSecondsRange);
     return request;
 }
 

@@ -24,6 +24,12 @@ constexpr int32_t kLargestPageSize = 100000;
 constexpr SettingRange kInitialWidthRange{1, kLargestPageSize, 800};
 constexpr SettingRange kInitialHeightRange{1, kLargestPageSize, 600};
 
+// The budgets of one request: the largest picture, in MiB of its pixel block
+// (a 32-bit host has far less room for one), and the longest it may take, in
+// seconds.
+constexpr SettingRange kMaxPictureMbRange{1, 1 << 20, sizeof(void*) >= 8 ? 1024 : 512};
+constexpr SettingRange kMaxSecondsRange{1, 24 * 60 * 60, 30};
+
 // A factor, such as the scale.
 struct FactorRange {
     double minimum;

@@ -34,6 +34,8 @@ Status ApplySettingsChanges(const SettingsChanges& changes) {
     store(changes.stylesheet, settings.stylesheet, "stylesheet");
     store(changes.scale, settings.scale, "scale");
     store(changes.preview, settings.preview, "preview");
+    store(changes.max_picture_mb, settings.max_picture_mb, "max_picture_mb");
+    store(changes.max_seconds, settings.max_seconds, "max_seconds");
     return SaveSettingKeys(saved);
 }
 

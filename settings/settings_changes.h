@@ -25,6 +25,8 @@ struct SettingsChanges {
     std::optional<std::string> stylesheet;
     std::optional<double> scale;
     std::optional<bool> preview;
+    std::optional<int32_t> max_picture_mb;
+    std::optional<int32_t> max_seconds;
 };
 
 // Stores the named values in the settings record, then writes the dialog's

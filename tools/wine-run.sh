@@ -12,6 +12,14 @@ export WINEARCH=win64
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/wine-prefix.sh" >/dev/null
 
+# A program whose windows must appear waits for the server that earlier
+# programs of the prefix left running to end, and starts Wine's desktop
+# afresh on its own display: started on such a server, the dialog tests once
+# saw none of their dialogs appear.
+if [ -n "${VELLIS_WINE_OWN_SERVER:-}" ]; then
+  wineserver --wait
+fi
+
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" wine "$@"
 fi

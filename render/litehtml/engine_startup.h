@@ -25,8 +25,10 @@ litehtml::context& SharedStyleContext(DocumentMode mode);
 GObjectOwner<PangoFontMap> ThreadFontMap();
 
 // cairo 1.16 keeps one cache of glyphs for the whole process and may free a
-// glyph of one thread's font while another thread uses it: everything that
-// creates, shapes, measures, draws or releases text holds this lock.
+// glyph of one thread's font while another thread uses it, and FreeType's
+// faces behind them are shared too: everything that creates, shapes,
+// measures, draws or releases text holds this lock, and so does the drawing
+// of SVG pictures, whose text librsvg draws through pango and cairo.
 std::mutex& SharedTextLock();
 
 // The font families installed on the system, as fontconfig lists them, and

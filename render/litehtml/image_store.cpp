@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "platform/whole_file.h"
@@ -20,8 +21,24 @@ constexpr double kMaxTileEdge = 8192;
 // Starts the keys of inline SVG markup; other keys start "file" or "data".
 constexpr std::string_view kInlineSvgPrefix = "inline-svg:";
 
+// Pictures larger than this are not decoded: a cairo surface holds no more
+// than 32,767 pixels a side, and one of 2^27 pixels (a photograph of 130
+// megapixels) already takes 512 MiB.
+constexpr int kMaxImageEdge = 32767;
+constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 27;
+
+// Told the picture's size before the loader makes room for its pixels: a size
+// of 0 x 0 asks it to make none and stop.
+void RefuseLargePictures(GdkPixbufLoader* loader, int width, int height, gpointer) {
+    if (width > kMaxImageEdge || height > kMaxImageEdge ||
+        std::int64_t{width} * std::int64_t{height} > kMaxImagePixels) {
+        gdk_pixbuf_loader_set_size(loader, 0, 0);
+    }
+}
+
 GObjectOwner<GdkPixbuf> PixbufFromBytes(const std::string& bytes) {
     GObjectOwner<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
+    g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(RefuseLargePictures), nullptr);
     GError* error = nullptr;
     const bool written =
         gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), &error);

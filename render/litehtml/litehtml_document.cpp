@@ -10,8 +10,10 @@
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/document_text.h"
 #include "render/litehtml/flex_fallback.h"
+#include "render/litehtml/float_limit.h"
 #include "render/litehtml/engine_startup.h"
 #include "render/litehtml/nesting_depth.h"
+#include "render/litehtml/structure_limits.h"
 #include "render/litehtml/inline_svg.h"
 #include "render/litehtml/picture_sizing.h"
 #include "render/litehtml/preformatted_text.h"
@@ -108,6 +110,11 @@ LitehtmlDocument::LitehtmlDocument() : container_(text_, images_) {}
 
 LitehtmlDocument::~LitehtmlDocument() = default;
 
+void LitehtmlDocument::SetDeadline(const Deadline& deadline) {
+    deadline_ = deadline;
+    container_.SetDeadline(deadline);
+}
+
 void LitehtmlDocument::SetStreamBase(const platform::FilePath& path) {
     try {
         stream_base_ = AbsolutePath(path);
@@ -155,8 +162,20 @@ Status LitehtmlDocument::Load(std::string_view bytes, std::string base) {
     body_style_ = BodyStyle();
     zoom_ = 1;
     user_css_.clear();
-    source_ = PreparePreformattedText(DocumentTextAsUtf8(bytes));
-    if (ElementNestingDepth(source_) > kMaxElementNesting) {
+    const StructureLimits limits;
+    LimitedPage limited = KeepWithinStructureLimits(DocumentTextAsUtf8(bytes), limits);
+    if (limited.elements > limits.elements) {
+        return Status(FailureReason::PageTooLarge, "a page of " + std::to_string(limited.elements) +
+                                                       " elements and words, more than " +
+                                                       std::to_string(limits.elements));
+    }
+    source_ = PreparePreformattedText(std::move(limited.text));
+    if (deadline_.Passed()) return Status(FailureReason::TimedOut, "reading the page");
+    // The structure limits follow the tree builder closely, not exactly; a
+    // page that still comes out too deep is refused.
+    const std::size_t depth = ElementNestingDepth(source_);
+    if (deadline_.Passed()) return Status(FailureReason::TimedOut, "reading the page");
+    if (depth > kMaxElementNesting) {
         return Status(FailureReason::MalformedDocument,
                       "elements nested deeper than " + std::to_string(kMaxElementNesting) + " levels");
     }
@@ -204,6 +223,7 @@ bool LitehtmlDocument::Parse() {
     }
     container_.EndParsing();
     if (document_ == nullptr || document_->root() == nullptr) return false;
+    KeepFloatsWithinLimit(document_->root());
     GiveWordsTheirFaces(document_->root(), text_);
     if (may_use_flex_or_grid_ || container_.StylesMentionFlexOrGrid()) StackFlexAndGridItems(document_->root());
     AlignByDirection(document_->root());
@@ -341,7 +361,8 @@ void LitehtmlDocument::Draw(Canvas& canvas, PixelSize size) {
 
 void LitehtmlDocument::PaintBand(cairo_t* cr, const PixelRect& band, PixelSize size) {
     try {
-        if (!document_) return;
+        // The bands left once the time is up stay unpainted: the request fails.
+        if (!document_ || deadline_.Passed()) return;
         // The page and the bands in layout pixels: the drawing's size less
         // by the zoom, rounded outwards.
         const auto layout = [&](int32_t pixels) { return static_cast<int>(std::ceil(pixels / zoom_)); };

@@ -29,6 +29,7 @@ public:
     LitehtmlDocument();
     ~LitehtmlDocument() override;
 
+    void SetDeadline(const Deadline& deadline) override;
     void SetStreamBase(const platform::FilePath& path) override;
 
     Status LoadFromStream(const void* bytes, uint32_t length) override;
@@ -81,6 +82,7 @@ private:
     std::string source_;  // the UTF-8 text that litehtml parses
     std::string base_;    // the document's path, or empty for memory input
     std::string stream_base_;  // the base that the next stream load takes
+    Deadline deadline_;
     BodyStyle body_style_;
     double zoom_ = 1;
     std::string user_css_;  // the user's style sheets, in the order given

@@ -91,6 +91,7 @@ litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t* face_name
 void PageContainer::delete_font(litehtml::uint_ptr font) { text_.DeleteFont(font); }
 
 int PageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr font) {
+    deadline_.Check();
     if (text == nullptr) return 0;
     if (!measuring_words_) return text_.TextWidth(text, font);
     const double exact = text_.ExactTextWidth(text, font);
@@ -101,6 +102,7 @@ int PageContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr 
 
 void PageContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr font,
                               litehtml::web_color color, const litehtml::position& pos) {
+    deadline_.Check();
     const FontMetrics* metrics = text_.MetricsOf(font);
     if (text == nullptr || metrics == nullptr) return;
     const TextCut* cut = effects_.CutOf(text);
@@ -284,6 +286,7 @@ void PageContainer::get_client_rect(litehtml::position& client) const {
 std::shared_ptr<litehtml::element> PageContainer::create_element(const litehtml::tchar_t* tag_name,
                                                                  const litehtml::string_map& attributes,
                                                                  const std::shared_ptr<litehtml::document>& doc) {
+    deadline_.Check();
     // Inline SVG takes its markup from the parse's list, in order.
     if (tag_name != nullptr && std::strcmp(tag_name, "svg") == 0) return CreateInlineSvg(doc);
     return CreateCustomElement(tag_name, attributes, doc, elements_);

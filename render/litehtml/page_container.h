@@ -14,6 +14,7 @@
 #include "render/litehtml/custom_elements.h"
 #include "render/litehtml/document_mode.h"
 #include "render/litehtml/image_store.h"
+#include "render/litehtml/deadline_watch.h"
 #include "render/litehtml/paint_effects.h"
 #include "render/litehtml/text_renderer.h"
 
@@ -24,6 +25,10 @@ public:
     PageContainer(TextRenderer& text, ImageStore& images);
     ~PageContainer() = default;
 
+    // When the request's time is up: from then on the callbacks litehtml
+    // makes for every element and word (making the element, measuring and
+    // drawing the word) throw DeadlinePassed.
+    void SetDeadline(const Deadline& deadline) { deadline_.Watch(deadline); }
     // What relative URLs resolve against: the document's path, or empty.
     void SetBase(std::string base) { base_ = std::move(base); }
     // The viewport that media queries and vw/vh units refer to; litehtml
@@ -105,6 +110,7 @@ private:
 
     TextRenderer& text_;
     ImageStore& images_;
+    DeadlineWatch deadline_;
     ClipStack clips_;
     std::string base_;
     ElementSettings elements_;

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "render/litehtml/engine_startup.h"
+
 namespace vellis::native {
 namespace {
 
@@ -115,6 +117,8 @@ void SvgPicture::Draw(cairo_t* cr, double x, double y, double width, double heig
     if (width <= 0 || height <= 0) return;
     const RsvgRectangle viewport{x, y, width, height};
     GError* error = nullptr;
+    // The picture's text is drawn with cairo's shared fonts.
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
     rsvg_handle_render_document(handle_.get(), cr, &viewport, &error);
     ErrorOwner owned_error(error);
 }

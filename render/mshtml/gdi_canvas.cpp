@@ -10,7 +10,7 @@ static_assert(sizeof(BITMAPINFOHEADER) == sizeof(BitmapInfoHeader), "the two hea
 std::unique_ptr<GdiCanvas> GdiCanvas::Create() {
     WindowDc screen = GetWindowDc(nullptr);
     if (!screen) return nullptr;
-    UniqueMemoryDc memory(CreateCompatibleDC(screen.get().context));
+    UniqueMemoryDc memory = NewMemoryDc(screen.get().context);
     if (!memory) return nullptr;
     return std::unique_ptr<GdiCanvas>(new GdiCanvas(std::move(screen), std::move(memory)));
 }
@@ -22,7 +22,7 @@ bool GdiCanvas::SelectNewBitmap(PixelSize size) {
     if (size.width <= 0 || size.height <= 0) return false;
     // Compatible with the screen: a bitmap compatible with the memory context
     // would be monochrome.
-    UniqueBitmap bitmap(CreateCompatibleBitmap(screen_.get().context, size.width, size.height));
+    UniqueBitmap bitmap = NewCompatibleBitmap(screen_.get().context, size.width, size.height);
     if (!bitmap) return false;
     HGDIOBJ replaced = SelectObject(memory_.get(), bitmap.get());
     if (replaced == nullptr || replaced == HGDI_ERROR) return false;

@@ -26,6 +26,9 @@ public:
 
     // A document loaded from a stream has no base URL: relative references
     // in it do not resolve, whatever file its bytes came from.
+    // MSHTML parses while the readiness wait dispatches messages and draws in
+    // one call that cannot be cut short: the steps around it check the deadline.
+    void SetDeadline(const Deadline& /*deadline*/) override {}
     void SetStreamBase(const platform::FilePath& /*path*/) override {}
     Status LoadFromStream(const void* bytes, uint32_t length) override;
     Status LoadFromFile(const platform::FilePath& path) override;

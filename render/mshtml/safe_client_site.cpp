@@ -91,8 +91,10 @@ private:
 }  // namespace
 
 DWORD SafeDownloadControl() {
+    // Offline: images, style sheets and frames come from local files only,
+    // never from the network; frames, behaviours and refreshes not at all.
     return DLCTL_DLIMAGES | DLCTL_NO_SCRIPTS | DLCTL_NO_JAVA | DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS |
-           DLCTL_SILENT;
+           DLCTL_NO_FRAMEDOWNLOAD | DLCTL_NO_BEHAVIORS | DLCTL_NO_CLIENTPULL | DLCTL_FORCEOFFLINE | DLCTL_SILENT;
 }
 
 ComRef<IOleClientSite> CreateSafeClientSite() {

@@ -24,6 +24,7 @@ using IsSupportedFn = int(VELLIS_CALL*)(const char*, const void*);
 using GetPictureFn = int(VELLIS_CALL*)(const char*, intptr_t, uint32_t, LocalHandle*, LocalHandle*,
                                        ProgressCallback, intptr_t);
 using GetLastFailureFn = int(VELLIS_CALL*)(char*, int);
+using SetOptionsFn = int(VELLIS_CALL*)(const char*, char*, int);
 
 // What a program printed, its line ends as on every platform.
 std::string Lines(std::string text) {
@@ -35,6 +36,7 @@ struct FailureCase {
     const char* name;
     std::string input;
     testing::EngineOff plugin;  // the module to use, and its environment
+    std::string option;  // one run option, "key=value" as the module takes it
     int exit_code;
     std::string message;        // what the command prints after "vellis: "
     // What the module answers for the file: GetPicture's result and the
@@ -54,23 +56,31 @@ TEST(FailureReasons, EachReasonHasItsMessageAndExitCode) {
     const std::string picture = file("picture.png", "\x89PNG\r\n\x1a\n");
     const std::string page = file("page.md", "# A page\n");
     const std::string huge = file("huge.html", testing::PageTooLargeHtml());
+    const std::string slow = file("slow.html", testing::SlowPageHtml());
 
     const std::vector<FailureCase> cases = {
-        {"missing file", absent, usual, 4, "cannot read '" + absent + "': No such file or directory", false,
+        {"missing file", absent, usual, {}, 4, "cannot read '" + absent + "': No such file or directory", false,
          FailureReason::FileUnreadable},
-        {"unsupported kind", picture, usual, 5, "not a Markdown or HTML document: " + picture, true,
+        {"unsupported kind", picture, usual, {}, 5, "not a Markdown or HTML document: " + picture, true,
          FailureReason::UnsupportedKind},
-        {"engine cannot start", page, testing::EngineThatCannotStart(), 6, "the HTML engine cannot be started", false,
+        {"engine cannot start", page, testing::EngineThatCannotStart(), {}, 6, "the HTML engine cannot be started", false,
          FailureReason::EngineUnavailable},
-        {"page too large", huge, usual, 7, "page too large: ", false, FailureReason::PageTooLarge},
+        {"page too large", huge, usual, {}, 7, "page too large: ", false, FailureReason::PageTooLarge},
+        {"timed out", slow, usual, "max_seconds=1", 10, "timed out: ", false, FailureReason::TimedOut},
     };
 
     std::vector<int> exit_codes;
     for (const FailureCase& c : cases) {
-        testing::ProgramRun run =
-            testing::RunProgram(testing::BuiltCommandPath(), {"--plugin", c.plugin.plugin_path, "render", c.input, "-o",
-                                                               (folder / "out.png").string()},
-                                c.plugin.environment);
+        std::vector<std::string> arguments = {"--plugin", c.plugin.plugin_path, "render", c.input, "-o",
+                                              (folder / "out.png").string()};
+        if (!c.option.empty()) {
+            // max_seconds=1 is --max-seconds 1 to the command.
+            const std::size_t equals = c.option.find('=');
+            std::string name = "--" + c.option.substr(0, equals);
+            std::replace(name.begin(), name.end(), '_', '-');
+            arguments.insert(arguments.end(), {name, c.option.substr(equals + 1)});
+        }
+        testing::ProgramRun run = testing::RunProgram(testing::BuiltCommandPath(), arguments, c.plugin.environment);
         run.output = Lines(run.output);
         EXPECT_EQ(run.exit_code, c.exit_code) << c.name << ": " << run.output;
         EXPECT_EQ(run.output.rfind("vellis: " + c.message, 0), 0u) << c.name << ": " << run.output;
@@ -82,6 +92,9 @@ TEST(FailureReasons, EachReasonHasItsMessageAndExitCode) {
         if (c.refused_by_name) {
             EXPECT_EQ(module.Get<IsSupportedFn>("IsSupported")(c.input.c_str(), nullptr), 0) << c.name;
             continue;
+        }
+        if (!c.option.empty()) {
+            ASSERT_EQ(module.Get<SetOptionsFn>("VellisSetNextRequestOptions")(c.option.c_str(), nullptr, 0), 0);
         }
         LocalHandle header = nullptr, pixels = nullptr;
         EXPECT_EQ(module.Get<GetPictureFn>("GetPicture")(c.input.c_str(), 0, 0, &header, &pixels, nullptr, 0), 8)

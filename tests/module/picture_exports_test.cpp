@@ -13,9 +13,12 @@
 #include "tests/support/plugin_location.h"
 #include "tests/support/temp_folder.h"
 #include "tools/host/loaded_module.h"
+#include "tests/support/repeated_text.h"
 
 namespace vellis {
 namespace {
+
+using testing::Repeated;
 
 using GetPictureInfoFn = int(VELLIS_CALL*)(const char*, intptr_t, uint32_t, PictureInfo*);
 using GetPictureFn = int(VELLIS_CALL*)(const char*, intptr_t, uint32_t, LocalHandle*, LocalHandle*,
@@ -88,12 +91,6 @@ TEST_F(PictureExports, MarkdownFileGivesAWholePicture) {
     EXPECT_EQ(header.biCompression, 0u);
     const std::size_t stride = *DibStride(header.biWidth);
     EXPECT_GE(platform::LocalMemorySize(pixels_), stride * header.biHeight);
-}
-
-std::string Repeated(const std::string& text, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += text;
-    return out;
 }
 
 // GetPictureInfo measures without drawing; its record must be what the

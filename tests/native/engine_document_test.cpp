@@ -87,13 +87,41 @@ std::string Nested(int depth) {
     return html + "</body></html>";
 }
 
-TEST(EngineSlot, DeeplyNestedPagesAreRefusedInsteadOfExhaustingTheStack) {
+TEST(EngineSlot, DeeplyNestedPagesRenderTheirFirstLevels) {
     HtmlDocument slot;
-    EXPECT_FALSE(LoadFromMemory(slot, Nested(20000)));
+    ASSERT_TRUE(LoadFromMemory(slot, Nested(150)));
+    const int32_t height = MeasuredHeight(*slot);
+    EXPECT_GT(height, 0);
+    ASSERT_TRUE(LoadFromMemory(slot, Nested(20000)));
+    EXPECT_EQ(MeasuredHeight(*slot), height);
+}
+
+TEST(EngineSlot, PagesOfMoreWordsThanAnyPictureHoldsAreRefusedBeforeParsing) {
+    std::string html = "<html><body><p>";
+    for (int i = 0; i < 1000001; ++i) html += "w ";
+    HtmlDocument slot;
+    const Status loaded = LoadFromMemory(slot, html);
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.failure().reason, FailureReason::PageTooLarge);
+    EXPECT_EQ(Describe(loaded.failure()), "page too large: a page of 2000003 elements and words, more than 2000000");
+}
+
+TEST(EngineSlot, PagesTheTreeBuilderMakesTooDeepAreRefused) {
+    // Formatting elements that a division's end closes are opened again in
+    // the next division, around what it holds: the tree grows by hundreds of
+    // levels a division, which the structure limits do not follow.
+    std::string html = "<html><body>";
+    for (int division = 0; division < 6; ++division) {
+        html += "<div>";
+        for (int i = 0; i < 400; ++i) html += "<b id=" + std::to_string(division * 400 + i) + ">";
+        html += "x</div>";
+    }
+    HtmlDocument slot;
+    const Status loaded = LoadFromMemory(slot, html + "</body></html>");
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(Describe(loaded.failure()), "the document cannot be laid out: elements nested deeper than 1000 levels");
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(ReadyState(*slot), L"uninitialized");
-    EXPECT_TRUE(LoadFromMemory(slot, Nested(500)));
-    EXPECT_GT(MeasuredHeight(*slot), 0);
 }
 
 TEST(EngineProperties, ReadyStateBeforeAndAfterLoading) {

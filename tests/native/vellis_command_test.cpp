@@ -16,9 +16,12 @@
 #include "tests/support/shell_command.h"
 #include "tests/support/temp_folder.h"
 #include "tools/host/loaded_module.h"
+#include "tests/support/repeated_text.h"
 
 namespace vellis {
 namespace {
+
+using testing::Repeated;
 
 namespace fs = std::filesystem;
 using CommandRun = testing::ProgramRun;
@@ -71,12 +74,6 @@ bool SamePixelsByPil(const std::string& a, const std::string& b) {
         "o = [Image.open(p).convert(\"RGB\").tobytes() for p in sys.argv[1:]]; print(o[0] == o[1])' " +
         Quoted(a) + " " + Quoted(b) + " 2>&1");
     return run.output == "True\n";
-}
-
-std::string Repeated(const std::string& text, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += text;
-    return out;
 }
 
 class VellisCommand : public ::testing::Test {
@@ -324,6 +321,9 @@ TEST_F(VellisCommand, ConfigEditsTheModulesSettingsFile) {
         {"cleared again", "--scale 1 --stylesheet '' --markdown-extensions '' --preview 0",
          "[vellis]\ninitial_width=640\ninitial_height=600\n" + defaults_lists +
              "markdown_extensions=\nstylesheet=\nscale=1\npreview=0\n"},
+        {"the budgets", "--max-picture-mb 256 --max-seconds 5",
+         "[vellis]\ninitial_width=640\ninitial_height=600\n" + defaults_lists +
+             "markdown_extensions=\nstylesheet=\nscale=1\npreview=0\nmax_picture_mb=256\nmax_seconds=5\n"},
     };
     for (const auto& c : cases) {
         const CommandRun run = Vellis(plugin + "config " + c.options);
@@ -348,6 +348,8 @@ TEST_F(VellisCommand, ConfigEditsTheModulesSettingsFile) {
         {"--scale 0", "vellis: --scale 0: a factor from 0.5 to 4 is needed\n"},
         {"--scale 2x", "vellis: --scale 2x: a factor from 0.5 to 4 is needed\n"},
         {"--preview yes", "vellis: --preview yes: 1 or 0 is needed\n"},
+        {"--max-seconds 0", "vellis: --max-seconds 0: a budget from 1 to 86400 seconds is needed\n"},
+        {"--max-picture-mb lots", "vellis: --max-picture-mb lots: a budget from 1 to 1048576 MiB is needed\n"},
     };
     for (const auto& c : refused) {
         const CommandRun run = Vellis(plugin + "config " + c.options);
@@ -362,8 +364,8 @@ TEST_F(VellisCommand, ConfigEditsTheModulesSettingsFile) {
     EXPECT_NE(info.output.find("2: \n"), std::string::npos) << info.output;
     EXPECT_EQ(Vellis(plugin + "supports readme.md").exit_code, 1);
     const CommandRun shown_again = Vellis(plugin + "config");
-    EXPECT_NE(shown_again.output.find("\nmarkdown_extensions=\nstylesheet=\nscale=1\npreview=0\nsettings file: " +
-                                      ini + "\n"),
+    EXPECT_NE(shown_again.output.find("\nmarkdown_extensions=\nstylesheet=\nscale=1\npreview=0\nmax_picture_mb=256\n"
+                                      "max_seconds=5\nsettings file: " + ini + "\n"),
               std::string::npos)
         << shown_again.output;
 }

@@ -19,4 +19,11 @@ EngineOff EngineThatCannotStart();
 // The bytes of an HTML file whose page measures 40000 x 900000 pixels or more.
 std::string PageTooLargeHtml();
 
+// The bytes of an HTML file that takes the engine more than a second to load.
+std::string SlowPageHtml();
+
+// Whether the engine under test lays pages out itself, rather than giving
+// what a test's directives tell it.
+bool EngineLaysOutPages();
+
 }  // namespace vellis::testing

@@ -11,4 +11,8 @@ EngineOff EngineThatCannotStart() {
 
 std::string PageTooLargeHtml() { return "fake: scroll=40000x900000\n<html><body></body></html>"; }
 
+std::string SlowPageHtml() { return "fake: loading-polls=1000000\n<html><body></body></html>"; }
+
+bool EngineLaysOutPages() { return false; }
+
 }  // namespace vellis::testing

@@ -131,6 +131,7 @@ std::string Named(const platform::FilePath& path) {
 class FakeDocument final : public EngineDocument, Tracked {
 public:
     FakeDocument() : Tracked("document") {}
+    void SetDeadline(const Deadline& /*deadline*/) override {}
     void SetStreamBase(const platform::FilePath& path) override {
         Log("stream base " + Named(path));
         State().stream_base = Named(path);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -103,6 +104,60 @@ TEST_F(Rasterise, MeasuringLaysOutInsteadOfDrawingAndMakesNoPicture) {
                                      "bitmap 800x600", "view", "extent 21167x15875", "layout 800x600", "body",
                                      "metrics", "scrollWidth", "scrollHeight", "accepts 800x2000", "release canvas",
                                      "release metrics", "release body", "release view"}));
+}
+
+// The budgets are checked before the work they guard: no bitmap of a size
+// beyond the picture budget is made, and a deadline that has passed ends the
+// rasterisation at the next step, everything released.
+TEST_F(Rasterise, BudgetsEndTheStepsBeforeTheWorkTheyGuard) {
+    const auto passed = [] {
+        PictureBudget budget;
+        budget.deadline = Deadline::After(std::chrono::milliseconds(0));
+        return budget;
+    };
+    const auto bytes = [](std::uint64_t count) {
+        PictureBudget budget;
+        budget.max_pixel_bytes = count;
+        return budget;
+    };
+    const Log measured{"put .body.style.borderWidth=0", "put .body.style.overflow=hidden", "canvas", "bitmap 800x600",
+                       "view", "extent 21167x15875", "draw 800x600", "body", "metrics", "scrollWidth", "scrollHeight"};
+    const Log released{"release canvas", "release metrics", "release body", "release view"};
+    const auto then = [](Log steps, const Log& more) {
+        steps.insert(steps.end(), more.begin(), more.end());
+        return steps;
+    };
+    const struct {
+        const char* name;
+        PictureBudget budget;
+        FailureReason reason;
+        std::string message;
+        Log log;
+    } cases[] = {
+        {"a deadline already passed", passed(), FailureReason::TimedOut, "timed out: laying the page out",
+         {"put .body.style.borderWidth=0", "put .body.style.overflow=hidden", "canvas", "bitmap 800x600", "view",
+          "extent 21167x15875", "draw 800x600", "release canvas", "release view"}},
+        {"an initial size beyond the picture budget", bytes(800 * 3 * 600 - 1), FailureReason::PageTooLarge,
+         "page too large: 800 x 600 pixels take 2 MiB, more than the 1 MiB allowed",
+         {"put .body.style.borderWidth=0", "put .body.style.overflow=hidden", "canvas", "release canvas"}},
+        {"a measured size beyond the picture budget", bytes(800 * 3 * 2000 - 1), FailureReason::PageTooLarge,
+         "page too large: 800 x 2000 pixels take 5 MiB, more than the 4 MiB allowed", then(measured, released)},
+    };
+    for (const auto& c : cases) {
+        script().content = {300, 2000};
+        FakeEngine().log.clear();
+        const Result<DibPicture> picture = RasterisePage(*document_, initial_, {}, c.budget);
+        ASSERT_FALSE(picture.ok()) << c.name;
+        EXPECT_EQ(picture.failure().reason, c.reason) << c.name;
+        EXPECT_EQ(Describe(picture.failure()), c.message) << c.name;
+        EXPECT_EQ(FakeEngine().log, c.log) << c.name;
+        EXPECT_EQ(FakeEngine().live_objects, 1) << c.name;  // the document alone
+    }
+    // Measuring refuses what drawing would.
+    script().content = {300, 2000};
+    const Result<PixelSize> size = MeasurePage(*document_, initial_, {}, bytes(800 * 3 * 2000 - 1));
+    ASSERT_FALSE(size.ok());
+    EXPECT_EQ(size.failure().reason, FailureReason::PageTooLarge);
 }
 
 TEST_F(Rasterise, MeasuringGivesThePicturesSizeForEveryShape) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,18 @@ TEST_F(ReadinessWait, CompleteAtOnce) {
     EXPECT_EQ(Wait(), WaitResult::Ready);
     EXPECT_EQ(calls_, (std::vector<ProgressCall>{{1, 1, 77}}));
     EXPECT_EQ(testing::FakeEngine().state_reads, 1);
+}
+
+// A page that never completes ends the wait at the deadline, with the
+// progress told up to then; one that completes at once does not look at it.
+TEST_F(ReadinessWait, ADeadlineThatPassesEndsTheWait) {
+    script().incomplete_polls = 1000000;
+    const Deadline passed = Deadline::After(std::chrono::milliseconds(0));
+    EXPECT_EQ(WaitForDocumentReady(*document_, RecordProgress, 77, passed), WaitResult::TimedOut);
+    EXPECT_EQ(calls_, (std::vector<ProgressCall>{{0, 1, 77}}));
+    script().incomplete_polls = 0;
+    calls_.clear();
+    EXPECT_EQ(WaitForDocumentReady(*document_, RecordProgress, 77, passed), WaitResult::Ready);
 }
 
 TEST_F(ReadinessWait, CompleteInAnyLetterCase) {

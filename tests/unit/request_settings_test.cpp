@@ -23,6 +23,8 @@ TEST(RequestSettings, StartFromTheRecord) {
     EXPECT_EQ(settings.base_folder, "");
     EXPECT_EQ(settings.scale, 1);
     EXPECT_FALSE(settings.top_height);
+    EXPECT_EQ(settings.max_picture_mb, sizeof(void*) >= 8 ? 1024 : 512);
+    EXPECT_EQ(settings.max_seconds, 30);
 }
 
 TEST(RequestSettings, OptionsOverTheSettingsFilesKeys) {
@@ -53,6 +55,9 @@ TEST(RequestSettings, OptionsThatAreTaken) {
     EXPECT_EQ(settings.initial_height, 1);
     EXPECT_EQ(settings.kind, DocumentKind::Markdown);
     EXPECT_EQ(settings.base_folder, "/docs/a b");
+    ASSERT_TRUE(ApplyRequestOptions("max_picture_mb=64\nmax_seconds=2", settings));
+    EXPECT_EQ(settings.max_picture_mb, 64);
+    EXPECT_EQ(settings.max_seconds, 2);
     ASSERT_TRUE(ApplyRequestOptions("as=html", settings));
     EXPECT_EQ(settings.kind, DocumentKind::Html);
     ASSERT_TRUE(ApplyRequestOptions("", settings));
@@ -78,6 +83,8 @@ TEST(RequestSettings, RefusedOptionsChangeNothing) {
         {"scale not a number", "scale=2x", "option scale=2x: a factor"},
         {"zero top height", "top_height=0", "option top_height=0: a size from 1 to 100000 pixels"},
         {"no top height", "top_height=", "option top_height=: a size"},
+        {"no picture budget", "max_picture_mb=0", "option max_picture_mb=0: a budget from 1 to 1048576 MiB is needed"},
+        {"no time budget", "max_seconds=-1", "option max_seconds=-1: a budget from 1 to 86400 seconds is needed"},
         {"no value", "initial_width", "unknown option 'initial_width'"},
         {"a good line before a bad one", "initial_width=700\nas=pdf", "option as=pdf"},
     };

@@ -122,6 +122,27 @@ TEST_F(SettingsStore, FileNamesResolveInTheModulesFolder) {
     EXPECT_EQ(ResolveBesideModule(""), "");
 }
 
+TEST_F(SettingsStore, BudgetsOutsideTheirRangeReadAsTheDefaults) {
+    const int default_mb = sizeof(void*) >= 8 ? 1024 : 512;
+    const struct {
+        const char* text;
+        int picture_mb;
+        int seconds;
+    } cases[] = {
+        {"", default_mb, 30},
+        {"max_picture_mb=64\nmax_seconds=5\n", 64, 5},
+        {"max_picture_mb=1048576\nmax_seconds=86400\n", 1048576, 86400},
+        {"max_picture_mb=0\nmax_seconds=-2\n", default_mb, 30},
+        {"max_picture_mb=1048577\nmax_seconds=86401\n", default_mb, 30},
+        {"max_picture_mb=lots\nmax_seconds=\n", default_mb, 30},
+    };
+    for (const auto& c : cases) {
+        Load(std::string("[vellis]\n") + c.text);
+        EXPECT_EQ(Settings().max_picture_mb, c.picture_mb) << c.text;
+        EXPECT_EQ(Settings().max_seconds, c.seconds) << c.text;
+    }
+}
+
 TEST_F(SettingsStore, SaveFromNothingWritesSectionThenFourKeysInOrder) {
     Settings().initial_width = 1280;
     Settings().initial_height = -5;

@@ -33,7 +33,8 @@ const char* const kUsage =
     "  supports NAME      say whether the plug-in takes files named NAME (exit 1: no)\n"
     "  config [--width N] [--height N] [--scale F] [--stylesheet FILE]\n"
     "         [--markdown-extensions LIST] [--markdown-ext PATTERNS]\n"
-    "         [--html-ext PATTERNS] [--preview 1|0] [--defaults]\n"
+    "         [--html-ext PATTERNS] [--preview 1|0] [--max-picture-mb N]\n"
+    "         [--max-seconds N] [--defaults]\n"
     "                     store settings in the plug-in's settings file, which every\n"
     "                     viewer that loads the plug-in shares (--defaults: 800 x 600\n"
     "                     and the default patterns first); without options, open the\n"
@@ -61,6 +62,9 @@ const char* const kUsage =
     "  --scale F                    pixels per CSS pixel\n"
     "  --stylesheet FILE            a style sheet applied after the page's own\n"
     "  --markdown-extensions LIST   Markdown extensions to switch on\n"
+    "  --max-picture-mb N           the largest picture, in MiB of pixels (default\n"
+    "                               1024 in 64-bit plug-ins, 512 in 32-bit ones)\n"
+    "  --max-seconds N              the longest a picture may take (default 30)\n"
     "\n"
     "-q, --quiet: no summary line and no progress display.\n"
     "Exit codes: 0 done, 1 not supported (supports), 2 usage, 3 unusable plug-in,\n"
@@ -144,6 +148,8 @@ const OptionRule kOptions[] = {
     {"--scale", nullptr, true, SetText<&CommandLine::scale>, kSettingsKeys},
     {"--stylesheet", nullptr, true, SetText<&CommandLine::stylesheet>, kSettingsKeys},
     {"--markdown-extensions", nullptr, true, SetText<&CommandLine::markdown_extensions>, kSettingsKeys},
+    {"--max-picture-mb", nullptr, true, SetText<&CommandLine::max_picture_mb>, kSettingsKeys},
+    {"--max-seconds", nullptr, true, SetText<&CommandLine::max_seconds>, kSettingsKeys},
     {"--markdown-ext", nullptr, true, SetText<&CommandLine::markdown_file_patterns>, kConfig},
     {"--html-ext", nullptr, true, SetText<&CommandLine::html_file_patterns>, kConfig},
     {"--preview", nullptr, true, SetText<&CommandLine::preview>, kConfig},

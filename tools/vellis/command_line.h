@@ -31,6 +31,7 @@ struct CommandLine {
 
     // render and info: options of this run only; config: the values to store
     std::optional<std::string> width, height, scale, stylesheet, markdown_extensions;
+    std::optional<std::string> max_picture_mb, max_seconds;  // the budgets
 
     // config
     std::optional<std::string> markdown_file_patterns, html_file_patterns;  // --markdown-ext, --html-ext

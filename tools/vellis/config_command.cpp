@@ -17,7 +17,8 @@ namespace {
 
 bool HasChanges(const CommandLine& line) {
     return line.width || line.height || line.scale || line.stylesheet || line.markdown_extensions ||
-           line.markdown_file_patterns || line.html_file_patterns || line.preview || line.defaults;
+           line.markdown_file_patterns || line.html_file_patterns || line.preview || line.max_picture_mb ||
+           line.max_seconds || line.defaults;
 }
 
 // The values as the settings take them: the keys that a request takes too
@@ -51,6 +52,8 @@ std::optional<Trouble> ChangesOf(const CommandLine& line, SettingsChanges& chang
     if (line.stylesheet) changes.stylesheet = checked.stylesheet_path;
     if (line.scale) changes.scale = checked.scale;
     if (line.preview) changes.preview = *line.preview == "1";
+    if (line.max_picture_mb) changes.max_picture_mb = checked.max_picture_mb;
+    if (line.max_seconds) changes.max_seconds = checked.max_seconds;
     return std::nullopt;
 }
 

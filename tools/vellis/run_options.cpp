@@ -11,6 +11,8 @@ const KeyedOption kKeyedOptions[] = {
     {"--scale", "scale", &CommandLine::scale, false, true},
     {"--stylesheet", "stylesheet", &CommandLine::stylesheet, true, true},
     {"--markdown-extensions", "markdown_extensions", &CommandLine::markdown_extensions, false, true},
+    {"--max-picture-mb", "max_picture_mb", &CommandLine::max_picture_mb, false, true},
+    {"--max-seconds", "max_seconds", &CommandLine::max_seconds, false, true},
     {"--as", "as", &CommandLine::kind, false, false},
     {"--base", "base", &CommandLine::base, true, false},
 };

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "render/dib_layout.h"
+#include "render/mshtml/gdi_tally.h"
+#include "render/page_rasteriser.h"
 #include "tests/wine/engine/fake_engine_fixture.h"
 
 namespace vellis::testing {
@@ -131,6 +133,33 @@ TEST_F(GdiCanvas, ReadWithoutABitmapWritesNothing) {
     std::vector<uint8_t> pixels(Stride(2) * 2, kUntouched);
     canvas->ReadPixels(Header24(2, 2), pixels.data(), 2);
     EXPECT_EQ(pixels, std::vector<uint8_t>(Stride(2) * 2, kUntouched));
+}
+
+// Wine keeps no count of a process's GDI objects; the engine's owners do.
+TEST_F(GdiCanvas, EveryContextAndBitmapIsReleased) {
+    const long before = mshtml::LiveGdiObjects();
+    {
+        std::unique_ptr<Canvas> canvas = CreateCanvas();
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_EQ(mshtml::LiveGdiObjects(), before + 2);  // the screen's context and ours
+        ASSERT_TRUE(canvas->SelectNewBitmap({20, 10}));
+        ASSERT_TRUE(canvas->SelectNewBitmap({30, 10}));
+        EXPECT_EQ(mshtml::LiveGdiObjects(), before + 3);  // the first bitmap went with the second
+        EXPECT_FALSE(canvas->SelectNewBitmap({0, 10}));
+    }
+    EXPECT_EQ(mshtml::LiveGdiObjects(), before);
+
+    // Whole rasterisations, successful and failed, many times over.
+    const char* const pages[] = {"fake: scroll=300x200\n<html></html>", "fake: scroll=0x200\n<html></html>",
+                                 "fake: scroll=40000x900000\n<html></html>", "fake: no-body\n<html></html>"};
+    for (int round = 0; round < 50; ++round) {
+        for (const char* page : pages) {
+            std::unique_ptr<EngineDocument> document = LoadedDocument(page);
+            ASSERT_NE(document, nullptr);
+            (void)RasterisePage(*document, {800, 600});
+        }
+    }
+    EXPECT_EQ(mshtml::LiveGdiObjects(), before);
 }
 
 // Asking whether a size would be taken leaves the selected bitmap and its

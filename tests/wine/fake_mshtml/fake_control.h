@@ -16,7 +16,8 @@ extern "C" {
 FAKE_MSHTML_API void FakeReset();
 // Directives for documents created from now on, e.g. "fake: no-persist".
 FAKE_MSHTML_API void FakeSetDirectives(const char* directives);
-// One line per call made on the fake's objects, each ended by "\n".
+// One line per call made on the fake's objects, each ended by "\n": the
+// latest 4,096 calls.
 FAKE_MSHTML_API const char* FakeCallLog();
 // References held on all fake objects together (documents, bodies, styles).
 FAKE_MSHTML_API long FakeLiveReferences();

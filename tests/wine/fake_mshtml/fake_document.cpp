@@ -1,5 +1,6 @@
 #include "fake_document.h"
 
+#include <winsock2.h>
 #include <mshtmdid.h>
 #include <olectl.h>
 #include <idispids.h>
@@ -24,17 +25,19 @@ std::string Aspect(DWORD aspect) {
 }
 
 // Asks the site what MSHTML asks it when it loads: the download control and
-// whether to stay silent and in user mode.
-void RecordAmbients(IOleClientSite* site) {
+// whether to stay silent and in user mode. Answers the download control, 0
+// when the site gives none.
+DWORD RecordAmbients(IOleClientSite* site) {
     if (site == nullptr) {
         Record("ambient: no site");
-        return;
+        return 0;
     }
     IDispatch* ambients = nullptr;
     if (FAILED(site->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&ambients))) || !ambients) {
         Record("ambient: no IDispatch");
-        return;
+        return 0;
     }
+    DWORD download_control = 0;
     const struct {
         DISPID id;
         const char* name;
@@ -54,6 +57,7 @@ void RecordAmbients(IOleClientSite* site) {
         } else if (value.vt == VT_I4) {
             std::snprintf(text, sizeof text, "=0x%08lx", static_cast<unsigned long>(value.lVal));
             line += text;
+            if (property.id == DISPID_AMBIENT_DLCONTROL) download_control = static_cast<DWORD>(value.lVal);
         } else if (value.vt == VT_BOOL) {
             line += value.boolVal ? "=true" : "=false";
         } else {
@@ -63,6 +67,25 @@ void RecordAmbients(IOleClientSite* site) {
         VariantClear(&value);
     }
     ambients->Release();
+    return download_control;
+}
+
+// Connects to the loopback port and goes, as a fetch of a page's resource
+// would.
+void FetchFrom(int port) {
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return;
+    const SOCKET connection = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (connection != INVALID_SOCKET) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<u_short>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool connected = connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        Record(std::string("fetched from port ") + std::to_string(port) + (connected ? "" : " (no answer)"));
+        closesocket(connection);
+    }
+    WSACleanup();
 }
 
 std::string ReadStream(IStream* stream) {
@@ -204,6 +227,7 @@ HRESULT FakeDocument::InitNew() {
 
 HRESULT FakeDocument::Loaded(const std::string& content) {
     ApplyDirectives(content, *script_);
+    if (script_->fetch_port != 0 && (download_control_ & DLCTL_FORCEOFFLINE) == 0) FetchFrom(script_->fetch_port);
     if (script_->load_fails) return E_FAIL;
     loaded_ = true;
     polls_ = 0;
@@ -211,7 +235,7 @@ HRESULT FakeDocument::Loaded(const std::string& content) {
 }
 
 HRESULT FakeDocument::Load(IStream* stream) {
-    RecordAmbients(site_);
+    download_control_ = RecordAmbients(site_);
     if (stream == nullptr) return E_POINTER;
     const std::string content = ReadStream(stream);
     Record("Load stream " + std::to_string(content.size()) + " bytes");
@@ -220,7 +244,7 @@ HRESULT FakeDocument::Load(IStream* stream) {
 }
 
 HRESULT FakeDocument::Load(LPCOLESTR path, DWORD mode) {
-    RecordAmbients(site_);
+    download_control_ = RecordAmbients(site_);
     Record("Load file mode=" + std::to_string(mode));
     if (path == nullptr) return E_POINTER;
     RecordLoadedPath(path);

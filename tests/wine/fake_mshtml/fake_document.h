@@ -2,6 +2,7 @@
 // scripted by directives (fake_script.h) and recording every call.
 #pragma once
 
+#include <winsock2.h>
 #include <windows.h>
 #include <mshtml.h>
 #include <ole2.h>
@@ -70,6 +71,7 @@ private:
     IOleClientSite* site_ = nullptr;
     HWND message_window_ = nullptr;
     SIZEL extent_ = {0, 0};
+    DWORD download_control_ = 0;  // what the site answered at the last load
     bool loaded_ = false;
     int polls_ = 0;
 };

@@ -37,6 +37,7 @@ void ApplyWord(const std::string& word, Script& script) {
     else if (key == "no-viewobject") script.no_viewobject = true;
     else if (key == "load-fails") script.load_fails = true;
     else if (key == "load-sfalse") script.load_sfalse = true;
+    else if (key == "fetch-from") script.fetch_port = std::atoi(value.c_str());
     else if (key == "scroll") {
         const size_t x = value.find('x');
         if (x != std::string::npos) {

@@ -1,6 +1,6 @@
 // How a fake document behaves, scripted by directives: a line that starts
 // with "fake:" followed by words separated by spaces, for example
-//   fake: loading-polls=3 post-messages=2 scroll=1000x2500 bands=ff0000:100,00ff00:200
+//   fake: loading-polls=3 post-messages=2 scroll=1000x2500 bands=ff0000:100,00ff00:200 fetch-from=8080
 // Directives set before a document is created (FakeSetDirectives) apply from
 // its creation; a first line of directives in the loaded bytes or file
 // applies from the load on.
@@ -36,6 +36,10 @@ struct Script {
     long scroll_width = 640;
     long scroll_height = 480;
     std::vector<Band> bands;         // painted from the top; white below
+    // A loopback port the page fetches from when it loads, as MSHTML fetches
+    // a page's images, style sheets and frames: unless the client site's
+    // download control keeps it offline (DLCTL_FORCEOFFLINE).
+    int fetch_port = 0;
 };
 
 // Applies the directives of `text` if its first line starts with "fake:".

@@ -1,8 +1,8 @@
 #include "fake_state.h"
 
 #include <atomic>
+#include <deque>
 #include <mutex>
-#include <vector>
 
 #include "fake_control.h"
 
@@ -12,7 +12,11 @@ namespace {
 // Test code: these counters and records are process-wide on purpose, so that
 // the tests can read them through the control exports.
 std::mutex state_mutex;
-std::vector<std::string> call_log;
+// The latest calls only: a host that asks for thousands of pictures would
+// otherwise see the log grow by a kilobyte a picture, and take it for the
+// module's.
+constexpr std::size_t kLoggedCalls = 4096;
+std::deque<std::string> call_log;
 std::string joined_log;
 std::string next_directives;
 std::string loaded_bytes;
@@ -24,6 +28,7 @@ std::atomic<long> dispatched_messages{0};
 
 void Record(const std::string& line) {
     std::lock_guard<std::mutex> lock(state_mutex);
+    if (call_log.size() == kLoggedCalls) call_log.pop_front();
     call_log.push_back(line);
 }
 

@@ -1,0 +1,13 @@
+// Markdown bytes through a whole picture request: conversion, the page's
+// layout and drawing, the picture's blocks.
+#include "tests/fuzz/request_fuzzing.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    vellis::fuzzing::UseDefaultSettings();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    vellis::fuzzing::RequestPictureOf(data, size, "markdown");
+    return 0;
+}
