@@ -60,31 +60,34 @@ bool PageTable::appendChild(const litehtml::element::ptr& element) {
     return litehtml::el_table::appendChild(element);
 }
 
-std::string PageTable::ColumnWidth(int index) const {
-    int column = 0;
+void PageTable::parse_attributes() {
+    // The columns are all in place once the page is built: taken out once,
+    // each cell finds its column's width without walking them.
+    const auto add = [&](int span, const std::string& width) {
+        for (int i = 0; i < span && column_widths_.size() < kMaxColumns; ++i) column_widths_.push_back(width);
+    };
     for (const litehtml::element::ptr& child : columns_) {
         if (IsTag(*child, "col")) {
-            column += SpanOf(*child);
-            if (index < column) return WidthOf(*child);
+            add(SpanOf(*child), WidthOf(*child));
         } else if (IsTag(*child, "colgroup")) {
             bool has_columns = false;
             for (std::size_t j = 0; j < child->get_children_count(); ++j) {
                 const litehtml::element::ptr col = child->get_child(static_cast<int>(j));
                 if (!IsTag(*col, "col")) continue;
                 has_columns = true;
-                column += SpanOf(*col);
-                if (index < column) {
-                    const std::string width = WidthOf(*col);
-                    return width.empty() ? WidthOf(*child) : width;
-                }
+                const std::string width = WidthOf(*col);
+                add(SpanOf(*col), width.empty() ? WidthOf(*child) : width);
             }
-            if (!has_columns) {
-                column += SpanOf(*child);
-                if (index < column) return WidthOf(*child);
-            }
+            if (!has_columns) add(SpanOf(*child), WidthOf(*child));
         }
     }
-    return {};
+    // Trailing columns without a width give nothing.
+    while (!column_widths_.empty() && column_widths_.back().empty()) column_widths_.pop_back();
+    litehtml::el_table::parse_attributes();
+}
+
+std::string PageTable::ColumnWidth(std::size_t index) const {
+    return index < column_widths_.size() ? column_widths_[index] : std::string();
 }
 
 const char* ListStyleForType(const char* tag, const char* type) {
@@ -127,8 +130,8 @@ void TableCell::parse_attributes() {
             m_style.add_property("padding", (std::string(padding) + "px").c_str(), nullptr, false, this);
         }
         const auto* table = dynamic_cast<const PageTable*>(ancestor.get());
-        if (table != nullptr && get_attr("width") == nullptr) {
-            const std::string width = table->ColumnWidth(ColumnIndex());
+        if (table != nullptr && table->ColumnsWithWidths() > 0 && get_attr("width") == nullptr) {
+            const std::string width = table->ColumnWidth(ColumnIndex(table->ColumnsWithWidths()));
             if (!width.empty()) m_style.add_property("width", width.c_str(), nullptr, false, this);
         }
         break;
@@ -149,11 +152,11 @@ int TableCell::render(int x, int y, int max_width, bool second_pass) {
     return unlimited < kUnlimited / 2 ? std::max(width, unlimited) : width;
 }
 
-int TableCell::ColumnIndex() const {
+std::size_t TableCell::ColumnIndex(std::size_t limit) const {
     const litehtml::element::ptr row = parent();
     if (!row) return 0;
-    int column = 0;
-    for (std::size_t i = 0; i < row->get_children_count(); ++i) {
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < row->get_children_count() && column < limit; ++i) {
         const litehtml::element::ptr cell = row->get_child(static_cast<int>(i));
         if (cell.get() == this) break;
         if (IsTag(*cell, "td") || IsTag(*cell, "th")) {

@@ -31,15 +31,23 @@ public:
 class PageTable final : public litehtml::el_table {
 public:
     explicit PageTable(const std::shared_ptr<litehtml::document>& document);
+    void parse_attributes() override;
     void parse_styles(bool is_reparse) override;
     bool appendChild(const litehtml::element::ptr& element) override;
 
     // The width the table's columns give its column `index` (from 0), as
-    // CSS, or empty.
-    std::string ColumnWidth(int index) const;
+    // CSS, or empty; and how many columns from the first reach the last
+    // that gives one (0: none does).
+    std::string ColumnWidth(std::size_t index) const;
+    std::size_t ColumnsWithWidths() const { return column_widths_.size(); }
 
 private:
+    // Columns a table's col elements may give widths: as many as browsers
+    // let a cell span.
+    static constexpr std::size_t kMaxColumns = 1000;
+
     litehtml::elements_vector columns_;
+    std::vector<std::string> column_widths_;  // one per column, from parse_attributes()
 };
 
 // <td> or <th>: takes its padding from the table's cellpadding attribute,
@@ -60,8 +68,9 @@ public:
 private:
     bool measured_narrowest_ = false;
 
-    // The cell's column in its row, from 0, counting the spans before it.
-    int ColumnIndex() const;
+    // The cell's column in its row, from 0, counting the spans before it;
+    // `limit` for any column from `limit` on (the walk ends there).
+    std::size_t ColumnIndex(std::size_t limit) const;
 };
 
 // The list-style-type for an <ol>/<ul> type attribute, or null.
