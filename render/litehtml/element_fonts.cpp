@@ -45,8 +45,8 @@ bool IsWhole(double size) { return std::abs(size - std::round(size)) < 0.005; }
 
 }  // namespace
 
-void PrepareElementFont(litehtml::element& element, litehtml::style& style, const FlowContext& context,
-                        bool is_reparse) {
+double PrepareElementFont(litehtml::element& element, litehtml::style& style, const FlowContext& context,
+                          bool is_reparse) {
     if (const char* attribute = element.get_attr("style")) style.add(attribute, nullptr, &element);
     const litehtml::element::ptr parent = element.parent();
     const FontFacts inherited =
@@ -81,6 +81,7 @@ void PrepareElementFont(litehtml::element& element, litehtml::style& style, cons
     if (carried.language != facts.language || std::abs(carried.size_px - facts.size_px) > 0.0005) {
         style.add_property("font-family", WithFacts(families, facts).c_str(), nullptr, true, &element);
     }
+    return size.value_or(0);
 }
 
 }  // namespace vellis::native

@@ -19,7 +19,18 @@ namespace vellis::native {
 class FlowContext;
 
 // `style`: the element's own; its style attribute is read into it first.
-void PrepareElementFont(litehtml::element& element, litehtml::style& style, const FlowContext& context,
-                        bool is_reparse);
+// Returns the size worked out, or 0 where litehtml's own holds.
+double PrepareElementFont(litehtml::element& element, litehtml::style& style, const FlowContext& context,
+                          bool is_reparse);
+
+// Kept by the elements that call PrepareElementFont, for ExactFontSize:
+// the size, without walking the element's ancestors again for it.
+class PreparedFont {
+public:
+    double PreparedFontSize() const { return prepared_font_size_; }
+
+protected:
+    double prepared_font_size_ = 0;
+};
 
 }  // namespace vellis::native

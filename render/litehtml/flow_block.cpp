@@ -302,6 +302,10 @@ void CollapseThroughEmptyBlock(const litehtml::element& block, litehtml::margins
 constexpr double kMediumFontSize = 16;
 
 double ExactFontSize(const litehtml::element& element) {
+    if (const auto* prepared = dynamic_cast<const PreparedFont*>(&element)) {
+        const double size = prepared->PreparedFontSize();
+        return size > 0 && std::abs(size - element.get_font_size()) < 1 ? size : element.get_font_size();
+    }
     // The size the element's font carries (see ElementFonts).
     const FontFacts facts = FactsOf(element.get_style_property("font-family", true, kStandardFamily));
     if (facts.size_px > 0 && std::abs(facts.size_px - element.get_font_size()) < 1) return facts.size_px;

@@ -149,7 +149,7 @@ bool EndsFlow(const litehtml::element& block, const litehtml::element& element, 
 bool HoldsOwnLineText(const litehtml::element& block);
 
 template <typename Base>
-class FlowBlock : public Base {
+class FlowBlock : public Base, public PreparedFont {
 public:
     FlowBlock(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> context)
         : Base(document), context_(std::move(context)) {}
@@ -194,7 +194,7 @@ public:
     }
 
     void parse_styles(bool is_reparse) override {
-        PrepareElementFont(*this, this->m_style, *context_, is_reparse);
+        this->prepared_font_size_ = PrepareElementFont(*this, this->m_style, *context_, is_reparse);
         Base::parse_styles(is_reparse);
         DropBordersWithoutStyle(this->m_css_borders, this->m_borders);
         ResolveExLengths(context_->XHeightOf(this->m_font), this->m_css_margins, this->m_css_padding,

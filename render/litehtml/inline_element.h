@@ -20,13 +20,13 @@
 namespace vellis::native {
 
 template <typename Base>
-class InlineElement : public Base {
+class InlineElement : public Base, public PreparedFont {
 public:
     InlineElement(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> context)
         : Base(document), context_(std::move(context)) {}
 
     void parse_styles(bool is_reparse) override {
-        PrepareElementFont(*this, this->m_style, *context_, is_reparse);
+        this->prepared_font_size_ = PrepareElementFont(*this, this->m_style, *context_, is_reparse);
         Base::parse_styles(is_reparse);
         ResolveExLengths(context_->XHeightOf(this->m_font), this->m_css_margins, this->m_css_padding,
                          {&this->m_css_width, &this->m_css_height});

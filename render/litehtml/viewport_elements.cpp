@@ -8,7 +8,7 @@ ViewportRoot::ViewportRoot(const std::shared_ptr<litehtml::document>& document, 
     : litehtml::html_tag(document), flow_(std::move(flow)) {}
 
 void ViewportRoot::parse_styles(bool is_reparse) {
-    PrepareElementFont(*this, m_style, *flow_, is_reparse);
+    prepared_font_size_ = PrepareElementFont(*this, m_style, *flow_, is_reparse);
     litehtml::html_tag::parse_styles(is_reparse);
     m_overflow = litehtml::overflow_visible;
 }
@@ -33,7 +33,7 @@ void ViewportBody::parse_styles(bool is_reparse) {
         }
         set_attr("style", (*own_style_ + ";" + declarations_).c_str());
     }
-    PrepareElementFont(*this, m_style, *flow_, is_reparse);
+    prepared_font_size_ = PrepareElementFont(*this, m_style, *flow_, is_reparse);
     litehtml::el_body::parse_styles(is_reparse);
     m_overflow = litehtml::overflow_visible;
 }
