@@ -320,7 +320,13 @@ void PageContainer::get_language(litehtml::tstring& language, litehtml::tstring&
 void PageContainer::split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
                                const std::function<void(const litehtml::tchar_t*)>& on_space) {
     if (text == nullptr) return;
-    for (const TextPiece& piece : SplitAtBreakOpportunities(text)) (piece.space ? on_space : on_word)(piece.text.c_str());
+    std::string piece_text;
+    ForEachPieceAtBreakOpportunities(text, [&](std::string_view piece, bool space) {
+        // litehtml makes an element of each piece without asking the container.
+        deadline_.Check();
+        piece_text.assign(piece);
+        (space ? on_space : on_word)(piece_text.c_str());
+    });
 }
 
 }  // namespace vellis::native

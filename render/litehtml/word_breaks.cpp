@@ -70,17 +70,36 @@ std::vector<PangoLogAttr> UnicodeBreaks(std::string_view utf8, int characters) {
     return attrs;
 }
 
+// Whether the text holds a character other than white space and printable
+// ASCII, the only ones whose breaks the Unicode rules decide.
+bool NeedsUnicodeBreaks(std::string_view utf8) {
+    for (const char c : utf8) {
+        if (!IsSpace(c) && !IsPrintableAscii(static_cast<unsigned char>(c))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<TextPiece> SplitAtBreakOpportunities(std::string_view utf8) {
     std::vector<TextPiece> pieces;
+    ForEachPieceAtBreakOpportunities(utf8, [&](std::string_view piece, bool space) {
+        pieces.push_back({std::string(piece), space});
+    });
+    return pieces;
+}
+
+void ForEachPieceAtBreakOpportunities(std::string_view utf8,
+                                      const std::function<void(std::string_view piece, bool space)>& each) {
     const bool valid = g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), nullptr);
-    const int characters = valid ? static_cast<int>(g_utf8_strlen(utf8.data(), static_cast<gssize>(utf8.size()))) : 0;
-    const std::vector<PangoLogAttr> breaks = valid ? UnicodeBreaks(utf8, characters) : std::vector<PangoLogAttr>();
+    std::vector<PangoLogAttr> breaks;
+    if (valid && NeedsUnicodeBreaks(utf8)) {
+        breaks = UnicodeBreaks(utf8, static_cast<int>(g_utf8_strlen(utf8.data(), static_cast<gssize>(utf8.size()))));
+    }
 
     std::size_t word_start = 0;
     auto end_word = [&](std::size_t at) {
-        if (at > word_start) pieces.push_back({std::string(utf8.substr(word_start, at - word_start)), false});
+        if (at > word_start) each(utf8.substr(word_start, at - word_start), false);
         word_start = at;
     };
     gunichar before_previous = 0, previous = 0;
@@ -88,7 +107,7 @@ std::vector<TextPiece> SplitAtBreakOpportunities(std::string_view utf8) {
     for (std::size_t at = 0; at < utf8.size(); ++index) {
         if (IsSpace(utf8[at])) {
             end_word(at);
-            pieces.push_back({std::string(1, utf8[at]), true});
+            each(utf8.substr(at, 1), true);
             word_start = ++at;
             before_previous = previous = 0;
             continue;
@@ -108,7 +127,6 @@ std::vector<TextPiece> SplitAtBreakOpportunities(std::string_view utf8) {
         at += static_cast<std::size_t>(g_utf8_next_char(start) - start);
     }
     end_word(utf8.size());
-    return pieces;
 }
 
 }  // namespace vellis::native

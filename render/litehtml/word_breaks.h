@@ -12,6 +12,7 @@
 //   as browsers treat Japanese by default.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,5 +28,10 @@ struct TextPiece {
 // tab, line feed, carriage return and form feed is a piece of its own, as
 // litehtml keeps them.
 std::vector<TextPiece> SplitAtBreakOpportunities(std::string_view utf8);
+
+// The same pieces, each given to `each` as it is found (a text node can hold
+// a whole page's words).
+void ForEachPieceAtBreakOpportunities(std::string_view utf8,
+                                      const std::function<void(std::string_view piece, bool space)>& each);
 
 }  // namespace vellis::native
