@@ -112,7 +112,7 @@ Result<std::size_t> KeepWithinLimits(MarkdownText& markdown) {
     }
     // Neither change adds lines or longer runs.
     if (std::optional<std::string> cut = KeepMarkdownWithinNesting(markdown.text())) markdown.Replace(std::move(*cut));
-    if (std::optional<std::string> cut = WithoutSpacesAtTheEnd(markdown.text())) markdown.Replace(std::move(*cut));
+    if (std::optional<std::string> cut = WithBlankLinesEmptied(markdown.text())) markdown.Replace(std::move(*cut));
     return DiscountStackBytes(measure);
 }
 

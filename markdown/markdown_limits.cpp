@@ -90,26 +90,40 @@ std::optional<std::string> KeepMarkdownWithinNesting(std::string_view text) {
     return out;
 }
 
-std::optional<std::string> WithoutSpacesAtTheEnd(std::string_view text) {
+std::optional<std::string> WithBlankLinesEmptied(std::string_view text) {
     // discount reads its input a signed char at a time: a byte 0xFF is its
     // end of input, and what follows is never read.
     const std::size_t read = std::min(text.find('\xff'), text.size());
-    const std::string_view read_text = text.substr(0, read);
     // discount drops control characters other than tabs from its lines.
-    const auto blank_to_discount = [](char c) { return c == ' ' || c == '\t' || static_cast<unsigned char>(c) < ' '; };
-    std::size_t end = read_text.size();
-    while (end > 0 && blank_to_discount(read_text[end - 1])) --end;
-    const std::string_view blank = read_text.substr(end);
-    // Only blank lines: spaces after the last text on its own line are the line's.
-    const std::size_t first_feed = blank.find('\n');
-    if (first_feed == std::string_view::npos || blank.find_first_of(" \t", first_feed) == std::string_view::npos) {
-        return std::nullopt;
+    const auto blank_to_discount = [](char c) {
+        return c == ' ' || c == '\t' || static_cast<unsigned char>(c) < ' ' || c == '\x7f';
+    };
+    std::string out;
+    bool changed = read < text.size();
+    std::size_t copied = 0;
+    for (std::size_t start = 0; start < read;) {
+        const std::size_t feed = std::min(text.find('\n', start), read);
+        const std::string_view line = text.substr(start, feed - start);
+        // The quote markers stay: within its quote the line is blank.
+        std::size_t content = 0;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '>') {
+                content = i + 1;
+            } else if (!blank_to_discount(line[i])) {
+                content = std::string_view::npos;
+                break;
+            }
+        }
+        if (content != std::string_view::npos && content < line.size()) {
+            out.append(text.substr(copied, start + content - copied));
+            copied = feed;
+            changed = true;
+        }
+        start = feed + 1;
     }
-    std::string kept(read_text.substr(0, end + first_feed));
-    for (const char c : blank.substr(first_feed)) {
-        if (c == '\n') kept += c;
-    }
-    return kept;
+    if (!changed) return std::nullopt;
+    out.append(text.substr(copied, read - std::min(copied, read)));
+    return out;
 }
 
 MarkdownMeasure MeasureMarkdown(std::string_view text) {

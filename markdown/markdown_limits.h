@@ -44,13 +44,13 @@ MarkdownMeasure MeasureMarkdown(std::string_view text);
 // line is code to it but by its indentation.)
 std::optional<std::string> KeepMarkdownWithinNesting(std::string_view text);
 
-// The text as far as discount reads it (to the first byte 0xFF) with the
-// blank lines that end it (blank to discount: spaces, tabs and control
-// characters) cut down to their line feeds; empty when none of them holds a
-// space or a tab. discount drops a definition term that such a
-// line ends ("=term=" and an indented blank line) and loses the memory of
-// both lines; blank lines show nothing otherwise.
-std::optional<std::string> WithoutSpacesAtTheEnd(std::string_view text);
+// The text as far as discount reads it (to the first byte 0xFF) with every
+// line that is blank to discount (spaces, tabs, control characters, after
+// any quote markers) cut down to its quote markers; empty when nothing
+// changes. discount drops a definition term ("=term=") that a blank line of
+// four columns or more follows at the end of a block, and loses the memory
+// of its lines; the spaces of a blank line show nothing otherwise.
+std::optional<std::string> WithBlankLinesEmptied(std::string_view text);
 
 // The stack discount is given for a text: 1 MB for the nesting and whatever
 // else it calls, and about twice what it was measured to take for each line

@@ -71,7 +71,7 @@ TEST(MarkdownLimits, LinesAndRunsOfEmphasisMarksAreMeasured) {
     }
 }
 
-TEST(MarkdownLimits, BlankLinesAtTheEndLoseTheirSpaces) {
+TEST(MarkdownLimits, BlankLinesLoseTheirSpaces) {
     using namespace std::string_literals;
     const struct {
         std::string text;
@@ -80,15 +80,35 @@ TEST(MarkdownLimits, BlankLinesAtTheEndLoseTheirSpaces) {
         {"=term=\n    ", "=term=\n"},
         {"=term=\n    \n\t\r\n", "=term=\n\n\n"},
         {"=term=\n\0\0  \x01 "s, "=term=\n"},  // discount drops control characters
-        {"=term=\n    \n\xff b\n\n c", "=term=\n\n"},  // discount reads no further than a byte 0xFF
-        {"=term=\n\xff    \n", std::nullopt},
-        {"text  \n", std::nullopt},  // the spaces of the last line with text are its own
+        {"=term=\n \x7f  \n", "=term=\n\n"},      // and DEL
+        {"=term=\n    \npara\n", "=term=\n\npara\n"},
+        {"> =term=\n>     \n > >  \n", "> =term=\n>\n > >\n"},  // blank within its quote
+        {"=term=\n    \n\xff b\n\n c", "=term=\n\n"},     // discount reads no further than a byte 0xFF
+        {"=term=\n\xff    \n", "=term=\n"},
+        {"text  \n", std::nullopt},  // the spaces of a line with text are its own
+        {"> quote  \n*   \n", std::nullopt},
         {"text\n\n\n", std::nullopt},
         {"    code\n", std::nullopt},
-        {"   ", std::nullopt},
+        {"   ", ""},
         {"", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(WithoutSpacesAtTheEnd(c.text), c.expected) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(WithBlankLinesEmptied(c.text), c.expected) << c.text;
+}
+
+// discount dropped the term of each, and lost the memory of its lines.
+TEST(MarkdownLimits, DefinitionTermsBeforeBlankLinesAreKept) {
+    const char* const texts[] = {
+        "=term=\n      \n",
+        "> =term=\n>     \n\nafter\n",
+        "=first=\n=term=\n    \n\n<div>\nx\n</div>\n",
+    };
+    for (const char* text : texts) {
+        const std::string markdown = text;
+        const Result<std::string> page =
+            ConvertMarkdown(PictureSource{markdown.data(), static_cast<intptr_t>(markdown.size()), 1});
+        ASSERT_TRUE(page.ok()) << text;
+        EXPECT_NE(page->find("term"), std::string::npos) << text << " gives " << *page;
+    }
 }
 
 // Conversion on a host thread with a small stack (128 KB): discount's
