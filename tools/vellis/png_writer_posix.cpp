@@ -121,8 +121,10 @@ private:
         // what is written is ever touched.
         std::size_t capacity = deflateBound(&stream, static_cast<uLong>(piece.raw_bytes)) + 64;
         std::unique_ptr<Bytef[]> out(new Bytef[capacity]);
-        const int32_t rows_a_step = level_ == 0 ? count : std::max<int32_t>(1, static_cast<int32_t>(kStepBytes / row_bytes_));
-        std::unique_ptr<uint8_t[]> rows(new uint8_t[static_cast<std::size_t>(std::min(rows_a_step, count)) * row_bytes_]);
+        const int32_t rows_a_step =
+            level_ == 0 ? count : std::max<int32_t>(1, static_cast<int32_t>(kStepBytes / row_bytes_));
+        const std::size_t step_bytes = static_cast<std::size_t>(std::min(rows_a_step, count)) * row_bytes_;
+        std::unique_ptr<uint8_t[]> rows(new uint8_t[step_bytes]);
         for (int32_t done = 0; done < count;) {
             const int32_t step = std::min(rows_a_step, count - done);
             FillRows(first + done, step, rows.get(), scratch);
