@@ -43,6 +43,10 @@ mkdir -p "$scratch/shlibs/debian"
 printf 'Source: vellis\n\nPackage: vellis\nArchitecture: amd64\n' > "$scratch/shlibs/debian/control"
 depends=$(cd "$scratch/shlibs" && dpkg-shlibdeps -O "${binaries[@]}" 2> /dev/null | sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { echo "package.sh: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
+# librsvg is loaded when a page first shows an SVG picture, not linked
+# (render/litehtml/svg_library.h): dpkg-shlibdeps cannot see it. 2.46 has
+# the functions the module calls.
+depends="$depends, librsvg2-2 (>= 2.46)"
 
 # The fonts that the native engine draws every script with, from the list
 # that set-up installs them from.

@@ -1,6 +1,8 @@
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/page_memory.h"
@@ -14,13 +16,27 @@ constexpr std::size_t kMappedFrom = std::size_t{2} << 20;
 
 }  // namespace
 
+// The size of a huge page on the systems that have them; mappings start on
+// such a boundary, so that no part of the buffer before its first huge page
+// is left to small pages (up to 2 MB of faults a page at a time).
+constexpr std::uintptr_t kHugePageBytes = std::uintptr_t{2} << 20;
+
 void* AllocatePageMemory(std::size_t size) {
     if (size < kMappedFrom) return std::malloc(size == 0 ? 1 : size);
-    void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (size > SIZE_MAX - kHugePageBytes) return nullptr;
+    const std::size_t mapped = size + kHugePageBytes;
+    void* memory = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(memory);
+    const std::uintptr_t aligned = (start + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t end = (aligned + size + page - 1) & ~(page - 1);
+    // The parts before and after the aligned buffer go back at once.
+    if (aligned > start) munmap(memory, aligned - start);
+    if (start + mapped > end) munmap(reinterpret_cast<void*>(end), start + mapped - end);
     // Only a hint: systems without transparent huge pages keep small ones.
-    madvise(memory, size, MADV_HUGEPAGE);
-    return memory;
+    madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
 }
 
 void FreePageMemory(void* memory, std::size_t size) {

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "render/litehtml/engine_startup.h"
+#include "render/litehtml/svg_library.h"
 
 namespace vellis::native {
 namespace {
@@ -46,11 +47,11 @@ bool PixelsOf(const RsvgLength& length, double& pixels) {
     return pixels > 0;
 }
 
-SvgSize SizeOf(RsvgHandle* handle) {
+SvgSize SizeOf(const SvgLibrary& rsvg, RsvgHandle* handle) {
     gboolean has_width = FALSE, has_height = FALSE, has_viewbox = FALSE;
     RsvgLength width_length{}, height_length{};
     RsvgRectangle viewbox{};
-    rsvg_handle_get_intrinsic_dimensions(handle, &has_width, &width_length, &has_height, &height_length, &has_viewbox,
+    rsvg.get_intrinsic_dimensions(handle, &has_width, &width_length, &has_height, &height_length, &has_viewbox,
                                          &viewbox);
     double width = 0, height = 0;
     const bool fixed_width = has_width && PixelsOf(width_length, width);
@@ -101,16 +102,19 @@ bool LooksLikeSvg(std::string_view bytes) {
     return false;
 }
 
-SvgPicture::SvgPicture(GObjectOwner<RsvgHandle> handle) : handle_(std::move(handle)), size_(SizeOf(handle_.get())) {}
+SvgPicture::SvgPicture(const SvgLibrary& rsvg, GObjectOwner<RsvgHandle> handle)
+    : rsvg_(rsvg), handle_(std::move(handle)), size_(SizeOf(rsvg, handle_.get())) {}
 
 std::unique_ptr<SvgPicture> SvgPicture::FromBytes(std::string_view bytes) {
+    const SvgLibrary* rsvg = LoadedSvgLibrary();
+    if (rsvg == nullptr) return nullptr;
     GError* error = nullptr;
     GObjectOwner<RsvgHandle> handle(
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error));
+        rsvg->new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error));
     ErrorOwner owned_error(error);
     if (!handle) return nullptr;
-    rsvg_handle_set_dpi(handle.get(), kScreenDpi);
-    return std::unique_ptr<SvgPicture>(new SvgPicture(std::move(handle)));
+    rsvg->set_dpi(handle.get(), kScreenDpi);
+    return std::unique_ptr<SvgPicture>(new SvgPicture(*rsvg, std::move(handle)));
 }
 
 void SvgPicture::Draw(cairo_t* cr, double x, double y, double width, double height) const {
@@ -119,7 +123,7 @@ void SvgPicture::Draw(cairo_t* cr, double x, double y, double width, double heig
     GError* error = nullptr;
     // The picture's text is drawn with cairo's shared fonts.
     const std::lock_guard<std::mutex> lock(SharedTextLock());
-    rsvg_handle_render_document(handle_.get(), cr, &viewport, &error);
+    rsvg_.render_document(handle_.get(), cr, &viewport, &error);
     ErrorOwner owned_error(error);
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "render/litehtml/gobject_owners.h"
+#include "render/litehtml/svg_library.h"
 
 namespace vellis::native {
 
@@ -38,8 +39,9 @@ public:
     void Draw(cairo_t* cr, double x, double y, double width, double height) const;
 
 private:
-    explicit SvgPicture(GObjectOwner<RsvgHandle> handle);
+    SvgPicture(const SvgLibrary& rsvg, GObjectOwner<RsvgHandle> handle);
 
+    const SvgLibrary& rsvg_;
     GObjectOwner<RsvgHandle> handle_;
     SvgSize size_;
 };

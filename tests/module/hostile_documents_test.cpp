@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/failure.h"
@@ -283,14 +284,24 @@ TEST_F(RequestBudgets, APictureBeyondItsBudgetIsRefusedBeforeItIsMade) {
 
 TEST_F(RequestBudgets, TheTimeBudgetEndsARequest) {
     const std::string page = testing::SlowPageHtml();
-    const Clock::time_point start = Clock::now();
-    const auto refused = Request(page, "as=html\nmax_seconds=1");
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const auto timed = [&](const char* options) {
+        const Clock::time_point start = Clock::now();
+        const auto answer = Request(page, options);
+        return std::make_pair(answer, std::chrono::duration<double>(Clock::now() - start).count());
+    };
+    const auto [refused, seconds] = timed("as=html\nmax_seconds=1");
     EXPECT_EQ(refused.first, 8);
     EXPECT_EQ(refused.second, static_cast<int>(FailureReason::TimedOut)) << message_;
     EXPECT_EQ(std::string(message_).rfind("timed out: ", 0), 0u) << message_;
     EXPECT_TRUE(SlotsUntouched());
-    EXPECT_LT(seconds, 3.0);
+    // The same page with time enough runs its layout to the end (and is too
+    // large to draw): the budget cut the work short. Measured against it, not
+    // against a clock, as the sanitizers and a loaded machine slow both alike.
+    // (The fake engine's page would poll for its load a million times.)
+    if (!testing::EngineLaysOutPages()) return;
+    const auto [whole, whole_seconds] = timed("as=html\nmax_seconds=600");
+    EXPECT_EQ(whole.second, static_cast<int>(FailureReason::PageTooLarge)) << message_;
+    EXPECT_LT(seconds, whole_seconds);
 }
 
 }  // namespace

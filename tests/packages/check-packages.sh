@@ -42,6 +42,8 @@ check "it is package vellis $version for amd64" \
   bash -c "[ \"\$(dpkg-deb -f $deb Package Version Architecture | tr '\n' ' ')\" = 'Package: vellis Version: $version Architecture: amd64 ' ]"
 check "its dependencies come from the shared libraries" \
   bash -c "dpkg-deb -f $deb Depends | grep -q libgdk-pixbuf && dpkg-deb -f $deb Depends | grep -q liblitehtml"
+check "it depends on librsvg, which the module loads at run time" \
+  bash -c "dpkg-deb -f $deb Depends | grep -q librsvg2-2"
 for font in $(sed -e 's/#.*//' tools/font-packages.txt); do
   check "it recommends $font" bash -c "dpkg-deb -f $deb Recommends | tr ',' '\n' | grep -qx ' *$font'"
 done

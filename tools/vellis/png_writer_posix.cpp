@@ -11,6 +11,7 @@
 #include <new>
 #include <condition_variable>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -24,6 +25,8 @@ namespace {
 
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 constexpr std::size_t kWindowBytes = 32768;
+// Rows handed to zlib at a time: a buffer that stays in the cache.
+constexpr std::size_t kStepBytes = 64 * 1024;
 constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 void PutBigEndian32(std::string& out, uint32_t value) {
@@ -63,6 +66,10 @@ struct Piece {
     std::size_t raw_bytes = 0;
 };
 
+// Rows go to zlib a few at a time from a small buffer, each with its filter
+// byte: zlib's compressed output does not depend on how its input is cut, so
+// no piece-sized copy of the rows is made (nor the page faults of one). Its
+// stored blocks (level 0) do follow the cuts: that level gets the piece whole.
 class PieceCompressor {
 public:
     PieceCompressor(const DibRows& picture, int level)
@@ -73,20 +80,7 @@ public:
     Piece Compress(int32_t first, int32_t count, bool last) const {
         Piece piece;
         try {
-            const int32_t history = static_cast<int32_t>(
-                std::min<std::size_t>(first, (kWindowBytes + row_bytes_ - 1) / row_bytes_));
-            std::string raw(static_cast<std::size_t>(history + count) * row_bytes_, '\0');
-            std::vector<uint8_t> scratch;
-            for (int32_t i = 0; i < history + count; ++i) {
-                // Filter byte 0 (none), then the row.
-                const uint8_t* row = picture_.Row(first - history + i, PixelOrder::Rgb, scratch);
-                std::memcpy(&raw[static_cast<std::size_t>(i) * row_bytes_ + 1], row, row_bytes_ - 1);
-            }
-            const std::size_t history_bytes = static_cast<std::size_t>(history) * row_bytes_;
-            piece.raw_bytes = raw.size() - history_bytes;
-            const auto* input = reinterpret_cast<const Bytef*>(raw.data()) + history_bytes;
-            piece.adler = adler32_z(adler32(0, nullptr, 0), input, piece.raw_bytes);
-            piece.ok = Deflate(raw, history_bytes, last, piece.deflated);
+            piece.ok = Deflate(first, count, last, piece);
         } catch (...) {
             piece.ok = false;
         }
@@ -94,34 +88,67 @@ public:
     }
 
 private:
-    bool Deflate(const std::string& raw, std::size_t history_bytes, bool last, std::string& out) const {
+    // Rows [first, first + count), each with its filter byte 0 (none) in front.
+    void FillRows(int32_t first, int32_t count, uint8_t* out, std::vector<uint8_t>& scratch) const {
+        for (int32_t i = 0; i < count; ++i, out += row_bytes_) {
+            out[0] = 0;
+            std::memcpy(out + 1, picture_.Row(first + i, PixelOrder::Rgb, scratch), row_bytes_ - 1);
+        }
+    }
+
+    // The window of rows before `first`, as the stream's dictionary.
+    bool PrimeWithHistory(z_stream& stream, int32_t first, std::vector<uint8_t>& scratch) const {
+        const int32_t history =
+            static_cast<int32_t>(std::min<std::size_t>(first, (kWindowBytes + row_bytes_ - 1) / row_bytes_));
+        if (history == 0) return true;
+        std::vector<uint8_t> rows(static_cast<std::size_t>(history) * row_bytes_);
+        FillRows(first - history, history, rows.data(), scratch);
+        const std::size_t window = std::min(rows.size(), kWindowBytes);
+        return deflateSetDictionary(&stream, rows.data() + rows.size() - window, static_cast<uInt>(window)) == Z_OK;
+    }
+
+    bool Deflate(int32_t first, int32_t count, bool last, Piece& piece) const {
         z_stream stream{};
         if (deflateInit2(&stream, level_, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
         struct End {
             z_stream& stream;
             ~End() { deflateEnd(&stream); }
         } end{stream};
-        if (history_bytes > 0) {
-            const std::size_t window = std::min(history_bytes, kWindowBytes);
-            if (deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(raw.data()) + history_bytes - window,
-                                     static_cast<uInt>(window)) != Z_OK) {
-                return false;
+        std::vector<uint8_t> scratch;
+        if (!PrimeWithHistory(stream, first, scratch)) return false;
+        piece.raw_bytes = static_cast<std::size_t>(count) * row_bytes_;
+        // Room for the piece as deflate's bound has it, not filled in: only
+        // what is written is ever touched.
+        std::size_t capacity = deflateBound(&stream, static_cast<uLong>(piece.raw_bytes)) + 64;
+        std::unique_ptr<Bytef[]> out(new Bytef[capacity]);
+        const int32_t rows_a_step =
+            level_ == 0 ? count : std::max<int32_t>(1, static_cast<int32_t>(kStepBytes / row_bytes_));
+        const std::size_t step_bytes = static_cast<std::size_t>(std::min(rows_a_step, count)) * row_bytes_;
+        std::unique_ptr<uint8_t[]> rows(new uint8_t[step_bytes]);
+        for (int32_t done = 0; done < count;) {
+            const int32_t step = std::min(rows_a_step, count - done);
+            FillRows(first + done, step, rows.get(), scratch);
+            done += step;
+            const std::size_t bytes = static_cast<std::size_t>(step) * row_bytes_;
+            piece.adler = adler32_z(piece.adler, rows.get(), bytes);
+            stream.next_in = rows.get();
+            stream.avail_in = static_cast<uInt>(bytes);
+            const int flush = done < count ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
+            for (;;) {
+                if (stream.total_out == capacity) {
+                    std::unique_ptr<Bytef[]> larger(new Bytef[2 * capacity]);
+                    std::memcpy(larger.get(), out.get(), capacity);
+                    out = std::move(larger);
+                    capacity *= 2;
+                }
+                stream.next_out = out.get() + stream.total_out;
+                stream.avail_out = static_cast<uInt>(capacity - stream.total_out);
+                const int result = deflate(&stream, flush);
+                if (result == Z_STREAM_ERROR) return false;
+                if (flush == Z_FINISH ? result == Z_STREAM_END : stream.avail_in == 0 && stream.avail_out != 0) break;
             }
         }
-        const std::size_t input = raw.size() - history_bytes;
-        out.resize(deflateBound(&stream, static_cast<uLong>(input)) + 64);
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data())) + history_bytes;
-        stream.avail_in = static_cast<uInt>(input);
-        const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
-        for (;;) {
-            if (stream.total_out == out.size()) out.resize(out.size() * 2);
-            stream.next_out = reinterpret_cast<Bytef*>(&out[stream.total_out]);
-            stream.avail_out = static_cast<uInt>(out.size() - stream.total_out);
-            const int result = deflate(&stream, flush);
-            if (result == Z_STREAM_ERROR) return false;
-            if (last ? result == Z_STREAM_END : stream.avail_in == 0 && stream.avail_out != 0) break;
-        }
-        out.resize(stream.total_out);
+        piece.deflated.assign(reinterpret_cast<const char*>(out.get()), stream.total_out);
         return true;
     }
 
