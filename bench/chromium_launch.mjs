@@ -30,8 +30,10 @@ export async function launchChromium(executablePath) {
 }
 
 // A page of the given layout width, one pixel tall: a full-page measure or
-// picture is then exactly as tall as the content.
-export async function newPage(browser, width) {
-  const context = await browser.newContext({ viewport: { width, height: 1 }, deviceScaleFactor: 1 });
+// picture is then exactly as tall as the content. `javaScript` false: the
+// page's scripts do not run.
+export async function newPage(browser, width, javaScript = true) {
+  const context = await browser.newContext({ viewport: { width, height: 1 }, deviceScaleFactor: 1,
+                                             javaScriptEnabled: javaScript });
   return { context, page: await context.newPage() };
 }

@@ -1,6 +1,7 @@
 // Lays out small pages in headless Chromium and prints their boxes.
 // Usage: node chromium_layout.mjs CHROMIUM CASES.json
-//   CASES.json: [{"name", "html", "width"}, ...]
+//   CASES.json: [{"name", "html", "width"}, ...]; a case with "path" in
+//   place of "html" is that file, read where it is.
 // Prints one JSON array: per case {"name", "height", "width", "mode",
 // "boxes": {id: [x, y, width, height]}, "fonts": {id: [family, ...]}}:
 // the page's scroll size, its compatibility mode, the border boxes of the
@@ -25,8 +26,8 @@ try {
   for (const [index, c] of cases.entries()) {
     // From a file, as every page the plug-in shows: the compatibility
     // mode then comes from the page's own doctype.
-    const file = join(folder, `case${index}.html`);
-    writeFileSync(file, c.html);
+    const file = c.path || join(folder, `case${index}.html`);
+    if (!c.path) writeFileSync(file, c.html);
     const { context, page } = await newPage(chromium.browser, c.width || 800);
     await page.goto(pathToFileURL(file).href, { waitUntil: 'load' });
     const measured = await page.evaluate(() => {

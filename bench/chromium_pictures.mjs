@@ -2,7 +2,8 @@
 // one browser for all of them (chromium_launch.mjs). Each page's body loses
 // its border first, as the plug-in takes it away before it measures a page.
 // Usage: node chromium_pictures.mjs CHROMIUM JOBS.json
-//   JOBS.json: [{"page": PAGE.html, "picture": OUT.png}, ...]
+//   JOBS.json: [{"page": PAGE.html, "picture": OUT.png, "javascript": false}, ...]
+//   ("javascript" false: the page's scripts do not run; they run otherwise)
 // Prints one JSON array: per job {"page", "height", "width"} (the page's
 // scroll size) or {"page", "error"}.
 import { readFileSync } from 'node:fs';
@@ -19,7 +20,7 @@ const chromium = await launchChromium(executablePath);
 const results = [];
 try {
   for (const job of jobs) {
-    const { context, page } = await newPage(chromium.browser, 800);
+    const { context, page } = await newPage(chromium.browser, 800, job.javascript !== false);
     try {
       await page.goto(pathToFileURL(job.page).href, { waitUntil: 'load', timeout: 120000 });
       await page.evaluate(() => { if (document.body) document.body.style.borderWidth = '0'; });

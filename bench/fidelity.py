@@ -12,10 +12,13 @@ three tools lay out the same HTML; HTML documents are drawn where they were
 unpacked, so that their style sheets and images resolve.
 
 As the plug-in takes the body's border away before it measures a page, so
-does the bench in Chromium's and wkhtmltoimage's pages. Per document: each
-picture's height and its ratio to Chromium's, and SSIM
-against Chromium's picture over the area the two share from the top (grey
-levels, measure.compare). The table goes to standard output and, with
+does the bench in Chromium's and wkhtmltoimage's pages. Chromium draws each
+page twice: without running its scripts, the reference, as the plug-in's
+engines never run a page's scripts; and running them, as a browser shows
+the page. Per document: each picture's height and its ratio to Chromium's,
+and SSIM against Chromium's picture over the area the two share from the
+top (grey levels, measure.compare); vellis's also against the picture with
+scripts. The table goes to standard output and, with
 --report, between the bench markers of that file, with side-by-side pictures
 of the three documents least like Chromium's beside it.
 """
@@ -166,23 +169,26 @@ def draw_all(args, docs, out, isolate):
             doc["pictures"]["wkhtmltoimage"] = base + ".wkhtmltoimage.png"
         doc["seconds"] = time.time() - started
         print(f"  {doc['name']:28} {doc['seconds']:5.1f} s")
-    jobs = [{"page": doc["page"], "picture": os.path.join(out, doc["name"] + ".chromium.png")} for doc in docs]
+    jobs = [{"page": doc["page"], "picture": os.path.join(out, doc["name"] + f".{tool}.png"), "javascript": scripts}
+            for doc in docs for tool, scripts in (("chromium", False), ("chromium-scripts", True))]
     with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
         json.dump(jobs, f)
         jobs_path = f.name
     try:
         shot = subprocess.run(isolate + ["node", os.path.join(HERE, "chromium_pictures.mjs"), args.chromium,
-                                         jobs_path], capture_output=True, text=True, timeout=TIMEOUT_SECONDS * 4)
+                                         jobs_path], capture_output=True, text=True, timeout=TIMEOUT_SECONDS * 8)
     finally:
         os.unlink(jobs_path)
     lines = [line for line in shot.stdout.splitlines() if line.startswith("[")]
     if not lines:
         raise SystemExit("fidelity: Chromium gave no pictures: " + shot.stderr.strip()[-500:])
-    for doc, result in zip(docs, json.loads(lines[-1])):
-        if "error" in result:
-            doc["chromium_error"] = result["error"]
-        else:
-            doc["pictures"]["chromium"] = os.path.join(out, doc["name"] + ".chromium.png")
+    results = json.loads(lines[-1])
+    for doc, without, with_scripts in zip(docs, results[0::2], results[1::2]):
+        for tool, result in (("chromium", without), ("chromium-scripts", with_scripts)):
+            if "error" in result:
+                doc[tool + "_error"] = result["error"]
+            else:
+                doc["pictures"][tool] = os.path.join(out, doc["name"] + f".{tool}.png")
 
 
 def height_of(path):
@@ -194,11 +200,13 @@ def measure_all(docs):
     for doc in docs:
         doc["heights"] = {tool: height_of(path) for tool, path in doc["pictures"].items()}
         doc["fidelity"] = {}
-        reference = doc["pictures"].get("chromium")
-        for tool in ("vellis", "wkhtmltoimage"):
-            if reference and tool in doc["pictures"]:
-                doc["fidelity"][tool] = compare(doc["pictures"][tool], reference)
-                doc["fidelity"][tool]["height_ratio"] = doc["heights"][tool] / doc["heights"]["chromium"]
+        for tool, against in (("vellis", "chromium"), ("wkhtmltoimage", "chromium"),
+                              ("vellis-scripts", "chromium-scripts")):
+            picture, reference = doc["pictures"].get(tool.replace("-scripts", "")), doc["pictures"].get(against)
+            if picture and reference:
+                doc["fidelity"][tool] = compare(picture, reference)
+                doc["fidelity"][tool]["height_ratio"] = doc["heights"][tool.replace("-scripts", "")] / \
+                    doc["heights"][against]
 
 
 def side_by_side(doc, path):
@@ -229,30 +237,35 @@ def cell(value, fmt):
 
 def table(docs):
     lines = ["| document | kind | HTML KB | Chromium height | vellis height | vellis ÷ Chromium | vellis SSIM | "
-             "wkhtmltoimage height | wkhtmltoimage ÷ Chromium | wkhtmltoimage SSIM |",
-             "|---|---|--:|--:|--:|--:|--:|--:|--:|--:|"]
+             "wkhtmltoimage height | wkhtmltoimage ÷ Chromium | wkhtmltoimage SSIM | Chromium with scripts: height | "
+             "vellis ÷ it | vellis SSIM |",
+             "|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|"]
     for doc in docs:
         h = doc["heights"]
         ours, wk = doc["fidelity"].get("vellis", {}), doc["fidelity"].get("wkhtmltoimage", {})
+        scripted = doc["fidelity"].get("vellis-scripts", {})
         lines.append(
             f"| {doc['name']} | {doc['kind']} | {doc['page_bytes'] / 1024:,.0f} | {cell(h.get('chromium'), '{:,}')} | "
             f"{cell(h.get('vellis'), '{:,}')} | {cell(ours.get('height_ratio'), '{:.3f}')} | "
             f"{cell(ours.get('ssim'), '{:.3f}')} | {cell(h.get('wkhtmltoimage'), '{:,}')} | "
-            f"{cell(wk.get('height_ratio'), '{:.3f}')} | {cell(wk.get('ssim'), '{:.3f}')} |")
+            f"{cell(wk.get('height_ratio'), '{:.3f}')} | {cell(wk.get('ssim'), '{:.3f}')} | "
+            f"{cell(h.get('chromium-scripts'), '{:,}')} | {cell(scripted.get('height_ratio'), '{:.3f}')} | "
+            f"{cell(scripted.get('ssim'), '{:.3f}')} |")
     return lines
 
 
 def summary(docs):
     out = []
-    for tool in ("vellis", "wkhtmltoimage"):
+    for tool in ("vellis", "wkhtmltoimage", "vellis-scripts"):
         measured = [d["fidelity"][tool] for d in docs if tool in d["fidelity"] and d["fidelity"][tool]["ssim"]]
+        label = "vellis against Chromium running the pages' scripts" if tool == "vellis-scripts" else tool
         if not measured:
-            out.append(f"- {tool}: nothing measured")
+            out.append(f"- {label}: nothing measured")
             continue
         ssims = [m["ssim"] for m in measured]
         within = sum(1 for m in measured if abs(m["height_ratio"] - 1) * 100 <= HEIGHT_GOAL)
         worst = max(measured, key=lambda m: abs(m["height_ratio"] - 1))
-        out.append(f"- {tool}: heights within {HEIGHT_GOAL} % of Chromium's for {within} of {len(measured)} "
+        out.append(f"- {label}: heights within {HEIGHT_GOAL} % of Chromium's for {within} of {len(measured)} "
                    f"documents (furthest: {(worst['height_ratio'] - 1) * 100:+.1f} %); SSIM median "
                    f"{statistics.median(ssims):.3f}, lowest {min(ssims):.3f}")
     ours = [d["fidelity"]["vellis"] for d in docs if "vellis" in d["fidelity"]]
@@ -261,8 +274,8 @@ def summary(docs):
            and min(m["ssim"] for m in ours) >= LOWEST_SSIM_GOAL) if ours else False
     out.append(f"- goal (every height within {HEIGHT_GOAL} %, median SSIM ≥ {MEDIAN_SSIM_GOAL}, none below "
                f"{LOWEST_SSIM_GOAL}): **{'met' if met else 'not met'}**")
-    failures = [f"{d['name']}: {tool} made no picture" for d in docs for tool in ("vellis", "chromium", "wkhtmltoimage")
-                if tool not in d["pictures"]]
+    failures = [f"{d['name']}: {tool} made no picture" for d in docs
+                for tool in ("vellis", "chromium", "chromium-scripts", "wkhtmltoimage") if tool not in d["pictures"]]
     out += [f"- {f}" for f in failures]
     return out
 
@@ -271,8 +284,8 @@ def report(docs, pictures, versions):
     lines = [REPORT_START, "", f"Run of {time.strftime('%Y-%m-%d')}; {versions}.", ""]
     lines += table(docs) + [""] + summary(docs) + [""]
     if pictures:
-        lines.append("Side by side (vellis, Chromium, wkhtmltoimage; the top of each page, half size), the three "
-                     "documents whose vellis picture is least like Chromium's:")
+        lines.append("Side by side (vellis, Chromium without scripts, wkhtmltoimage; the top of each page, half size), "
+                     "the three documents whose vellis picture is least like Chromium's:")
         lines.append("")
         for name, picture in pictures:
             lines.append(f"![{name}]({os.path.basename(picture)})")
@@ -322,7 +335,8 @@ def main():
     print("\n".join(summary(docs)))
     if args.report:
         folder = os.path.dirname(os.path.abspath(args.report))
-        ranked = sorted((d for d in docs if "vellis" in d["fidelity"] and len(d["pictures"]) == 3),
+        ranked = sorted((d for d in docs if "vellis" in d["fidelity"] and
+                         all(t in d["pictures"] for t in ("vellis", "chromium", "wkhtmltoimage"))),
                         key=lambda d: d["fidelity"]["vellis"]["ssim"])
         pictures = []
         for old in os.listdir(folder):

@@ -31,6 +31,8 @@ std::string Quoted(const std::string& text) {
 void PrintPage(const char* path, int width) {
     const auto bytes = vellis::platform::ReadWholeFile(path, std::size_t{64} << 20);
     vellis::native::LitehtmlDocument document;
+    // Relative pictures and style sheets resolve beside the page, as the plug-in resolves them.
+    document.SetStreamBase(path);
     if (!bytes.ok() || !document.LoadFromStream(bytes->data(), static_cast<uint32_t>(bytes->size())).ok()) {
         std::printf("{\"error\": %s}\n", Quoted(std::string("cannot load ") + path).c_str());
         return;

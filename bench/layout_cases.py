@@ -4,6 +4,7 @@
   layout_cases.py --chromium CHROMIUM [--native VELLIS_LAYOUT_BOXES]
                   [--cases FILE] [--only NAME,...] [--write]
   layout_cases.py --chromium CHROMIUM [--native ...] --page FILE.html...
+                  (read where they are: their pictures and style sheets resolve)
 
 Prints, per case, the page height and every marked box as Chromium lays it
 out, beside the figures kept in the file and (with --native) the native
@@ -59,7 +60,8 @@ def parse(text):
 
 def chromium_layout(chromium, pages):
     with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
-        json.dump([{"name": p["name"], "html": p["html"], "width": p["viewport"]} for p in pages], f)
+        json.dump([{"name": p["name"], "width": p["viewport"], **({"path": p["path"]} if "path" in p else
+                                                                  {"html": p["html"]})} for p in pages], f)
         path = f.name
     try:
         out = subprocess.run(["node", os.path.join(HERE, "chromium_layout.mjs"), chromium, path],
@@ -73,9 +75,10 @@ def native_layout(tool, pages):
     results = {}
     with tempfile.TemporaryDirectory() as folder:
         for page in pages:
-            path = os.path.join(folder, "page.html")
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(page["html"])
+            path = page.get("path") or os.path.join(folder, "page.html")
+            if "path" not in page:
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write(page["html"])
             out = subprocess.run([tool, str(page["viewport"]), path], check=True, capture_output=True, text=True)
             results[page["name"]] = json.loads(out.stdout.strip().splitlines()[-1])
     return results
@@ -149,8 +152,8 @@ def main():
     if args.page:
         pages = []
         for path in args.page:
-            with open(path, encoding="utf-8") as f:
-                pages.append({"name": os.path.basename(path), "html": f.read(), "viewport": args.width})
+            # Read where they are, so that their pictures and style sheets resolve.
+            pages.append({"name": os.path.basename(path), "path": os.path.abspath(path), "viewport": args.width})
         lines = cases = None
     else:
         with open(args.cases, encoding="utf-8") as f:

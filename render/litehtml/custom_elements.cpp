@@ -2,14 +2,16 @@
 
 #include <cstring>
 
+#include <litehtml/el_anchor.h>
 #include <litehtml/el_div.h>
+#include <litehtml/el_font.h>
 #include <litehtml/el_para.h>
 
 #include "render/litehtml/details_element.h"
+#include "render/litehtml/inline_element.h"
 #include "render/litehtml/line_break.h"
 #include "render/litehtml/list_item.h"
 #include "render/litehtml/missing_image.h"
-#include "render/litehtml/monospace_element.h"
 #include "render/litehtml/presentational_elements.h"
 #include "render/litehtml/script_element.h"
 #include "render/litehtml/viewport_elements.h"
@@ -32,8 +34,8 @@ Element Flow(const Attributes&, const Document& document, const ElementSettings&
     return std::make_shared<T>(document, settings.flow);
 }
 
-Element Root(const Attributes&, const Document& document, const ElementSettings&) {
-    return std::make_shared<ViewportRoot>(document);
+Element Root(const Attributes&, const Document& document, const ElementSettings& settings) {
+    return std::make_shared<ViewportRoot>(document, settings.flow);
 }
 
 Element Body(const Attributes&, const Document& document, const ElementSettings& settings) {
@@ -58,12 +60,11 @@ struct CustomTag {
 };
 
 using Block = FlowBlock<litehtml::html_tag>;
-using MonospaceBlock = MonospaceElement<Block>;
-using MonospaceInline = MonospaceElement<litehtml::html_tag>;
+using Inline = InlineElement<litehtml::html_tag>;
 
 // Block tags of the master sheet (except the body) collapse margins as
-// browsers do; p and div keep litehtml's align attribute; monospace tags
-// take the size browsers give their fonts.
+// browsers do; p and div keep litehtml's align attribute; a and font keep
+// litehtml's links and attributes.
 constexpr CustomTag kCustomTags[] = {
     {"html", Root},
     {"body", Body},
@@ -76,6 +77,7 @@ constexpr CustomTag kCustomTags[] = {
     {"li", Flow<ListItem>},
     {"ol", Flow<TypedList>},
     {"ul", Flow<TypedList>},
+    {"table", Plain<PageTable>},
     {"td", Flow<TableCell>},
     {"th", Flow<TableCell>},
     {"details", Flow<DetailsElement>},
@@ -103,21 +105,28 @@ constexpr CustomTag kCustomTags[] = {
     {"header", Flow<Block>},
     {"hgroup", Flow<Block>},
     {"legend", Flow<Block>},
-    {"listing", Flow<MonospaceBlock>},
+    {"listing", Flow<Block>},
     {"main", Flow<Block>},
     {"menu", Flow<Block>},
     {"nav", Flow<Block>},
-    {"plaintext", Flow<MonospaceBlock>},
-    {"pre", Flow<MonospaceBlock>},
+    {"plaintext", Flow<Block>},
+    {"pre", Flow<Block>},
     {"search", Flow<Block>},
     {"section", Flow<Block>},
     {"summary", Flow<Block>},
-    {"xmp", Flow<MonospaceBlock>},
-    {"code", Plain<MonospaceInline>},
-    {"kbd", Plain<MonospaceInline>},
-    {"samp", Plain<MonospaceInline>},
-    {"tt", Plain<MonospaceInline>},
+    {"xmp", Flow<Block>},
+    {"code", Flow<Inline>},
+    {"kbd", Flow<Inline>},
+    {"samp", Flow<Inline>},
+    {"tt", Flow<Inline>},
+    {"a", Flow<InlineElement<litehtml::el_anchor>>},
+    {"font", Flow<InlineElement<litehtml::el_font>>},
 };
+
+// Tags litehtml makes elements of its own kinds for, which lay out no
+// text: left to it. Every other tag is an Inline.
+constexpr const char* kLitehtmlTags[] = {"tr", "link", "title", "style", "base", "script"};
+
 
 }  // namespace
 
@@ -127,7 +136,10 @@ Element CreateCustomElement(const char* tag, const Attributes& attributes, const
     for (const CustomTag& custom : kCustomTags) {
         if (std::strcmp(custom.tag, tag) == 0) return custom.make(attributes, document, settings);
     }
-    return nullptr;
+    for (const char* own : kLitehtmlTags) {
+        if (std::strcmp(own, tag) == 0) return nullptr;
+    }
+    return std::make_shared<Inline>(document, settings.flow);
 }
 
 }  // namespace vellis::native

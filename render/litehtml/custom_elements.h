@@ -20,7 +20,7 @@ struct ElementSettings {
     std::function<bool(const std::string& src)> image_loads;
 };
 
-// Null where litehtml's own element fits.
+// Null for the tags litehtml makes elements of its own kinds for.
 std::shared_ptr<litehtml::element> CreateCustomElement(const char* tag, const litehtml::string_map& attributes,
                                                        const std::shared_ptr<litehtml::document>& document,
                                                        const ElementSettings& settings);

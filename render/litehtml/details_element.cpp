@@ -36,7 +36,12 @@ void DetailsElement::AddDefaultSummary() {
     // carries its own.
     summary->set_attr("style", "display: block");
     const bool open = get_attr("open") != nullptr;
-    summary->appendChild(std::make_shared<litehtml::el_text>(open ? kOpenMarker : kClosedMarker, document));
+    // A shape in browsers: the face that has the character leaves the line as it is.
+    auto marker = std::make_shared<litehtml::html_tag>(document);
+    marker->set_tagName("span");
+    marker->set_attr("style", "line-height: 1em");
+    marker->appendChild(std::make_shared<litehtml::el_text>(open ? kOpenMarker : kClosedMarker, document));
+    summary->appendChild(marker);
     summary->appendChild(std::make_shared<litehtml::el_space>(" ", document));
     summary->appendChild(std::make_shared<litehtml::el_text>(kDefaultSummary, document));
     summary->parent(shared_from_this());

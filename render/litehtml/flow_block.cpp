@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "render/litehtml/font_families.h"
+
 namespace vellis::native {
 namespace {
 
@@ -48,33 +50,6 @@ bool ParseLength(const char* text, double& number, std::string& unit) {
     return true;
 }
 
-constexpr double kMediumFontSize = 16;
-
-// The font size as browsers keep it, fractional (1.17em of 16px is 18.72px,
-// where litehtml keeps 19); litehtml's own where the style is not simple.
-double ExactFontSize(const litehtml::element& element) {
-    const litehtml::element::ptr parent = element.parent();
-    const double inherited = parent ? ExactFontSize(*parent) : kMediumFontSize;
-    const char* value = element.get_style_property("font-size", false, nullptr);
-    double exact = inherited;
-    double number = 0;
-    std::string unit;
-    if (value != nullptr && ParseLength(value, number, unit)) {
-        if (unit == "em") {
-            exact = number * inherited;
-        } else if (unit == "%") {
-            exact = number * inherited / 100;
-        } else if (unit == "px") {
-            exact = number;
-        } else {
-            exact = element.get_font_size();
-        }
-    } else if (value != nullptr && std::strcmp(value, "inherit") != 0) {
-        exact = element.get_font_size();
-    }
-    return std::abs(exact - element.get_font_size()) < 1 ? exact : element.get_font_size();
-}
-
 // Whether a fractional length and litehtml's whole one are the same length
 // (litehtml rounds font sizes before it multiplies), not one changed by the
 // rules above.
@@ -101,25 +76,33 @@ bool IsEmptyBlock(const litehtml::element& element) {
         StyleLength(element, "padding-bottom") != 0 || StyleLength(element, "min-height") != 0) {
         return false;
     }
+    // A block that is not of visible overflow holds its floats: they give it height.
+    const bool holds_floats = element.get_overflow() != litehtml::overflow_visible;
     for (std::size_t i = 0; i < element.get_children_count(); ++i) {
-        const Flow flow = FlowOf(*element.get_child(static_cast<int>(i)));
+        const litehtml::element::ptr child = element.get_child(static_cast<int>(i));
+        const Flow flow = FlowOf(*child);
         if (flow != Flow::Skipped && flow != Flow::Empty) return false;
+        if (holds_floats && child->get_float() != litehtml::float_none && child->get_display() != litehtml::display_none) {
+            return false;
+        }
     }
     return true;
+}
+
+// An inline element (not text, not an inline block) without padding,
+// borders or side margins: where it has no content, it makes no room.
+bool IsPlainInlineBox(const litehtml::element& element) {
+    if (element.get_display() != litehtml::display_inline || element.is_break() || element.is_replaced()) return false;
+    return element.padding_left() == 0 && element.padding_right() == 0 && element.border_left() == 0 &&
+           element.border_right() == 0 && StyleLength(element, "padding-left") == 0 &&
+           StyleLength(element, "padding-right") == 0 && StyleLength(element, "margin-left") == 0 &&
+           StyleLength(element, "margin-right") == 0;
 }
 
 // An inline element with nothing in it and no edges of its own (an anchor
 // such as <a id="top"></a>) makes no line.
 bool IsEmptyInline(const litehtml::element& element) {
-    if (element.get_display() != litehtml::display_inline || element.is_break() || element.is_replaced()) {
-        return false;
-    }
-    if (element.padding_left() != 0 || element.padding_right() != 0 || element.border_left() != 0 ||
-        element.border_right() != 0 || StyleLength(element, "padding-left") != 0 ||
-        StyleLength(element, "padding-right") != 0 || StyleLength(element, "margin-left") != 0 ||
-        StyleLength(element, "margin-right") != 0) {
-        return false;
-    }
+    if (!IsPlainInlineBox(element)) return false;
     for (std::size_t i = 0; i < element.get_children_count(); ++i) {
         if (FlowOf(*element.get_child(static_cast<int>(i))) != Flow::Skipped) return false;
     }
@@ -217,15 +200,19 @@ bool CollapsesWithFirstChild(const litehtml::element& block, const litehtml::mar
            block.have_parent();
 }
 
-// The top margin the first children give the block when they collapse
-// with it: through empty blocks to the first block with content.
-int FirstChildrenTopMargin(const litehtml::element& block, int width, const FlowContext& context, double& exact) {
-    int margin = 0;
-    for (std::size_t i = 0; i < block.get_children_count(); ++i) {
-        const litehtml::element::ptr child = block.get_child(static_cast<int>(i));
+// Whether the scan of first children below reached content that ends it.
+bool ScanFirstChildren(const litehtml::element& parent, int width, const FlowContext& context, int& margin,
+                       double& exact) {
+    for (std::size_t i = 0; i < parent.get_children_count(); ++i) {
+        const litehtml::element::ptr child = parent.get_child(static_cast<int>(i));
         const Flow flow = FlowOf(*child);
         if (flow == Flow::Skipped) continue;
-        if (flow == Flow::Inline) break;
+        if (flow == Flow::Inline) {
+            // An inline element around a block (<a id="x"/> before a <p>
+            // in a page read as HTML) makes no line before that block.
+            if (!IsPlainInlineBox(*child) || !ScanFirstChildren(*child, width, context, margin, exact)) return true;
+            continue;
+        }
         if (flow == Flow::Empty) {
             margin = std::max(margin, EmptyBlockMargin(*child, context));
             exact = std::max<double>(exact, EmptyBlockMargin(*child, context));
@@ -234,8 +221,16 @@ int FirstChildrenTopMargin(const litehtml::element& block, int width, const Flow
         const int placed = PlacedTopMargin(*child, width);
         margin = std::max(margin, placed);
         exact = std::max(exact, context.ExactTopMargin(*child, placed));
-        break;
+        return true;
     }
+    return false;
+}
+
+// The top margin the first children give the block when they collapse
+// with it: through empty blocks to the first block with content.
+int FirstChildrenTopMargin(const litehtml::element& block, int width, const FlowContext& context, double& exact) {
+    int margin = 0;
+    ScanFirstChildren(block, width, context, margin, exact);
     return margin;
 }
 
@@ -304,6 +299,47 @@ void CollapseThroughEmptyBlock(const litehtml::element& block, litehtml::margins
 
 }  // namespace
 
+constexpr double kMediumFontSize = 16;
+
+double ExactFontSize(const litehtml::element& element) {
+    if (const auto* prepared = dynamic_cast<const PreparedFont*>(&element)) {
+        const double size = prepared->PreparedFontSize();
+        return size > 0 && std::abs(size - element.get_font_size()) < 1 ? size : element.get_font_size();
+    }
+    // The size the element's font carries (see ElementFonts).
+    const FontFacts facts = FactsOf(element.get_style_property("font-family", true, kStandardFamily));
+    if (facts.size_px > 0 && std::abs(facts.size_px - element.get_font_size()) < 1) return facts.size_px;
+    const litehtml::element::ptr parent = element.parent();
+    const double inherited = parent ? ExactFontSize(*parent) : kMediumFontSize;
+    const char* value = element.get_style_property("font-size", false, nullptr);
+    double exact = inherited;
+    double number = 0;
+    std::string unit;
+    if (value != nullptr && ParseLength(value, number, unit)) {
+        if (unit == "em") {
+            exact = number * inherited;
+        } else if (unit == "%") {
+            exact = number * inherited / 100;
+        } else if (unit == "px") {
+            exact = number;
+        } else {
+            exact = element.get_font_size();
+        }
+    } else if (value != nullptr && std::strcmp(value, "inherit") != 0) {
+        exact = element.get_font_size();
+    }
+    return std::abs(exact - element.get_font_size()) < 1 ? exact : element.get_font_size();
+}
+
+std::optional<double> ExactLength(const litehtml::element& element, const char* value) {
+    double number = 0;
+    std::string unit;
+    if (!ParseLength(value, number, unit)) return std::nullopt;
+    if (unit == "em") return number * ExactFontSize(element);
+    if (unit == "px" || (unit.empty() && number == 0)) return number;
+    return std::nullopt;
+}
+
 std::size_t FlowContext::IndexOf(const litehtml::element& parent, const litehtml::element& child) const {
     const auto found = indexes_.find(&child);
     if (found != indexes_.end()) return found->second;
@@ -317,6 +353,24 @@ void FlowContext::BeginLayout() const {
     carry_ = 0;
     gaps_.clear();
     exact_tops_.clear();
+    carries_before_lines_.clear();
+    carries_after_lines_.clear();
+}
+
+std::optional<KeywordSize> FlowContext::KeywordSizeOf(const litehtml::element& element) const {
+    for (const litehtml::element* at = &element; at != nullptr; at = at->parent().get()) {
+        const auto found = keyword_sizes_.find(at);
+        if (found != keyword_sizes_.end()) return found->second;
+    }
+    return KeywordSize{};
+}
+
+double FlowContext::CarryBeforeLines(const litehtml::element& block) const {
+    return carries_before_lines_.emplace(&block, carry_).first->second;
+}
+
+void FlowContext::CarryAfterLines(const litehtml::element& block, double carry) const {
+    if (carries_after_lines_.insert(&block).second) carry_ = carry;
 }
 
 int FlowContext::RoundedGap(const litehtml::element& block, double exact, int at_least) const {
@@ -415,6 +469,64 @@ void DropBordersWithoutStyle(litehtml::css_borders& css, litehtml::margins& widt
             side.width = 0;
         }
     }
+}
+
+void ResolveExLengths(double x_height, litehtml::css_margins& margins, litehtml::css_margins& padding,
+                      std::initializer_list<litehtml::css_length*> lengths) {
+    if (x_height <= 0) return;
+    auto resolve = [x_height](litehtml::css_length& length) {
+        if (!length.is_predefined() && length.units() == litehtml::css_units_ex) {
+            length.set_value(static_cast<float>(std::round(length.val() * x_height)), litehtml::css_units_px);
+        }
+    };
+    for (litehtml::css_margins* box : {&margins, &padding}) {
+        for (litehtml::css_length* side : {&box->left, &box->right, &box->top, &box->bottom}) resolve(*side);
+    }
+    for (litehtml::css_length* length : lengths) resolve(*length);
+}
+
+std::optional<double> ExactLineHeight(const litehtml::element& element) {
+    for (const litehtml::element* setter = &element; setter != nullptr; setter = setter->parent().get()) {
+        const char* value = setter->get_style_property("line-height", false, nullptr);
+        if (value == nullptr || std::strcmp(value, "inherit") == 0) continue;
+        double number = 0;
+        std::string unit;
+        if (!ParseLength(value, number, unit) || number < 0) return std::nullopt;
+        // A number is inherited as such, and multiplies each element's own size.
+        if (unit.empty()) return number * ExactFontSize(element);
+        if (unit == "em") return number * ExactFontSize(*setter);
+        if (unit == "%") return number / 100 * ExactFontSize(*setter);
+        if (unit == "px") return number;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+int SpreadLineFractions(const litehtml::element& block, litehtml::box::vector& boxes, int whole, double exact,
+                        const FlowContext& context) {
+    if (whole <= 0 || std::abs(exact - whole) < 1e-6) return 0;
+    double carry = context.CarryBeforeLines(block);
+    int shift = 0;
+    for (const litehtml::box::ptr& box : boxes) {
+        if (shift != 0) box->y_shift(shift);
+        if (box->get_type() != litehtml::box_line || box->height() != whole) continue;
+        carry += exact - whole;
+        const int step = static_cast<int>(std::floor(carry + 0.5));
+        carry -= step;
+        shift += step;
+    }
+    context.CarryAfterLines(block, carry);
+    return shift;
+}
+
+bool EndsFlow(const litehtml::element& block, const litehtml::element& element, const FlowContext& context) {
+    const litehtml::element* child = &element;
+    for (litehtml::element::ptr parent = element.parent(); parent; parent = parent->parent()) {
+        if (FlowSibling(*parent, context.IndexOf(*parent, *child), 1).element) return false;
+        if (parent.get() == &block) return true;
+        child = parent.get();
+    }
+    return false;
 }
 
 bool HoldsOwnLineText(const litehtml::element& block) {

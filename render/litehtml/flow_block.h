@@ -14,19 +14,33 @@
 //   its own would move every block after a few headings by a pixel or two;
 // - in quirks mode, margins that browsers take from their own style sheet
 //   as "quirky" (written with a leading + in the master sheet) vanish at
-//   the top of the body and of a table cell and at the bottom of a cell,
-//   and a block with no text of its own builds its lines from its inline
-//   content alone, without its own font's line height;
-// - a border whose style is none takes no room.
+//   the top of the body and of a table cell and at the bottom of a cell;
+//   in both quirks modes, a block with no text of its own builds its lines
+//   from its inline content alone, without its own font's line height;
+// - a border whose style is none takes no room;
+// - line heights are kept as browsers compute them: a length in em or per
+//   cent is taken at the element that sets it and inherited as that
+//   length (litehtml takes it again at each element, from its own font
+//   size: 1.2em of a page's 16 pixels became 29 pixels in a heading), and
+//   fractional line heights (19.2 pixels) are spread over the lines, each
+//   a pixel taller where the fractions carried from the lines and gaps
+//   before add up to one.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <litehtml/litehtml.h>
 
 #include "render/litehtml/document_mode.h"
+#include "render/litehtml/element_fonts.h"
+#include "render/litehtml/keyword_font_sizes.h"
+#include "render/litehtml/multi_column.h"
 
 namespace vellis::native {
 
@@ -37,8 +51,11 @@ namespace vellis::native {
 // page, made in document order.
 class FlowContext {
 public:
-    explicit FlowContext(DocumentMode mode) : mode_(mode) {}
+    // `x_height`: what an ex is in a font of the page, unrounded.
+    using XHeights = std::function<double(litehtml::uint_ptr font)>;
+    explicit FlowContext(DocumentMode mode, XHeights x_height = {}) : mode_(mode), x_height_(std::move(x_height)) {}
     DocumentMode mode() const { return mode_; }
+    double XHeightOf(litehtml::uint_ptr font) const { return x_height_ ? x_height_(font) : 0; }
     // The child's index among the parent's children.
     std::size_t IndexOf(const litehtml::element& parent, const litehtml::element& child) const;
 
@@ -51,13 +68,30 @@ public:
     // rounding, as decided for this layout; `fallback` when not recorded.
     double ExactTopMargin(const litehtml::element& block, double fallback) const;
     void RecordExactTopMargin(const litehtml::element& block, double exact) const;
+    // The elements' sizes from the keywords (see KeywordFontSize), found
+    // while the styles are parsed: an element's own, or its nearest
+    // recorded ancestor's (medium when none is).
+    std::optional<KeywordSize> KeywordSizeOf(const litehtml::element& element) const;
+    bool HasKeywordSize(const litehtml::element& element) const { return keyword_sizes_.count(&element) != 0; }
+    void RecordKeywordSize(const litehtml::element& element, std::optional<KeywordSize> size) const {
+        keyword_sizes_[&element] = size;
+    }
+
+    // The fraction carried into the block's first line, and the one its
+    // lines carry on (see RoundedGap); decided once per layout.
+    double CarryBeforeLines(const litehtml::element& block) const;
+    void CarryAfterLines(const litehtml::element& block, double carry) const;
 
 private:
     DocumentMode mode_;
+    XHeights x_height_;
     mutable std::unordered_map<const litehtml::element*, std::size_t> indexes_;
     mutable double carry_ = 0;
     mutable std::unordered_map<const litehtml::element*, int> gaps_;
     mutable std::unordered_map<const litehtml::element*, double> exact_tops_;
+    mutable std::unordered_map<const litehtml::element*, double> carries_before_lines_;
+    mutable std::unordered_set<const litehtml::element*> carries_after_lines_;
+    mutable std::unordered_map<const litehtml::element*, std::optional<KeywordSize>> keyword_sizes_;
 };
 
 // The margins an element's box takes once the rules above apply, given the
@@ -82,12 +116,40 @@ void CollapseLastChildBottomMargin(const litehtml::element& block, litehtml::pos
 // no width.
 void DropBordersWithoutStyle(litehtml::css_borders& css, litehtml::margins& widths);
 
+// The font size as browsers keep it, fractional (1.17em of 16px is 18.72px,
+// where litehtml keeps 19); litehtml's own where the style is not simple.
+double ExactFontSize(const litehtml::element& element);
+
+// A length in em or px of the element's style as browsers keep it,
+// fractional; nothing for other units.
+std::optional<double> ExactLength(const litehtml::element& element, const char* value);
+
+// litehtml takes lengths in ex for none (0 pixels, where browsers take the
+// font's x-height): the element's margins, padding, sizes and text indent
+// in ex, in pixels of `x_height`.
+void ResolveExLengths(double x_height, litehtml::css_margins& margins, litehtml::css_margins& padding,
+                      std::initializer_list<litehtml::css_length*> lengths);
+
+// The element's line height as browsers compute it, fractional; nothing
+// for `normal` or for units left to litehtml.
+std::optional<double> ExactLineHeight(const litehtml::element& element);
+
+// Moves the block's boxes so that each line of the whole height litehtml
+// made it takes `exact` pixels on average; returns how much taller the
+// block's content became.
+int SpreadLineFractions(const litehtml::element& block, litehtml::box::vector& boxes, int whole, double exact,
+                        const FlowContext& context);
+
+// Whether nothing after the element (a descendant of the block, maybe in
+// inline elements) takes part in the block's flow.
+bool EndsFlow(const litehtml::element& block, const litehtml::element& element, const FlowContext& context);
+
 // Whether the block's lines hold text of its own (not only text inside its
 // inline elements): text, or white space between two inline elements.
 bool HoldsOwnLineText(const litehtml::element& block);
 
 template <typename Base>
-class FlowBlock : public Base {
+class FlowBlock : public Base, public PreparedFont {
 public:
     FlowBlock(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> context)
         : Base(document), context_(std::move(context)) {}
@@ -98,8 +160,16 @@ public:
     }
 
     int render(int x, int y, int max_width, bool second_pass) override {
-        const int width = Base::render(x, y, max_width, second_pass);
+        int width = Base::render(x, y, max_width, second_pass);
+        if (const std::optional<Columns> columns = ColumnsOf(*this, this->m_pos.width)) {
+            width = RenderInColumns(x, y, max_width, second_pass, *columns);
+        }
         CollapseLastChildBottomMargin(*this, this->m_pos, this->m_margins);
+        if (exact_line_height_) {
+            const int taller = SpreadLineFractions(*this, this->m_boxes, whole_line_height_, *exact_line_height_,
+                                                   *context_);
+            if (this->get_css_height().is_predefined()) this->m_pos.height += taller;
+        }
         return width;
     }
 
@@ -108,8 +178,11 @@ public:
     // White space that would start a line is left out: litehtml would open
     // a line for it, below floats that fill the width, and the floats
     // after it would follow that line instead of sitting beside the first.
+    // So is white space after the block's last content, which litehtml
+    // counted in the width of a cell or float made as wide as its content.
     int place_element(const litehtml::element::ptr& element, int max_width) override {
-        if (StartsLineWithSpace(*element)) {
+        if (StartsLineWithSpace(*element) ||
+            (IsCollapsibleSpace(*element) && EndsFlow(*this, *element, *context_))) {
             element->skip(true);
             return 0;
         }
@@ -121,10 +194,17 @@ public:
     }
 
     void parse_styles(bool is_reparse) override {
+        this->prepared_font_size_ = PrepareElementFont(*this, this->m_style, *context_, is_reparse);
         Base::parse_styles(is_reparse);
         DropBordersWithoutStyle(this->m_css_borders, this->m_borders);
+        ResolveExLengths(context_->XHeightOf(this->m_font), this->m_css_margins, this->m_css_padding,
+                         {&this->m_css_width, &this->m_css_height, &this->m_css_min_width, &this->m_css_min_height,
+                          &this->m_css_max_width, &this->m_css_max_height, &this->m_css_text_indent});
+        exact_line_height_ = ExactLineHeight(*this);
+        if (exact_line_height_) this->m_line_height = static_cast<int>(std::lround(*exact_line_height_));
+        whole_line_height_ = this->m_line_height;
         // A list item's marker is text of its own.
-        if (context_->mode() == DocumentMode::Quirks && this->get_display() != litehtml::display_list_item &&
+        if (HasLineHeightQuirks(context_->mode()) && this->get_display() != litehtml::display_list_item &&
             !HoldsOwnLineText(*this)) {
             this->m_line_height = 0;
             this->m_font_metrics = litehtml::font_metrics();
@@ -132,19 +212,38 @@ public:
     }
 
 private:
-    // Collapsible white space before anything of the line it would start.
-    bool StartsLineWithSpace(const litehtml::element& element) const {
+    // Lays the content out at the width of one column, then deals it out.
+    int RenderInColumns(int x, int y, int max_width, bool second_pass, const Columns& columns) {
+        const int full_width = this->m_pos.width;
+        const litehtml::css_length own_width = this->m_css_width;
+        int narrow = columns.width;
+        if (this->m_box_sizing == litehtml::box_sizing_border_box) {
+            narrow += this->m_padding.left + this->m_padding.right + this->m_borders.left + this->m_borders.right;
+        }
+        this->m_css_width.set_value(static_cast<float>(narrow), litehtml::css_units_px);
+        const int width = Base::render(x, y, max_width, second_pass);
+        this->m_css_width = own_width;
+        SpreadIntoColumns(*this, columns, full_width);
+        return std::max(width, full_width);
+    }
+
+    bool IsCollapsibleSpace(const litehtml::element& element) const {
         if (!element.is_white_space() || element.get_display() != litehtml::display_inline_text) return false;
         const litehtml::white_space ws = this->get_white_space();
-        if (ws != litehtml::white_space_normal && ws != litehtml::white_space_nowrap &&
-            ws != litehtml::white_space_pre_line) {
-            return false;
-        }
-        return this->m_boxes.empty() || this->m_boxes.back()->get_type() != litehtml::box_line ||
-               this->m_boxes.back()->is_empty();
+        return ws == litehtml::white_space_normal || ws == litehtml::white_space_nowrap ||
+               ws == litehtml::white_space_pre_line;
+    }
+
+    // Collapsible white space before anything of the line it would start.
+    bool StartsLineWithSpace(const litehtml::element& element) const {
+        return IsCollapsibleSpace(element) &&
+               (this->m_boxes.empty() || this->m_boxes.back()->get_type() != litehtml::box_line ||
+                this->m_boxes.back()->is_empty());
     }
 
     std::shared_ptr<const FlowContext> context_;
+    std::optional<double> exact_line_height_;
+    int whole_line_height_ = 0;  // the lines' height before the fractions are spread
 };
 
 }  // namespace vellis::native

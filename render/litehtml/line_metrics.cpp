@@ -33,6 +33,10 @@ std::optional<LineMetrics> FontLineMetrics(PangoFont* font, double size_px) {
     metrics.ascent = Rounded(Pixels(ascender, y_scale, size_px));
     metrics.descent = Rounded(Pixels(-descender, y_scale, size_px));
     metrics.line_gap = std::max(0, Rounded(Pixels(line_gap, y_scale, size_px)));
+    hb_position_t x_height = 0;
+    if (hb_ot_metrics_get_position(shaping_font, HB_OT_METRICS_TAG_X_HEIGHT, &x_height) && x_height > 0) {
+        metrics.x_height = Pixels(x_height, y_scale, size_px);
+    }
     if (metrics.ascent + metrics.descent <= 0) return std::nullopt;
     return metrics;
 }

@@ -15,6 +15,7 @@ struct LineMetrics {
     int ascent = 0;
     int descent = 0;
     int line_gap = 0;
+    double x_height = 0;  // unrounded, what an ex is; 0 when the font does not say
 };
 
 // For the font at `size_px` pixels; nothing when the font has no such

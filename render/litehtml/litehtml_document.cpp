@@ -21,6 +21,7 @@
 #include "render/litehtml/text_alignment.h"
 #include "render/litehtml/viewport_lengths.h"
 #include "render/litehtml/wide_text.h"
+#include "render/litehtml/word_faces.h"
 
 namespace vellis::native {
 namespace {
@@ -223,6 +224,7 @@ bool LitehtmlDocument::Parse() {
     container_.EndParsing();
     if (document_ == nullptr || document_->root() == nullptr) return false;
     KeepFloatsWithinLimit(document_->root());
+    GiveWordsTheirFaces(document_->root(), text_);
     if (may_use_flex_or_grid_ || container_.StylesMentionFlexOrGrid()) StackFlexAndGridItems(document_->root());
     AlignByDirection(document_->root());
     if (viewport_ && (may_use_viewport_units_ || container_.StylesMentionViewportUnits())) {

@@ -8,6 +8,12 @@ namespace {
 // groups; border colours are given because litehtml has no currentColor
 // default.
 constexpr const char kMasterStyleSheet[] = R"css(
+/* litehtml inherits vertical-align, which CSS does not: every element
+   starts from the initial value (table cells inherit theirs below). */
+* {
+    vertical-align: baseline;
+}
+
 html, body, address, article, aside, blockquote, center, details, dialog, dir,
 div, dl, dd, dt, fieldset, figcaption, figure, footer, form, h1, h2, h3, h4, h5,
 h6, header, hgroup, hr, legend, listing, main, menu, nav, ol, p, plaintext, pre,
@@ -67,15 +73,8 @@ code, kbd, samp, tt, pre, listing, plaintext, xmp {
     font-family: monospace;
 }
 
-/* Browsers draw the generic monospace family at 13px where other text is
-   16px; nested monospace elements keep their parent's size. The size is
-   written as MonospaceElement looks for it. */
-code, kbd, samp, tt, pre, listing, plaintext, xmp {
-    font-size: 0.8125em;
-}
-pre code, pre kbd, pre samp, pre tt, code code, code kbd, kbd kbd, kbd code, tt code, code tt {
-    font-size: 1em;
-}
+/* Their size, 13px where other text is 16px, comes from the keyword
+   sizes of the monospace family (KeywordFontSize). */
 
 pre, listing, plaintext, xmp {
     white-space: pre;
@@ -212,8 +211,9 @@ br { display: block; }
 q:before { content: "\201C"; }
 q:after { content: "\201D"; }
 
-/* The disclosure triangle of a summary, closed or open. */
-details > summary:before { content: "\25B8  "; }
+/* The disclosure triangle of a summary, closed or open. Browsers draw it
+   as a shape: the face that has the character does not make the line taller. */
+details > summary:before { content: "\25B8  "; line-height: 1em; }
 details[open] > summary:before { content: "\25BE  "; }
 )css";
 

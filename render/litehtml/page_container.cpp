@@ -20,12 +20,13 @@
 #include "render/litehtml/marker_geometry.h"
 #include "render/litehtml/resource_location.h"
 #include "render/litehtml/viewport_lengths.h"
+#include "render/litehtml/word_breaks.h"
 
 namespace vellis::native {
 namespace {
 
 constexpr int kDefaultFontSize = 16;
-constexpr const char* kDefaultFontFamily = "serif";
+constexpr const char* kDefaultFontFamily = kStandardFamily;
 constexpr int kScreenDpi = 96;
 constexpr std::size_t kMaxStyleSheetBytes = 8u << 20;
 
@@ -46,6 +47,13 @@ PageContainer::PageContainer(TextRenderer& text, ImageStore& images) : text_(tex
     elements_.image_loads = [this](const std::string& src) { return FindImage(src.c_str(), nullptr) != nullptr; };
 }
 
+void PageContainer::SetDocumentMode(DocumentMode mode) {
+    elements_.flow = std::make_shared<FlowContext>(mode, [this](litehtml::uint_ptr font) {
+        const FontMetrics* metrics = text_.MetricsOf(font);
+        return metrics != nullptr ? metrics->exact_x_height : 0.0;
+    });
+}
+
 void PageContainer::BeginDrawing(const litehtml::position& page) {
     page_ = page;
     clips_.Clear();
@@ -57,6 +65,11 @@ litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t* face_name
     FontRequest request;
     request.css_families = face_name != nullptr ? face_name : kDefaultFontFamily;
     request.size_px = size > 0 ? size : kDefaultFontSize;
+    const FontFacts facts = FactsOf(request.css_families);
+    request.language = facts.language;
+    // The fractional size stands for litehtml's whole one, not for another
+    // size (an element that sets its own without carrying it).
+    if (facts.size_px > 0 && std::abs(facts.size_px - request.size_px) < 1) request.exact_size_px = facts.size_px;
     request.weight = weight;
     request.italic = italic == litehtml::fontStyleItalic;
     request.underline = (decoration & litehtml::font_decoration_underline) != 0;
@@ -302,6 +315,18 @@ void PageContainer::get_media_features(litehtml::media_features& media) const {
 void PageContainer::get_language(litehtml::tstring& language, litehtml::tstring& culture) const {
     language = "en";
     culture.clear();
+}
+
+void PageContainer::split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
+                               const std::function<void(const litehtml::tchar_t*)>& on_space) {
+    if (text == nullptr) return;
+    std::string piece_text;
+    ForEachPieceAtBreakOpportunities(text, [&](std::string_view piece, bool space) {
+        // litehtml makes an element of each piece without asking the container.
+        deadline_.Check();
+        piece_text.assign(piece);
+        (space ? on_space : on_word)(piece_text.c_str());
+    });
 }
 
 }  // namespace vellis::native

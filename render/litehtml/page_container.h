@@ -39,7 +39,7 @@ public:
     // Declarations for the body's inline style, used by the next parse.
     void SetBodyDeclarations(std::string declarations) { elements_.body_declarations = std::move(declarations); }
     // The compatibility mode of the next parse.
-    void SetDocumentMode(DocumentMode mode) { elements_.flow = std::make_shared<FlowContext>(mode); }
+    void SetDocumentMode(DocumentMode mode);
     // Before each parse: the markup of the page's <svg> elements, in order
     // (see InlineSvgMarkup). litehtml measures every word in order while it
     // parses, until EndParsing().
@@ -100,6 +100,8 @@ public:
                                                       const std::shared_ptr<litehtml::document>& doc) override;
     void get_media_features(litehtml::media_features& media) const override;
     void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
+    void split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
+                    const std::function<void(const litehtml::tchar_t*)>& on_space) override;
 
 private:
     const LoadedImage* FindImage(const char* src, const char* baseurl);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "base/text_helpers.h"
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/engine_startup.h"
 #include "render/litehtml/line_metrics.h"
@@ -27,9 +28,48 @@ struct Line {
     int thickness;  // pixels, at least 1
 };
 
+// How far a face's lines reach above and below the baseline, its line gap
+// shared between the two, as in a line of `line-height: normal`.
+struct Extent {
+    int above = 0;
+    int below = 0;
+};
+
+std::optional<Extent> ExtentOf(PangoFont* face, double size_px) {
+    const std::optional<LineMetrics> line = FontLineMetrics(face, size_px);
+    if (!line) return std::nullopt;
+    return Extent{line->ascent + line->line_gap / 2, line->descent + (line->line_gap - line->line_gap / 2)};
+}
+
+// Marks and joiners are drawn in the face of the character they follow.
+bool FollowsPreviousCharacter(std::uint32_t c) {
+    return g_unichar_ismark(c) || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
+}
+
+// The script a character counts in when text is cut into runs of one
+// script: characters common to all scripts go with those around them, and
+// Japanese text is one run of Han and kana.
+GUnicodeScript RunScriptOf(std::uint32_t c) {
+    const GUnicodeScript script = g_unichar_get_script(c);
+    switch (script) {
+        case G_UNICODE_SCRIPT_HIRAGANA:
+        case G_UNICODE_SCRIPT_KATAKANA:
+            return G_UNICODE_SCRIPT_HAN;
+        case G_UNICODE_SCRIPT_INHERITED:
+        case G_UNICODE_SCRIPT_UNKNOWN:
+            return G_UNICODE_SCRIPT_COMMON;
+        default:
+            return script;
+    }
+}
+
+constexpr std::size_t kMaxFacesOfARun = 255;
+
 }  // namespace
 
 struct TextRenderer::Font {
+    FontRequest request;
+    std::vector<std::string> families;  // its own faces, in order
     FontDescriptionOwner description;
     GObjectOwner<PangoLayout> layout;
     FontMetrics metrics;
@@ -41,6 +81,9 @@ struct TextRenderer::Font {
     Line over_line{-12, 1};
     std::unordered_map<std::string, double> widths;
     std::unordered_map<std::string, GObjectOwner<PangoLayout>> drawn;
+    std::map<std::string, GObjectOwner<PangoFont>> faces;  // by family
+    std::unordered_map<std::uint32_t, int> own_face_of;    // see OwnFaceWith
+    std::map<std::string, FontHandle> variants;            // see FontWithFaces
 };
 
 TextRenderer::TextRenderer() {
@@ -70,11 +113,20 @@ const FontFamilyResolver& TextRenderer::families() const { return InstalledFontF
 
 TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, FontMetrics* metrics) {
     const std::lock_guard<std::mutex> lock(SharedTextLock());
+    return AddFont(request, families().Resolve(request.css_families, fallback_faces_.GenericFacesOf(request.language)),
+                   metrics);
+}
+
+TextRenderer::FontHandle TextRenderer::AddFont(const FontRequest& request, const std::string& families,
+                                               FontMetrics* metrics) {
     auto font = std::make_unique<Font>();
+    font->request = request;
+    for (std::string_view family : SplitAt(families, ',')) font->families.emplace_back(family);
     font->description.reset(pango_font_description_new());
     PangoFontDescription* description = font->description.get();
-    pango_font_description_set_family(description, families().Resolve(request.css_families).c_str());
-    pango_font_description_set_absolute_size(description, std::max(1, request.size_px) * PANGO_SCALE);
+    pango_font_description_set_family(description, families.c_str());
+    const double size = request.exact_size_px > 0 ? request.exact_size_px : std::max(1, request.size_px);
+    pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
     pango_font_description_set_weight(description, static_cast<PangoWeight>(std::clamp(request.weight, 100, 1000)));
     pango_font_description_set_style(description, request.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
 
@@ -90,16 +142,19 @@ TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, Fo
     int gap = std::max(0, RoundedPixels(pango_font_metrics_get_height(pango_metrics.get())) - ascent - descent);
     // Lines as browsers build them: from the primary face's own metrics.
     GObjectOwner<PangoFont> primary(pango_font_map_load_font(font_map_.get(), context_.get(), description));
-    if (const std::optional<LineMetrics> line = FontLineMetrics(primary.get(), std::max(1, request.size_px))) {
+    double x_height = 0;
+    if (const std::optional<LineMetrics> line = FontLineMetrics(primary.get(), size)) {
         ascent = line->ascent;
         descent = line->descent;
         gap = line->line_gap;
+        x_height = line->x_height;
     }
     // The line gap, when the font has one, is shared above and below the text.
     font->metrics.ascent = ascent + gap / 2;
     font->metrics.descent = descent + (gap - gap / 2);
     font->metrics.height = font->metrics.ascent + font->metrics.descent;
     font->metrics.size_px = std::max(1, request.size_px);
+    font->metrics.exact_size_px = size;
 
     const int underline_position = pango_font_metrics_get_underline_position(pango_metrics.get());
     const int underline_thickness = pango_font_metrics_get_underline_thickness(pango_metrics.get());
@@ -114,6 +169,7 @@ TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, Fo
     PangoRectangle ink;
     pango_layout_get_pixel_extents(font->layout.get(), &ink, nullptr);
     font->metrics.x_height = ink.height > 0 ? ink.height : ascent / 2;
+    font->metrics.exact_x_height = x_height > 0 ? x_height : font->metrics.x_height;
 
     if (metrics != nullptr) *metrics = font->metrics;
     const FontHandle handle = next_handle_++;
@@ -123,7 +179,12 @@ TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, Fo
 
 void TextRenderer::DeleteFont(FontHandle font) {
     const std::lock_guard<std::mutex> lock(SharedTextLock());
-    fonts_.erase(font);
+    const auto found = fonts_.find(font);
+    if (found == fonts_.end()) return;
+    for (const auto& variant : found->second->variants) {
+        if (variant.second != font) fonts_.erase(variant.second);
+    }
+    fonts_.erase(found);
 }
 
 TextRenderer::Font* TextRenderer::Find(FontHandle font) {
@@ -134,6 +195,170 @@ TextRenderer::Font* TextRenderer::Find(FontHandle font) {
 const FontMetrics* TextRenderer::MetricsOf(FontHandle handle) {
     const Font* font = Find(handle);
     return font == nullptr ? nullptr : &font->metrics;
+}
+
+PangoFont* TextRenderer::FaceOf(Font& font, const std::string& family) {
+    const auto known = font.faces.find(family);
+    if (known != font.faces.end()) return known->second.get();
+    FontDescriptionOwner description(pango_font_description_copy(font.description.get()));
+    pango_font_description_set_family(description.get(), family.c_str());
+    GObjectOwner<PangoFont> face(pango_font_map_load_font(font_map_.get(), context_.get(), description.get()));
+    return font.faces.emplace(family, std::move(face)).first->second.get();
+}
+
+int TextRenderer::OwnFaceWith(Font& font, std::uint32_t character) {
+    // Spaces and controls go with the text around them.
+    if (character <= 0x20) return 0;
+    const auto known = font.own_face_of.find(character);
+    if (known != font.own_face_of.end()) return known->second;
+    int found = -1;
+    for (std::size_t i = 0; i < font.families.size() && found < 0; ++i) {
+        PangoFont* face = FaceOf(font, font.families[i]);
+        if (face != nullptr && pango_font_has_char(face, character)) found = static_cast<int>(i);
+    }
+    font.own_face_of.emplace(character, found);
+    return found;
+}
+
+std::vector<std::uint8_t> TextRenderer::FacesOfCharacters(Font& font, const std::vector<std::uint32_t>& characters,
+                                                          std::vector<std::string>& families) {
+    constexpr int kFollows = -2;
+    const std::size_t count = characters.size();
+    std::vector<int> face(count);
+    std::vector<GUnicodeScript> script(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t c = characters[i];
+        face[i] = i > 0 && FollowsPreviousCharacter(c) ? kFollows : OwnFaceWith(font, c);
+        script[i] = RunScriptOf(c);
+    }
+    // Common characters take the script before them, or after them at the start.
+    GUnicodeScript current = G_UNICODE_SCRIPT_COMMON;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (script[i] == G_UNICODE_SCRIPT_COMMON) {
+            script[i] = current;
+        } else {
+            if (current == G_UNICODE_SCRIPT_COMMON) {
+                for (std::size_t j = 0; j < i; ++j) script[j] = script[i];
+            }
+            current = script[i];
+        }
+    }
+    for (std::size_t start = 0; start < count;) {
+        std::size_t end = start;
+        while (end < count && script[end] == script[start]) ++end;
+        for (std::size_t hole = start; hole < end; ++hole) {
+            if (face[hole] != -1) continue;
+            const std::string& family = characters[hole] != 0
+                                            ? fallback_faces_.FamilyFor(characters[hole], font.request.language)
+                                            : std::string();
+            PangoFont* fallback = family.empty() ? nullptr : FaceOf(font, family);
+            if (fallback == nullptr) {
+                face[hole] = 0;  // no face has it
+                continue;
+            }
+            auto listed = std::find(families.begin(), families.end(), family);
+            if (listed == families.end()) {
+                if (families.size() >= kMaxFacesOfARun) {
+                    face[hole] = 0;
+                    continue;
+                }
+                listed = families.insert(families.end(), family);
+            }
+            const int index = static_cast<int>(listed - families.begin());
+            face[hole] = index;
+            for (std::size_t j = hole + 1; j < end; ++j) {
+                if (face[j] == -1 && pango_font_has_char(fallback, characters[j])) face[j] = index;
+            }
+        }
+        start = end;
+    }
+    std::vector<std::uint8_t> faces(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        faces[i] = static_cast<std::uint8_t>(face[i] == kFollows ? faces[i - 1] : std::max(0, face[i]));
+    }
+    return faces;
+}
+
+std::vector<TextRenderer::FontHandle> TextRenderer::FontsOfPieces(FontHandle handle,
+                                                                  const std::vector<std::string_view>& pieces) {
+    std::vector<FontHandle> fonts(pieces.size(), handle);
+    Font* font = Find(handle);
+    if (font == nullptr) return fonts;
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
+    std::vector<std::uint32_t> characters;
+    std::vector<std::size_t> piece_of;
+    bool first_face_only = true;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const std::string_view piece = pieces[i];
+        if (!g_utf8_validate(piece.data(), static_cast<gssize>(piece.size()), nullptr)) continue;
+        for (const char* c = piece.data(); c < piece.data() + piece.size(); c = g_utf8_next_char(c)) {
+            const std::uint32_t character = g_utf8_get_char(c);
+            characters.push_back(character);
+            piece_of.push_back(i);
+            if (first_face_only && OwnFaceWith(*font, character) != 0 && !FollowsPreviousCharacter(character)) {
+                first_face_only = false;
+            }
+        }
+    }
+    if (first_face_only) return fonts;
+    std::vector<std::string> families = font->families;
+    const std::vector<std::uint8_t> faces = FacesOfCharacters(*font, characters, families);
+    std::vector<std::vector<bool>> used(pieces.size());
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        std::vector<bool>& of_piece = used[piece_of[i]];
+        if (of_piece.empty()) of_piece.assign(families.size(), false);
+        of_piece[faces[i]] = true;
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (!used[i].empty() && std::find(used[i].begin() + 1, used[i].end(), true) != used[i].end()) {
+            fonts[i] = FontWithFaces(handle, families, used[i]);
+        }
+    }
+    return fonts;
+}
+
+TextRenderer::FontHandle TextRenderer::FontWithFaces(FontHandle base, const std::vector<std::string>& families,
+                                                     const std::vector<bool>& used) {
+    Font* font = Find(base);
+    if (font == nullptr) return base;
+    // The font's own faces always; then the others it uses, in the order
+    // they were chosen, so that pango gives each character the face chosen
+    // for it: the first of the list that has it.
+    std::string list, key;
+    bool other_faces = false;
+    for (std::size_t i = 0; i < families.size(); ++i) {
+        const bool own = i < font->families.size();
+        if (own || used[i]) {
+            if (!list.empty()) list += ',';
+            list += families[i];
+        }
+        key += used[i] ? '1' : '0';
+        if (!own && used[i]) {
+            key += families[i] + ',';
+            other_faces = true;
+        }
+    }
+    const auto known = font->variants.find(key);
+    if (known != font->variants.end()) return known->second;
+
+    Extent reach{font->metrics.ascent, font->metrics.descent};
+    for (std::size_t i = 1; i < families.size(); ++i) {
+        if (!used[i]) continue;
+        if (const std::optional<Extent> extent = ExtentOf(FaceOf(*font, families[i]), font->metrics.exact_size_px)) {
+            reach.above = std::max(reach.above, extent->above);
+            reach.below = std::max(reach.below, extent->below);
+        }
+    }
+    FontHandle variant = base;
+    if (other_faces || reach.above != font->metrics.ascent || reach.below != font->metrics.descent) {
+        variant = AddFont(font->request, list, nullptr);
+        FontMetrics& metrics = Find(variant)->metrics;
+        metrics.ascent = reach.above;
+        metrics.descent = reach.below;
+        metrics.height = reach.above + reach.below;
+    }
+    font->variants.emplace(key, variant);
+    return variant;
 }
 
 int TextRenderer::TextWidth(const std::string& text, FontHandle handle) {

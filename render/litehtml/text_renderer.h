@@ -1,6 +1,7 @@
 // The text layer: fonts made with pango from CSS font requests, their
 // metrics, text widths (cached per font) and text drawn with decorations
-// (shaped layouts cached per font).
+// (shaped layouts cached per font); the faces that draw the characters a
+// font's own faces lack, as browsers choose them.
 // Each renderer has its own context on its thread's font map; the list of
 // installed families and the text lock are the process's.
 #pragma once
@@ -12,9 +13,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "render/litehtml/drawing_colour.h"
+#include "render/litehtml/fallback_faces.h"
 #include "render/litehtml/font_families.h"
 #include "render/litehtml/gobject_owners.h"
 
@@ -22,7 +26,9 @@ namespace vellis::native {
 
 struct FontRequest {
     std::string css_families;  // a CSS font-family value
+    std::string language;      // of the content, lower case; empty for none
     int size_px = 16;
+    double exact_size_px = 0;  // the size as browsers keep it; 0: size_px
     int weight = 400;
     bool italic = false;
     bool underline = false;
@@ -35,7 +41,9 @@ struct FontMetrics {
     int descent = 0;  // from the baseline to the bottom of the line box
     int height = 0;   // ascent + descent: the font's line height
     int x_height = 0;
-    int size_px = 0;  // the font's size
+    double exact_x_height = 0;  // unrounded: what an ex is in this font
+    int size_px = 0;            // the font's size, as litehtml asked for it
+    double exact_size_px = 0;   // and as it is drawn
 };
 
 class TextRenderer {
@@ -52,6 +60,19 @@ public:
 
     // The metrics the font was created with; null for an unknown font.
     const FontMetrics* MetricsOf(FontHandle font);
+
+    // The fonts that draw the pieces (words and spaces, in order) of a run
+    // of text in the font, one per piece: the font itself, or one like it
+    // that also draws with faces other than its first, and whose line
+    // metrics reach as far up and down as each face it draws with, as a
+    // browser's line grows to the faces it uses. The faces are Chromium's:
+    // each character in the first of the font's own faces that has it;
+    // the characters none of them has in the face fontconfig gives for the
+    // first of them in each run of one script (FallbackFaces), which then
+    // draws every character of that run that it has, the first of those
+    // left choosing the next face. The fonts made here live as long as
+    // `font`.
+    std::vector<FontHandle> FontsOfPieces(FontHandle font, const std::vector<std::string_view>& pieces);
 
     // The advance width of the text in pixels; 0 for an unknown font.
     int TextWidth(const std::string& text, FontHandle font);
@@ -76,13 +97,27 @@ private:
     struct Font;
 
     Font* Find(FontHandle font);
-    // The text's width, with the text lock held.
+    // The members below that work with pango are called with the text lock
+    // held.
+    FontHandle AddFont(const FontRequest& request, const std::string& families, FontMetrics* metrics);
+    // The face of the family in the font's size, weight and style.
+    PangoFont* FaceOf(Font& font, const std::string& family);
+    // The index of the first of the font's own faces with the character, or -1.
+    int OwnFaceWith(Font& font, std::uint32_t character);
+    // The font's own families, then the other faces that draw the characters
+    // of the text; one index into that list per character.
+    std::vector<std::uint8_t> FacesOfCharacters(Font& font, const std::vector<std::uint32_t>& characters,
+                                                std::vector<std::string>& families);
+    FontHandle FontWithFaces(FontHandle base, const std::vector<std::string>& families,
+                             const std::vector<bool>& used);
+    // The text's width.
     double Width(Font& font, const std::string& text);
     // A layout of the text in the font, shaped once and kept for later draws.
     PangoLayout* ShapedForDrawing(Font& font, const std::string& text);
 
     GObjectOwner<PangoFontMap> font_map_;
     GObjectOwner<PangoContext> context_;
+    FallbackFaces fallback_faces_;
     std::map<FontHandle, std::unique_ptr<Font>> fonts_;
     FontHandle next_handle_ = 1;
     std::size_t missing_glyphs_ = 0;

@@ -1,10 +1,14 @@
 #include "render/litehtml/viewport_elements.h"
 
+#include "render/litehtml/element_fonts.h"
+
 namespace vellis::native {
 
-ViewportRoot::ViewportRoot(const std::shared_ptr<litehtml::document>& document) : litehtml::html_tag(document) {}
+ViewportRoot::ViewportRoot(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> flow)
+    : litehtml::html_tag(document), flow_(std::move(flow)) {}
 
 void ViewportRoot::parse_styles(bool is_reparse) {
+    prepared_font_size_ = PrepareElementFont(*this, m_style, *flow_, is_reparse);
     litehtml::html_tag::parse_styles(is_reparse);
     m_overflow = litehtml::overflow_visible;
 }
@@ -29,6 +33,7 @@ void ViewportBody::parse_styles(bool is_reparse) {
         }
         set_attr("style", (*own_style_ + ";" + declarations_).c_str());
     }
+    prepared_font_size_ = PrepareElementFont(*this, m_style, *flow_, is_reparse);
     litehtml::el_body::parse_styles(is_reparse);
     m_overflow = litehtml::overflow_visible;
 }

@@ -17,13 +17,16 @@
 
 namespace vellis::native {
 
-class ViewportRoot final : public litehtml::html_tag {
+class ViewportRoot final : public litehtml::html_tag, public PreparedFont {
 public:
-    explicit ViewportRoot(const std::shared_ptr<litehtml::document>& document);
+    ViewportRoot(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> flow);
     void parse_styles(bool is_reparse) override;
+
+private:
+    std::shared_ptr<const FlowContext> flow_;
 };
 
-class ViewportBody final : public litehtml::el_body {
+class ViewportBody final : public litehtml::el_body, public PreparedFont {
 public:
     // `declarations`: CSS declarations that follow the style attribute's own.
     // `flow`: how the page's blocks collapse their margins (FlowBlock),

@@ -50,25 +50,30 @@ TEST_P(FamilyResolution, UsesInstalledFaces) {
 INSTANTIATE_TEST_SUITE_P(
     Lists, FamilyResolution,
     ::testing::Values(
-        ResolveCase{"Serif", "serif", "Liberation Serif,IPAMincho"},
-        ResolveCase{"SansSerif", "sans-serif", "Liberation Sans,DejaVu Sans,IPAGothic"},
-        ResolveCase{"Monospace", "monospace", "Mono Face,IPAGothic"},
-        ResolveCase{"InstalledNameInItsOwnSpelling", "special face, sans-serif",
-                    "Special Face,Liberation Sans,DejaVu Sans,IPAGothic"},
-        ResolveCase{"NotInstalledDropped", "No Such Font, monospace", "Mono Face,IPAGothic"},
-        ResolveCase{"FaceOfOtherMetricsNotSubstituted", "Verdana, Geneva, sans-serif",
-                    "Liberation Sans,DejaVu Sans,IPAGothic"},
-        ResolveCase{"WindowsFaceSubstituted", "Arial", "Liberation Sans,Liberation Serif,IPAMincho"},
-        ResolveCase{"MonospaceWindowsFaceSubstituted", "\"Courier New\", monospace", "Liberation Mono,Mono Face,IPAGothic"},
-        ResolveCase{"NamesAfterAGenericNeverApply", "serif, Special Face", "Liberation Serif,IPAMincho"},
-        ResolveCase{"NoGenericEndsWithSerif", "Special Face", "Special Face,Liberation Serif,IPAMincho"},
-        ResolveCase{"Empty", "", "Liberation Serif,IPAMincho"}),
+        ResolveCase{"Serif", "serif", "Liberation Serif"},
+        ResolveCase{"SansSerif", "sans-serif", "Liberation Sans"},
+        ResolveCase{"Monospace", "monospace", "Mono Face"},
+        ResolveCase{"InstalledNameInItsOwnSpelling", "special face, sans-serif", "Special Face,Liberation Sans"},
+        ResolveCase{"NotInstalledDropped", "No Such Font, monospace", "Mono Face"},
+        ResolveCase{"FaceOfOtherMetricsNotSubstituted", "Verdana, Geneva, sans-serif", "Liberation Sans"},
+        ResolveCase{"WindowsFaceSubstituted", "Arial", "Liberation Sans,Liberation Serif"},
+        ResolveCase{"MonospaceWindowsFaceSubstituted", "\"Courier New\", monospace", "Liberation Mono,Mono Face"},
+        ResolveCase{"NamesAfterAGenericNeverApply", "serif, Special Face", "Liberation Serif"},
+        ResolveCase{"NoGenericEndsWithSerif", "Special Face", "Special Face,Liberation Serif"},
+        ResolveCase{"CjkFacesOnlyWhenNamed", "IPAGothic, sans-serif", "IPAGothic,Liberation Sans"},
+        ResolveCase{"Empty", "", "Liberation Serif"}),
     [](const ::testing::TestParamInfo<ResolveCase>& info) { return info.param.name; });
 
 TEST(FamilyResolution, FallsBackToFontconfigNamesWithoutTheUsualFaces) {
     const FontFamilyResolver resolver({"Only Face"});
     EXPECT_EQ(resolver.Resolve("monospace"), "monospace");
     EXPECT_EQ(resolver.Resolve("Only Face"), "Only Face,serif");
+}
+
+TEST(FamilyResolution, TakesTheNextUsualFaceWhenTheFirstIsMissing) {
+    const FontFamilyResolver resolver({"DejaVu Serif", "DejaVu Sans"});
+    EXPECT_EQ(resolver.Resolve("serif"), "DejaVu Serif");
+    EXPECT_EQ(resolver.Resolve("sans-serif"), "DejaVu Sans");
 }
 
 }  // namespace

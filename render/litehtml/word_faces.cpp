@@ -1,0 +1,124 @@
+#include "render/litehtml/word_faces.h"
+
+#include <litehtml/el_text.h>
+#include <litehtml/html_tag.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vellis::native {
+namespace {
+
+// A word measured, drawn and lined up in a font of its own.
+class FacedWord final : public litehtml::el_text {
+public:
+    FacedWord(const std::string& text, const std::shared_ptr<litehtml::document>& document,
+              litehtml::uint_ptr font, const FontMetrics& metrics)
+        : litehtml::el_text(text.c_str(), document), font_(font) {
+        metrics_.ascent = metrics.ascent;
+        metrics_.descent = metrics.descent;
+        metrics_.height = metrics.height;
+        metrics_.x_height = metrics.x_height;
+    }
+
+    void parse_styles(bool is_reparse) override {
+        litehtml::el_text::parse_styles(is_reparse);
+        const litehtml::element::ptr parent = this->parent();
+        litehtml::font_metrics inherited;
+        if (parent) parent->get_font(&inherited);
+        metrics_.draw_spaces = inherited.draw_spaces;
+        litehtml::css_length line_height;
+        line_height.fromString(get_style_property("line-height", true, "normal"), "normal");
+        normal_line_height_ = line_height.is_predefined();
+        m_size.width = get_document()->container()->text_width(Shown(), font_);
+        m_size.height = metrics_.height;
+    }
+
+    litehtml::uint_ptr get_font(litehtml::font_metrics* fm) override {
+        if (fm != nullptr) *fm = metrics_;
+        return font_;
+    }
+
+    int line_height() const override {
+        const int inherited = litehtml::el_text::line_height();
+        return normal_line_height_ ? std::max(inherited, metrics_.height) : inherited;
+    }
+
+    void draw(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip) override {
+        litehtml::position pos = m_pos;
+        pos.x += x;
+        pos.y += y;
+        const litehtml::element::ptr parent = this->parent();
+        if (!parent || !pos.does_intersect(clip)) return;
+        const std::shared_ptr<litehtml::document> document = get_document();
+        const litehtml::web_color color = parent->get_color("color", true, document->get_def_color());
+        document->container()->draw_text(hdc, Shown(), font_, color, pos);
+    }
+
+private:
+    const char* Shown() const { return m_use_transformed ? m_transformed_text.c_str() : m_text.c_str(); }
+
+    litehtml::uint_ptr font_;
+    litehtml::font_metrics metrics_;
+    bool normal_line_height_ = true;
+};
+
+// litehtml offers no way to put one child in place of another.
+class ChildList : public litehtml::html_tag {
+public:
+    static litehtml::elements_vector& Of(litehtml::html_tag& tag) { return tag.*(&ChildList::m_children); }
+};
+
+bool IsText(const litehtml::element& element) {
+    return element.get_display() == litehtml::display_inline_text && !element.is_break();
+}
+
+// Replaces the words of the run of text children [start, end).
+void GiveRunItsFaces(litehtml::html_tag& parent, std::size_t start, std::size_t end, TextRenderer& text) {
+    litehtml::elements_vector& children = ChildList::Of(parent);
+    std::vector<std::string> texts(end - start);
+    std::vector<std::string_view> pieces(end - start);
+    for (std::size_t i = start; i < end; ++i) {
+        children[i]->get_text(texts[i - start]);
+        pieces[i - start] = texts[i - start];
+    }
+    const litehtml::uint_ptr font = parent.get_font();
+    const std::vector<TextRenderer::FontHandle> fonts = text.FontsOfPieces(font, pieces);
+    for (std::size_t i = start; i < end; ++i) {
+        const TextRenderer::FontHandle own = fonts[i - start];
+        const FontMetrics* metrics = text.MetricsOf(own);
+        if (own == font || metrics == nullptr || children[i]->is_white_space()) continue;
+        auto word = std::make_shared<FacedWord>(texts[i - start], parent.get_document(), own, *metrics);
+        word->parent(children[i]->parent());
+        children[i]->parent(nullptr);
+        children[i] = word;
+        word->parse_styles(false);
+    }
+}
+
+void GiveChildrenTheirFaces(const litehtml::element::ptr& element, TextRenderer& text) {
+    auto* parent = dynamic_cast<litehtml::html_tag*>(element.get());
+    if (parent == nullptr) return;
+    const std::size_t count = parent->get_children_count();
+    for (std::size_t i = 0; i < count;) {
+        const litehtml::element::ptr child = parent->get_child(static_cast<int>(i));
+        if (!IsText(*child)) {
+            GiveChildrenTheirFaces(child, text);
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < count && IsText(*parent->get_child(static_cast<int>(end)))) ++end;
+        GiveRunItsFaces(*parent, i, end, text);
+        i = end;
+    }
+}
+
+}  // namespace
+
+void GiveWordsTheirFaces(const litehtml::element::ptr& root, TextRenderer& text) {
+    if (root) GiveChildrenTheirFaces(root, text);
+}
+
+}  // namespace vellis::native
