@@ -19,11 +19,6 @@ enum class Flow {
     Block,    // a block with content
 };
 
-bool IsBlockLevel(litehtml::style_display display) {
-    return display == litehtml::display_block || display == litehtml::display_list_item ||
-           display == litehtml::display_table;
-}
-
 // A length the element's own style gives, in pixels; 0 when it gives none.
 int StyleLength(const litehtml::element& element, const char* property) {
     const char* value = element.get_style_property(property, false, nullptr);
@@ -300,6 +295,11 @@ void CollapseThroughEmptyBlock(const litehtml::element& block, litehtml::margins
 }  // namespace
 
 constexpr double kMediumFontSize = 16;
+
+bool IsBlockLevel(litehtml::style_display display) {
+    return display == litehtml::display_block || display == litehtml::display_list_item ||
+           display == litehtml::display_table;
+}
 
 double ExactFontSize(const litehtml::element& element) {
     if (const auto* prepared = dynamic_cast<const PreparedFont*>(&element)) {

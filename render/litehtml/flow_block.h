@@ -144,6 +144,10 @@ int SpreadLineFractions(const litehtml::element& block, litehtml::box::vector& b
 // inline elements) takes part in the block's flow.
 bool EndsFlow(const litehtml::element& block, const litehtml::element& element, const FlowContext& context);
 
+// Whether an element of the display takes part in its parent's flow as a
+// block: a block, a list item or a table.
+bool IsBlockLevel(litehtml::style_display display);
+
 // Whether the block's lines hold text of its own (not only text inside its
 // inline elements): text, or white space between two inline elements.
 bool HoldsOwnLineText(const litehtml::element& block);

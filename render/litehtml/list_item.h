@@ -19,6 +19,10 @@ public:
     int render(int x, int y, int max_width, bool second_pass) override;
 
 private:
+    bool HasNumberedMarker() const;
+    // Numbers the list's items that are not numbered yet.
+    static void NumberItemsOf(const litehtml::element& list);
+
     bool numbered_ = false;
 };
 

@@ -24,11 +24,6 @@ std::optional<double> LengthOf(const litehtml::element& element, const std::stri
     return ExactLength(element, word.c_str());
 }
 
-bool IsBlockChild(const litehtml::element& child) {
-    return child.get_display() == litehtml::display_block || child.get_display() == litehtml::display_list_item ||
-           child.get_display() == litehtml::display_table;
-}
-
 // The children that take part in the flow: blocks, or anything else (then
 // the level cannot be dealt out).
 bool FlowChildren(const litehtml::element& parent, std::vector<litehtml::element::ptr>& blocks) {
@@ -38,7 +33,8 @@ bool FlowChildren(const litehtml::element& parent, std::vector<litehtml::element
             child->skip()) {
             continue;
         }
-        if (!IsBlockChild(*child) || !child->in_normal_flow() || child->get_float() != litehtml::float_none) {
+        if (!IsBlockLevel(child->get_display()) || !child->in_normal_flow() ||
+            child->get_float() != litehtml::float_none) {
             return false;
         }
         blocks.push_back(child);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace vellis::native {
@@ -18,9 +18,9 @@ bool IsDigits(const char* text) {
     return true;
 }
 
-// A span attribute's count of columns: 1 when absent or not a count.
-int SpanOf(const litehtml::element& element) {
-    const char* span = element.get_attr("span");
+// A span or colspan attribute's count of columns: 1 when absent or not a count.
+int SpanOf(const litehtml::element& element, const char* attribute) {
+    const char* span = element.get_attr(attribute);
     return span != nullptr && IsDigits(span) && std::strlen(span) < 4 ? std::max(1, std::atoi(span)) : 1;
 }
 
@@ -68,7 +68,7 @@ void PageTable::parse_attributes() {
     };
     for (const litehtml::element::ptr& child : columns_) {
         if (IsTag(*child, "col")) {
-            add(SpanOf(*child), WidthOf(*child));
+            add(SpanOf(*child, "span"), WidthOf(*child));
         } else if (IsTag(*child, "colgroup")) {
             bool has_columns = false;
             for (std::size_t j = 0; j < child->get_children_count(); ++j) {
@@ -76,9 +76,9 @@ void PageTable::parse_attributes() {
                 if (!IsTag(*col, "col")) continue;
                 has_columns = true;
                 const std::string width = WidthOf(*col);
-                add(SpanOf(*col), width.empty() ? WidthOf(*child) : width);
+                add(SpanOf(*col, "span"), width.empty() ? WidthOf(*child) : width);
             }
-            if (!has_columns) add(SpanOf(*child), WidthOf(*child));
+            if (!has_columns) add(SpanOf(*child, "span"), WidthOf(*child));
         }
     }
     // Trailing columns without a width give nothing.
@@ -159,10 +159,7 @@ std::size_t TableCell::ColumnIndex(std::size_t limit) const {
     for (std::size_t i = 0; i < row->get_children_count() && column < limit; ++i) {
         const litehtml::element::ptr cell = row->get_child(static_cast<int>(i));
         if (cell.get() == this) break;
-        if (IsTag(*cell, "td") || IsTag(*cell, "th")) {
-            const char* span = cell->get_attr("colspan");
-            column += span != nullptr && IsDigits(span) && std::strlen(span) < 4 ? std::max(1, std::atoi(span)) : 1;
-        }
+        if (IsTag(*cell, "td") || IsTag(*cell, "th")) column += SpanOf(*cell, "colspan");
     }
     return column;
 }

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/text_helpers.h"
+
 namespace vellis::native {
 namespace {
 
@@ -16,9 +18,7 @@ namespace {
 // scan must stay short on pages with thousands of elements open.
 constexpr std::size_t kLongestSearch = 1024;
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // What the tree builder does with an element, as far as nesting goes.
 enum Trait : unsigned {
@@ -228,7 +228,7 @@ private:
         Tag tag;
         tag.begin = open;
         std::size_t name_end = name_begin;
-        while (name_end < size && !IsSpace(page_[name_end]) && page_[name_end] != '/' && page_[name_end] != '>') {
+        while (name_end < size && !IsAsciiSpace(page_[name_end]) && page_[name_end] != '/' && page_[name_end] != '>') {
             tag.name += AsciiLower(page_[name_end]);
             ++name_end;
         }
@@ -250,7 +250,7 @@ private:
         bool in_space = false;
         bool in_word = false;
         for (std::size_t at = from; at < to; ++at) {
-            const bool space = IsSpace(page_[at]);
+            const bool space = IsAsciiSpace(page_[at]);
             if (space ? !in_space : !in_word) ++elements_;
             in_space = space;
             in_word = !space;
@@ -279,7 +279,7 @@ private:
             if (c == '>') return at + 1;
             ++at;
             if (c != '=') continue;
-            while (at < size && IsSpace(page_[at])) ++at;
+            while (at < size && IsAsciiSpace(page_[at])) ++at;
             if (at < size && (page_[at] == '"' || page_[at] == '\'')) {
                 const std::size_t close = page_.find(page_[at], at + 1);
                 if (close == std::string::npos) return size;
@@ -295,10 +295,9 @@ private:
         for (std::size_t at = page_.find("</", from); at != std::string::npos; at = page_.find("</", at + 2)) {
             const std::size_t name_at = at + 2;
             if (name_at + name.size() > size) break;
-            bool same = true;
-            for (std::size_t i = 0; i < name.size() && same; ++i) same = AsciiLower(page_[name_at + i]) == name[i];
+            const bool same = StartsWithIgnoringAsciiCase(std::string_view(page_).substr(name_at), name);
             const std::size_t after = name_at + name.size();
-            if (same && (after == size || IsSpace(page_[after]) || page_[after] == '/' || page_[after] == '>')) {
+            if (same && (after == size || IsAsciiSpace(page_[after]) || page_[after] == '/' || page_[after] == '>')) {
                 return TagEnd(after);
             }
         }
@@ -429,16 +428,16 @@ private:
         const std::size_t end = page_[tag.end - 1] == '>' ? tag.end - 1 : tag.end;
         std::size_t at = tag.name_end;
         while (at < end) {
-            while (at < end && (IsSpace(page_[at]) || page_[at] == '/')) ++at;
+            while (at < end && (IsAsciiSpace(page_[at]) || page_[at] == '/')) ++at;
             std::string attribute;
-            while (at < end && !IsSpace(page_[at]) && page_[at] != '/' && page_[at] != '=') {
+            while (at < end && !IsAsciiSpace(page_[at]) && page_[at] != '/' && page_[at] != '=') {
                 attribute += AsciiLower(page_[at]);
                 ++at;
             }
-            while (at < end && IsSpace(page_[at])) ++at;
+            while (at < end && IsAsciiSpace(page_[at])) ++at;
             if (at >= end || page_[at] != '=') continue;
             ++at;
-            while (at < end && IsSpace(page_[at])) ++at;
+            while (at < end && IsAsciiSpace(page_[at])) ++at;
             std::size_t value_begin = at;
             std::size_t value_end = at;
             if (at < end && (page_[at] == '"' || page_[at] == '\'')) {
@@ -447,7 +446,7 @@ private:
                 value_end = close == std::string::npos || close > end ? end : close;
                 at = value_end + 1;
             } else {
-                while (value_end < end && !IsSpace(page_[value_end])) ++value_end;
+                while (value_end < end && !IsAsciiSpace(page_[value_end])) ++value_end;
                 at = value_end;
             }
             const long limit = attribute == "colspan" ? limits_.column_span
@@ -462,7 +461,7 @@ private:
     // As a non-negative integer is read: spaces, an optional '+', digits.
     bool SpanValueExceeds(std::size_t begin, std::size_t end, long limit) const {
         std::size_t at = begin;
-        while (at < end && IsSpace(page_[at])) ++at;
+        while (at < end && IsAsciiSpace(page_[at])) ++at;
         if (at < end && page_[at] == '+') ++at;
         long value = 0;
         for (; at < end && page_[at] >= '0' && page_[at] <= '9'; ++at) {
