@@ -142,11 +142,15 @@ int PlacedTopMargin(litehtml::element& child, int width) {
 
 bool MeetsQuirkyEdge(const litehtml::element& block, bool at_top, const FlowContext& context);
 
+// Whether an empty block's quirky margins collapse with the top of the body
+// or a cell: in quirks mode, where it meets that edge.
+bool AtQuirkyEdge(const litehtml::element& element, const FlowContext& context) {
+    return context.mode() == DocumentMode::Quirks && MeetsQuirkyEdge(element, true, context);
+}
+
 // The larger of the margins of empty blocks, which collapse with those
-// around them; in quirks mode without the quirky ones of an empty block at
-// the top of the body or a cell, which collapse with that edge.
-int EmptyBlockMargin(const litehtml::element& element, const FlowContext& context) {
-    const bool at_quirky_edge = context.mode() == DocumentMode::Quirks && MeetsQuirkyEdge(element, true, context);
+// around them; without the quirky ones of an empty block at a quirky edge.
+int EmptyBlockMargin(const litehtml::element& element, bool at_quirky_edge) {
     int margin = 0;
     for (const char* side : {"margin-top", "margin-bottom"}) {
         if (at_quirky_edge && IsQuirkyMargin(element, side)) continue;
@@ -209,8 +213,9 @@ bool ScanFirstChildren(const litehtml::element& parent, int width, const FlowCon
             continue;
         }
         if (flow == Flow::Empty) {
-            margin = std::max(margin, EmptyBlockMargin(*child, context));
-            exact = std::max<double>(exact, EmptyBlockMargin(*child, context));
+            const int empty = EmptyBlockMargin(*child, AtQuirkyEdge(*child, context));
+            margin = std::max(margin, empty);
+            exact = std::max<double>(exact, empty);
             continue;
         }
         const int placed = PlacedTopMargin(*child, width);
@@ -254,17 +259,20 @@ void CollapseThroughEmptyBlock(const litehtml::element& block, litehtml::margins
     const litehtml::element::ptr parent = block.parent();
     if (!parent) return;
     const std::size_t index = context.IndexOf(*parent, block);
-    int run = EmptyBlockMargin(block, context);
+    // Every block of the run meets the same edge or none: the walk to it
+    // passes the same siblings. Asked once, not for each block of the run.
+    const bool at_quirky_edge = AtQuirkyEdge(block, context);
+    int run = EmptyBlockMargin(block, at_quirky_edge);
     Sibling before{nullptr, Flow::Empty, index};
     bool first_of_run = true;
     while ((before = FlowSibling(*parent, before.index, -1)).element && before.flow == Flow::Empty) {
-        run = std::max(run, EmptyBlockMargin(*before.element, context));
+        run = std::max(run, EmptyBlockMargin(*before.element, at_quirky_edge));
         first_of_run = false;
     }
     Sibling after{nullptr, Flow::Empty, index};
     bool last_of_run = true;
     while ((after = FlowSibling(*parent, after.index, 1)).element && after.flow == Flow::Empty) {
-        run = std::max(run, EmptyBlockMargin(*after.element, context));
+        run = std::max(run, EmptyBlockMargin(*after.element, at_quirky_edge));
         last_of_run = false;
     }
 
