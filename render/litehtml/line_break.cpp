@@ -1,14 +1,8 @@
 #include "render/litehtml/line_break.h"
 
+#include "render/litehtml/flow_block.h"
+
 namespace vellis::native {
-namespace {
-
-bool IsBlockLevel(litehtml::style_display display) {
-    return display == litehtml::display_block || display == litehtml::display_list_item ||
-           display == litehtml::display_table;
-}
-
-}  // namespace
 
 LineBreak::LineBreak(const std::shared_ptr<litehtml::document>& document) : litehtml::el_break(document) {}
 
