@@ -41,12 +41,25 @@ std::string_view Trimmed(std::string_view text, std::string_view blanks) {
     return text.substr(first, last - first + 1);
 }
 
-int CopyTerminated(std::string_view text, char* buffer, int buffer_length) {
+namespace {
+
+template <typename Character>
+int CopyTerminatedText(std::basic_string_view<Character> text, Character* buffer, int buffer_length) {
     if (buffer == nullptr || buffer_length < 1) return 0;
     const std::size_t count = std::min(text.size(), static_cast<std::size_t>(buffer_length - 1));
-    std::memcpy(buffer, text.data(), count);
-    buffer[count] = '\0';
+    std::copy_n(text.data(), count, buffer);
+    buffer[count] = Character{};
     return static_cast<int>(count);
+}
+
+}  // namespace
+
+int CopyTerminated(std::string_view text, char* buffer, int buffer_length) {
+    return CopyTerminatedText(text, buffer, buffer_length);
+}
+
+int CopyTerminated(std::u16string_view text, char16_t* buffer, int buffer_length) {
+    return CopyTerminatedText(text, buffer, buffer_length);
 }
 
 std::vector<std::string_view> SplitAt(std::string_view text, char separator) {

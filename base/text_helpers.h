@@ -27,6 +27,7 @@ std::string_view Trimmed(std::string_view text, std::string_view blanks = kAscii
 // terminated; returns the characters copied. Nothing is written, and 0 is
 // returned, for a null buffer or a length below 1.
 int CopyTerminated(std::string_view text, char* buffer, int buffer_length);
+int CopyTerminated(std::u16string_view text, char16_t* buffer, int buffer_length);
 
 // A whole number in plain decimal, a "-" allowed in front and nothing else
 // around it, from `minimum` to `maximum`; empty otherwise.

@@ -37,7 +37,7 @@ import time
 from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from measure import compare, versions  # noqa: E402
+from measure import compare, versions, wkhtmltoimage_argv  # noqa: E402
 
 Image.MAX_IMAGE_PIXELS = None
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -161,10 +161,8 @@ def draw_all(args, docs, out, isolate):
             doc["pictures"]["vellis"] = base + ".vellis.png"
         # wkhtmltoimage exits with 1 after resources it could not load, with
         # the picture made.
-        run(isolate + ["wkhtmltoimage", "--width", "800", "--quiet", "--enable-local-file-access",
-                       "--user-style-sheet", no_border,
-                       "--load-error-handling", "ignore", "--load-media-error-handling", "ignore",
-                       doc["page"], base + ".wkhtmltoimage.png"], base + ".wkhtmltoimage.log")
+        run(isolate + wkhtmltoimage_argv(False, doc["page"], base + ".wkhtmltoimage.png", style_sheet=no_border),
+            base + ".wkhtmltoimage.log")
         if os.path.exists(base + ".wkhtmltoimage.png"):
             doc["pictures"]["wkhtmltoimage"] = base + ".wkhtmltoimage.png"
         doc["seconds"] = time.time() - started

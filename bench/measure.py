@@ -203,13 +203,15 @@ def run_process(argv, err_path, env=None, sample_tree=False, stdout_path=None, t
 
 # ------------------------------------------------------------------ tools
 
-def wkhtmltoimage_argv(fair, page, output):
+def wkhtmltoimage_argv(fair, page, output, style_sheet=None):
     # Resources that fail to load (remote ones: there is no network) do not
     # end the run.
     argv = ["wkhtmltoimage", "--width", "800", "--quiet", "--enable-local-file-access",
             "--load-error-handling", "ignore", "--load-media-error-handling", "ignore"]
     if fair:
         argv += ["--disable-javascript", "--javascript-delay", "0"]
+    if style_sheet:
+        argv += ["--user-style-sheet", style_sheet]
     return argv + [page, output]
 
 

@@ -1,6 +1,5 @@
 #include "plugin/plugin_info.h"
 
-#include <algorithm>
 #include <string>
 
 #include "base/plugin_info_table.h"
@@ -39,12 +38,8 @@ int CopyPluginInfo(int index, char* buffer, int buffer_length) {
 }
 
 int CopyPluginInfoWide(int index, char16_t* buffer, int buffer_length) {
-    if (static_cast<unsigned>(index) >= kPluginInfoCount || buffer == nullptr || buffer_length < 1) return 0;
-    const std::u16string text = platform::WideFromNarrow(PluginInfoText(index));
-    const std::size_t count = std::min(text.size(), static_cast<std::size_t>(buffer_length - 1));
-    std::copy_n(text.begin(), count, buffer);
-    buffer[count] = u'\0';
-    return static_cast<int>(count);
+    if (static_cast<unsigned>(index) >= kPluginInfoCount) return 0;
+    return CopyTerminated(platform::WideFromNarrow(PluginInfoText(index)), buffer, buffer_length);
 }
 
 int SupportsWideFileName(const char16_t* file_name) { return Supports(file_name); }

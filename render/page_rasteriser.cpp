@@ -87,8 +87,9 @@ Result<PixelSize> MeasureBody(EngineDocument& document, PixelSize initial, First
 
 // The picture of the measured page: cut and scaled as the shape says, and
 // only the rows asked for, so that the top of a page too tall for one
-// picture can still be had.
-Result<PixelSize> ShownPicture(PixelSize measured, PixelSize initial, const PictureShape& shape) {
+// picture can still be had; within the budget.
+Result<PixelSize> ShownPicture(PixelSize measured, PixelSize initial, const PictureShape& shape,
+                               const PictureBudget& budget) {
     PixelSize picture = PictureSizeOf(measured, initial, shape);
     if (shape.rows && picture.width > 0 && picture.height > 0) {
         const Result<int32_t> rows = shape.rows(picture);
@@ -96,6 +97,7 @@ Result<PixelSize> ShownPicture(PixelSize measured, PixelSize initial, const Pict
         if (*rows < 1) return Failure{FailureReason::Internal, std::to_string(*rows) + " rows asked for"};
         picture.height = std::min(picture.height, *rows);
     }
+    if (auto beyond = BeyondBudget(picture, budget)) return *beyond;
     return picture;
 }
 
@@ -160,10 +162,9 @@ Result<DibPicture> RasterisePage(EngineDocument& document, PixelSize initial, co
     if (!measured.ok()) return measured.failure();
 
     // The zoom goes on after the measurement, which stays in layout pixels.
-    const Result<PixelSize> shown = ShownPicture(*measured, initial, shape);
+    const Result<PixelSize> shown = ShownPicture(*measured, initial, shape, budget);
     if (!shown.ok()) return shown.failure();
     const PixelSize picture = *shown;
-    if (auto beyond = BeyondBudget(picture, budget)) return *beyond;
     if (shape.scale != 1) document.PutProperty(L".body.style.zoom", ZoomText(shape.scale));
     if (!DibPixelBytes(picture.width, picture.height) || !parts.canvas->SelectNewBitmap(picture)) {
         return BitmapRefused(picture, false);
@@ -182,10 +183,9 @@ Result<PixelSize> MeasurePage(EngineDocument& document, PixelSize initial, const
     PageParts parts;
     const Result<PixelSize> measured = MeasureBody(document, initial, FirstPass::LayOut, budget, parts);
     if (!measured.ok()) return measured;
-    const Result<PixelSize> shown = ShownPicture(*measured, initial, shape);
+    const Result<PixelSize> shown = ShownPicture(*measured, initial, shape, budget);
     if (!shown.ok()) return shown;
     const PixelSize picture = *shown;
-    if (auto beyond = BeyondBudget(picture, budget)) return *beyond;
     if (!DibPixelBytes(picture.width, picture.height) || !parts.canvas->AcceptsBitmap(picture)) {
         return BitmapRefused(picture, false);
     }

@@ -110,6 +110,8 @@ Status SaveSettingKeys(const std::vector<std::string>& keys) {
     return {};
 }
 
-Status SaveSettings() { return SaveSettingKeys({"initial_width", "initial_height", "extension", "html_extension"}); }
+std::vector<std::string> DialogSettingKeys() { return {"initial_width", "initial_height", "extension", "html_extension"}; }
+
+Status SaveSettings() { return SaveSettingKeys(DialogSettingKeys()); }
 
 }  // namespace vellis

@@ -58,6 +58,9 @@ std::vector<SettingText> SettingsAsText(const PluginSettings& settings);
 // not succeed.
 Status SaveSettingKeys(const std::vector<std::string>& keys);
 
+// The keys of the four settings the dialog shows.
+std::vector<std::string> DialogSettingKeys();
+
 // Writes the four settings of the dialog, as SaveSettingKeys does.
 Status SaveSettings();
 

@@ -15,23 +15,30 @@ Status Refused(std::string_view key, std::string_view value, const std::string& 
     return Status(FailureReason::Internal, "option " + std::string(key) + "=" + std::string(value) + ": " + why);
 }
 
-// A whole number of pixels within the range, written in decimal.
-std::optional<int32_t> ParseSize(std::string_view value, const SettingRange& range) {
-    return ParseWholeNumberIn(value, range);
-}
-
-Status SizeRefused(std::string_view key, std::string_view value, const SettingRange& range) {
-    return Refused(key, value, "a size from " + std::to_string(range.minimum) + " to " +
-                                   std::to_string(range.maximum) + " pixels is needed");
-}
-
-OptionSetter SizeOption(int32_t RequestSettings::*field, std::string_view key, const SettingRange& range) {
-    return [field, key, range](std::string_view value, RequestSettings& settings) -> Status {
-        const std::optional<int32_t> size = ParseSize(value, range);
-        if (!size) return SizeRefused(key, value, range);
-        settings.*field = *size;
+// A whole number within the range, written in decimal: a size in pixels, or
+// a budget in whole MiB or seconds.
+template <typename Field>
+OptionSetter WholeNumberOption(Field RequestSettings::*field, std::string_view key, const SettingRange& range,
+                               const char* what, const char* unit) {
+    return [field, key, range, what, unit](std::string_view value, RequestSettings& settings) -> Status {
+        const std::optional<int32_t> number = ParseWholeNumberIn(value, range);
+        if (!number) {
+            return Refused(key, value, std::string("a ") + what + " from " + std::to_string(range.minimum) + " to " +
+                                           std::to_string(range.maximum) + " " + unit + " is needed");
+        }
+        settings.*field = *number;
         return {};
     };
+}
+
+template <typename Field>
+OptionSetter SizeOption(Field RequestSettings::*field, std::string_view key, const SettingRange& range) {
+    return WholeNumberOption(field, key, range, "size", "pixels");
+}
+
+OptionSetter BudgetOption(int32_t RequestSettings::*field, std::string_view key, const SettingRange& range,
+                          const char* unit) {
+    return WholeNumberOption(field, key, range, "budget", unit);
 }
 
 Status KindOption(std::string_view value, RequestSettings& settings) {
@@ -64,28 +71,8 @@ OptionSetter TextOption(std::string RequestSettings::*field) {
     };
 }
 
-// A budget within its range, in whole MiB or seconds.
-OptionSetter BudgetOption(int32_t RequestSettings::*field, std::string_view key, const SettingRange& range,
-                          const char* unit) {
-    return [field, key, range, unit](std::string_view value, RequestSettings& settings) -> Status {
-        const std::optional<int32_t> budget = ParseWholeNumberIn(value, range);
-        if (!budget) {
-            return Refused(key, value, "a budget from " + std::to_string(range.minimum) + " to " +
-                                           std::to_string(range.maximum) + " " + unit + " is needed");
-        }
-        settings.*field = *budget;
-        return {};
-    };
-}
-
 // A request option only: it has no default.
 constexpr SettingRange kTopHeightRange{1, kLargestPageSize, 0};
-
-Status TopHeightOption(std::string_view value, RequestSettings& settings) {
-    settings.top_height = ParseSize(value, kTopHeightRange);
-    if (!settings.top_height) return SizeRefused("top_height", value, kTopHeightRange);
-    return {};
-}
 
 Status BaseOption(std::string_view value, RequestSettings& settings) {
     if (value.empty()) return Refused("base", value, "a folder is needed");
@@ -109,7 +96,7 @@ const OptionKey* FindOption(std::string_view name) {
         {"max_seconds", BudgetOption(&RequestSettings::max_seconds, "max_seconds", kMaxSecondsRange, "seconds")},
         {"as", KindOption},
         {"base", BaseOption},
-        {"top_height", TopHeightOption},
+        {"top_height", SizeOption(&RequestSettings::top_height, "top_height", kTopHeightRange)},
     };
     for (const OptionKey& option : kOptions) {
         if (name == option.name) return &option;

@@ -24,7 +24,7 @@ Status ApplySettingsChanges(const SettingsChanges& changes) {
     if (changes.html_extensions) settings.html_extensions = *changes.html_extensions;
 
     // The dialog's four always; the others when named.
-    std::vector<std::string> saved = {"initial_width", "initial_height", "extension", "html_extension"};
+    std::vector<std::string> saved = DialogSettingKeys();
     const auto store = [&saved](const auto& change, auto& field, const char* key) {
         if (!change) return;
         field = *change;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "base/guarded_call.h"
 #include "loaders/gdk-pixbuf/document_pixbuf.h"
 #include "loaders/gdk-pixbuf/loader_errors.h"
 #include "loaders/gdk-pixbuf/loader_format.h"
@@ -156,14 +157,23 @@ G_MODULE_EXPORT void fill_info(GdkPixbufFormat* info) {
     static gchar name[] = "vellis";
     static gchar description[] = "Markdown and HTML documents";
     static gchar license[] = "";
-    const FormatTexts& texts = Texts();
+    // Lists that take no file, where the settings' lists cannot be made.
+    static GdkPixbufModulePattern no_signatures[] = {{nullptr, nullptr, 0}};
+    static gchar* no_names[] = {nullptr};
     info->name = name;
-    info->signature = const_cast<GdkPixbufModulePattern*>(texts.signatures.data());
+    info->signature = no_signatures;
     info->description = description;
-    info->mime_types = const_cast<gchar**>(texts.mime_types.data());
-    info->extensions = const_cast<gchar**>(texts.extensions.data());
+    info->mime_types = no_names;
+    info->extensions = no_names;
     info->flags = GDK_PIXBUF_FORMAT_THREADSAFE;
     info->license = license;
+    GuardedCall(0, [&] {
+        const FormatTexts& texts = Texts();
+        info->signature = const_cast<GdkPixbufModulePattern*>(texts.signatures.data());
+        info->mime_types = const_cast<gchar**>(texts.mime_types.data());
+        info->extensions = const_cast<gchar**>(texts.extensions.data());
+        return 0;
+    });
 }
 
 }  // extern "C"

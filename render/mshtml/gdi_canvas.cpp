@@ -35,7 +35,7 @@ bool GdiCanvas::AcceptsBitmap(PixelSize size) {
     if (size.width <= 0 || size.height <= 0) return false;
     // GDI says what it refuses only when asked for the bitmap itself: make
     // one and delete it again.
-    const UniqueBitmap bitmap(CreateCompatibleBitmap(screen_.get().context, size.width, size.height));
+    const UniqueBitmap bitmap = NewCompatibleBitmap(screen_.get().context, size.width, size.height);
     return static_cast<bool>(bitmap);
 }
 

@@ -16,18 +16,17 @@
 #include <vector>
 
 #include "platform/local_memory.h"
-#include "plugin/plugin_interface.h"
 #include "render/dib_layout.h"
 #include "render/html_engine.h"
+#include "tests/support/plugin_exports.h"
 #include "tests/support/plugin_location.h"
 #include "tools/host/loaded_module.h"
 
 namespace vellis {
 namespace {
 
-using GetPictureFn = int(VELLIS_CALL*)(const char*, intptr_t, uint32_t, LocalHandle*, LocalHandle*,
-                                       ProgressCallback, intptr_t);
-using GetLastFailureFn = int(VELLIS_CALL*)(char*, int);
+using testing::GetPictureFn;
+using testing::GetLastFailureFn;
 
 // VELLIS_THREAD_SECONDS and VELLIS_THREADS, or the defaults.
 double FromEnvironment(const char* name, double default_value) {

@@ -10,8 +10,8 @@
 
 #include "base/failure.h"
 #include "platform/local_memory.h"
-#include "plugin/plugin_interface.h"
 #include "tests/support/failure_setups.h"
+#include "tests/support/plugin_exports.h"
 #include "tests/support/plugin_location.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
@@ -20,11 +20,10 @@
 namespace vellis {
 namespace {
 
-using IsSupportedFn = int(VELLIS_CALL*)(const char*, const void*);
-using GetPictureFn = int(VELLIS_CALL*)(const char*, intptr_t, uint32_t, LocalHandle*, LocalHandle*,
-                                       ProgressCallback, intptr_t);
-using GetLastFailureFn = int(VELLIS_CALL*)(char*, int);
-using SetOptionsFn = int(VELLIS_CALL*)(const char*, char*, int);
+using testing::IsSupportedFn;
+using testing::GetPictureFn;
+using testing::GetLastFailureFn;
+using testing::SetOptionsFn;
 
 // What a program printed, its line ends as on every platform.
 std::string Lines(std::string text) {

@@ -16,24 +16,23 @@
 #include "base/failure.h"
 #include "markdown/markdown_limits.h"
 #include "platform/local_memory.h"
-#include "plugin/plugin_interface.h"
 #include "render/dib_layout.h"
 #include "render/html_engine.h"
 #include "tests/support/failure_setups.h"
+#include "tests/support/plugin_exports.h"
 #include "tests/support/plugin_location.h"
+#include "tests/support/repeated_text.h"
 #include "tests/support/temp_folder.h"
 #include "tools/host/loaded_module.h"
-#include "tests/support/repeated_text.h"
 
 namespace vellis {
 namespace {
 
 using testing::Repeated;
 
-using GetPictureFn = int(VELLIS_CALL*)(const char*, intptr_t, uint32_t, LocalHandle*, LocalHandle*,
-                                       ProgressCallback, intptr_t);
-using GetLastFailureFn = int(VELLIS_CALL*)(char*, int);
-using SetOptionsFn = int(VELLIS_CALL*)(const char*, char*, int);
+using testing::GetPictureFn;
+using testing::GetLastFailureFn;
+using testing::SetOptionsFn;
 
 using Clock = std::chrono::steady_clock;
 

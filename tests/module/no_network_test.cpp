@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/local_memory.h"
-#include "plugin/plugin_interface.h"
 #include "tests/support/loopback_listener.h"
+#include "tests/support/plugin_exports.h"
 #include "tests/support/plugin_location.h"
 #include "tests/support/temp_folder.h"
 #include "tools/host/loaded_module.h"
@@ -18,9 +18,8 @@
 namespace vellis {
 namespace {
 
-using GetPictureFn = int(VELLIS_CALL*)(const char*, intptr_t, uint32_t, LocalHandle*, LocalHandle*,
-                                       ProgressCallback, intptr_t);
-using SetOptionsFn = int(VELLIS_CALL*)(const char*, char*, int);
+using testing::GetPictureFn;
+using testing::SetOptionsFn;
 
 // Every way a page names another resource, at the listener's address.
 std::string NetworkPage(int port) {

@@ -7,22 +7,22 @@
 #include <vector>
 
 #include "platform/local_memory.h"
-#include "plugin/plugin_interface.h"
 #include "render/dib_layout.h"
 #include "render/html_engine.h"
+#include "tests/support/plugin_exports.h"
 #include "tests/support/plugin_location.h"
+#include "tests/support/repeated_text.h"
 #include "tests/support/temp_folder.h"
 #include "tools/host/loaded_module.h"
-#include "tests/support/repeated_text.h"
 
 namespace vellis {
 namespace {
 
 using testing::Repeated;
 
-using GetPictureInfoFn = int(VELLIS_CALL*)(const char*, intptr_t, uint32_t, PictureInfo*);
-using GetPictureFn = int(VELLIS_CALL*)(const char*, intptr_t, uint32_t, LocalHandle*, LocalHandle*,
-                                       ProgressCallback, intptr_t);
+using testing::GetPictureInfoFn;
+using testing::GetPictureFn;
+using testing::SetOptionsFn;
 
 struct ProgressCall {
     int step, total;
@@ -96,7 +96,6 @@ TEST_F(PictureExports, MarkdownFileGivesAWholePicture) {
 // GetPictureInfo measures without drawing; its record must be what the
 // picture's header says, on every kind of page.
 TEST_F(PictureExports, InfoAgreesWithThePicture) {
-    using SetOptionsFn = int(VELLIS_CALL*)(const char*, char*, int);
     const auto set_options = module_->Get<SetOptionsFn>("VellisSetNextRequestOptions");
     ASSERT_NE(set_options, nullptr);
     const std::string long_text = Repeated("A paragraph of some words to fill a line.\n\n", 40);
@@ -205,7 +204,6 @@ TEST_F(PictureExports, ModuleLoadedAgainForEveryPicture) {
 }
 
 TEST_F(PictureExports, RefusedRunOptionsSayWhyAndKeepNothing) {
-    using SetOptionsFn = int(VELLIS_CALL*)(const char*, char*, int);
     const auto set_options = module_->Get<SetOptionsFn>("VellisSetNextRequestOptions");
     ASSERT_NE(set_options, nullptr);
     char error[256];

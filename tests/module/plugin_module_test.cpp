@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "plugin/plugin_interface.h"
+#include "tests/support/plugin_exports.h"
 #include "tests/support/plugin_location.h"
 #include "tools/host/loaded_module.h"
 #include "tests/support/temp_folder.h"
@@ -18,7 +18,7 @@ using host::LoadedModule;
 using testing::TempFolder;
 
 using GetPluginInfoFn = int(VELLIS_CALL*)(int, char*, int);
-using IsSupportedFn = int(VELLIS_CALL*)(const char*, const void*);
+using testing::IsSupportedFn;
 using GetPreviewFn = int(VELLIS_CALL*)(const char*, intptr_t, uint32_t, LocalHandle*, LocalHandle*,
                                        ProgressCallback, intptr_t);
 using ConfigurationDlgFn = int(VELLIS_CALL*)(WindowHandle, int);

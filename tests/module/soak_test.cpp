@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/local_memory.h"
-#include "plugin/plugin_interface.h"
+#include "tests/support/plugin_exports.h"
 #include "tests/support/plugin_location.h"
 #include "tests/support/process_usage.h"
 #include "tools/host/loaded_module.h"
@@ -20,9 +20,8 @@
 namespace vellis {
 namespace {
 
-using GetPictureFn = int(VELLIS_CALL*)(const char*, intptr_t, uint32_t, LocalHandle*, LocalHandle*,
-                                       ProgressCallback, intptr_t);
-using GetPictureInfoFn = int(VELLIS_CALL*)(const char*, intptr_t, uint32_t, PictureInfo*);
+using testing::GetPictureFn;
+using testing::GetPictureInfoFn;
 
 constexpr std::size_t kGrowthAllowed = 5 << 20;
 

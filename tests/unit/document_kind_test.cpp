@@ -6,6 +6,7 @@
 
 #include "base/plugin_info_table.h"
 #include "settings/plugin_settings.h"
+#include "tests/support/memory_source.h"
 
 namespace vellis {
 namespace {
@@ -64,7 +65,7 @@ protected:
         Settings().html_extensions = kDefaultHtmlExtensions;
     }
     static DocumentKind OfMemory(const std::string& bytes) {
-        return DecideDocumentKind(PictureSource{bytes.data(), static_cast<intptr_t>(bytes.size()), 1});
+        return DecideDocumentKind(testing::MemorySource(bytes));
     }
     static DocumentKind OfFile(const char* name, uint32_t flags = 0) {
         return DecideDocumentKind(PictureSource{name, 0, flags});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/fake_engine.h"
+#include "tests/support/memory_source.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/created_document.h"
 
@@ -28,7 +29,7 @@ std::optional<std::string> Converted(const PictureSource& source) {
 }
 
 std::optional<std::string> FromMemory(const std::string& markdown) {
-    return Converted(PictureSource{markdown.data(), static_cast<intptr_t>(markdown.size()), 1});
+    return Converted(testing::MemorySource(markdown));
 }
 
 class MarkdownFile : public ::testing::Test {

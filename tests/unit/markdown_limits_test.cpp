@@ -9,6 +9,7 @@
 
 #include "markdown/markdown_conversion.h"
 #include "platform/worker_thread.h"
+#include "tests/support/memory_source.h"
 #include "tests/support/repeated_text.h"
 
 namespace vellis {
@@ -104,8 +105,7 @@ TEST(MarkdownLimits, DefinitionTermsBeforeBlankLinesAreKept) {
     };
     for (const char* text : texts) {
         const std::string markdown = text;
-        const Result<std::string> page =
-            ConvertMarkdown(PictureSource{markdown.data(), static_cast<intptr_t>(markdown.size()), 1});
+        const Result<std::string> page = ConvertMarkdown(testing::MemorySource(markdown));
         ASSERT_TRUE(page.ok()) << text;
         EXPECT_NE(page->find("term"), std::string::npos) << text << " gives " << *page;
     }
@@ -116,7 +116,7 @@ TEST(MarkdownLimits, DefinitionTermsBeforeBlankLinesAreKept) {
 Result<std::string> ConvertOnSmallStack(const std::string& markdown) {
     Result<std::string> page(FailureReason::Internal, "not run");
     EXPECT_TRUE(platform::RunWithStack(128 << 10, [&]() noexcept {
-        page = ConvertMarkdown(PictureSource{markdown.data(), static_cast<intptr_t>(markdown.size()), 1});
+        page = ConvertMarkdown(testing::MemorySource(markdown));
     }));
     return page;
 }
@@ -170,8 +170,7 @@ TEST(MarkdownConversionLimits, ATermThatIndentedBlankLinesEndIsKept) {
     const std::string cases[] = {"=term=\n    ", "=a=\n=b=\n\t\n", "% Title\n% Date\n\n=te@rm=\n    ",
                                  "%\n\n=te@rm=\n\x01\x02\x03    "};  // as the fuzzer found them
     for (const std::string& markdown : cases) {
-        const Result<std::string> page =
-            ConvertMarkdown(PictureSource{markdown.data(), static_cast<intptr_t>(markdown.size()), 1});
+        const Result<std::string> page = ConvertMarkdown(testing::MemorySource(markdown));
         ASSERT_TRUE(page.ok()) << markdown;
         EXPECT_NE(page->find("="), std::string::npos) << markdown << ": " << *page;
     }
@@ -191,8 +190,7 @@ TEST(MarkdownConversionLimits, TextsBeyondTheLimitsAreRefused) {
              std::to_string(kMaxEmphasisRun)},
     };
     for (const auto& c : cases) {
-        const Result<std::string> page =
-            ConvertMarkdown(PictureSource{c.markdown.data(), static_cast<intptr_t>(c.markdown.size()), 1});
+        const Result<std::string> page = ConvertMarkdown(testing::MemorySource(c.markdown));
         ASSERT_FALSE(page.ok()) << c.name;
         EXPECT_EQ(page.failure().reason, FailureReason::PageTooLarge) << c.name;
         EXPECT_EQ(Describe(page.failure()), "page too large: " + c.message) << c.name;

@@ -7,13 +7,14 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstring>
-#include <new>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -58,7 +59,7 @@ std::string ZlibHeader(int level) {
     return std::string{static_cast<char>(cmf), static_cast<char>(flg)};
 }
 
-// One piece of the deflate stream: rows [first, first + count).
+// One piece of the deflate stream: some rows, compressed, and their checksum.
 struct Piece {
     bool ok = false;
     std::string deflated;
@@ -167,12 +168,13 @@ bool CompressInOrder(const PieceCompressor& compressor, int32_t height, unsigned
         const int32_t first = index * rows;
         return compressor.Compress(first, std::min(rows, height - first), index == pieces - 1);
     };
-    if (threads <= 1 || pieces == 1) {
+    auto in_turn = [&] {
         for (int32_t i = 0; i < pieces; ++i) {
             if (!write(compress(i))) return false;
         }
         return true;
-    }
+    };
+    if (threads <= 1 || pieces == 1) return in_turn();
 
     const auto window = static_cast<int32_t>(2 * threads);
     std::vector<std::optional<Piece>> slots(static_cast<std::size_t>(window));
@@ -196,7 +198,14 @@ bool CompressInOrder(const PieceCompressor& compressor, int32_t height, unsigned
         }
     };
     std::vector<std::thread> workers;
-    for (unsigned i = 0; i < std::min<unsigned>(threads, static_cast<unsigned>(pieces)); ++i) workers.emplace_back(work);
+    try {
+        for (unsigned i = 0; i < std::min<unsigned>(threads, static_cast<unsigned>(pieces)); ++i) {
+            workers.emplace_back(work);
+        }
+    } catch (const std::system_error&) {
+        // The system gives fewer threads than asked: those started do the work.
+    }
+    if (workers.empty()) return in_turn();
     bool ok = true;
     for (int32_t i = 0; i < pieces && ok; ++i) {
         Piece piece;

@@ -9,8 +9,9 @@ namespace vellis::cli {
 // The processors the system offers, at least 1.
 unsigned ProcessorCount();
 
-// Runs `work` on `count` threads at once, the calling thread among them, and
-// returns when every one has returned.
+// Runs `work` on `count` threads at once (fewer where the system gives no
+// more), the calling thread among them, and returns when every one has
+// returned.
 void RunOnThreads(unsigned count, const std::function<void()>& work);
 
 // A lock for what the threads share.

@@ -1,4 +1,5 @@
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -13,7 +14,11 @@ unsigned ProcessorCount() {
 
 void RunOnThreads(unsigned count, const std::function<void()>& work) {
     std::vector<std::thread> threads;
-    for (unsigned i = 1; i < count; ++i) threads.emplace_back(work);
+    try {
+        for (unsigned i = 1; i < count; ++i) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // The system gives fewer threads than asked: those started and this one do the work.
+    }
     work();
     for (std::thread& thread : threads) thread.join();
 }

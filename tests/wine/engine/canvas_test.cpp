@@ -157,6 +157,7 @@ TEST_F(GdiCanvas, EveryContextAndBitmapIsReleased) {
             std::unique_ptr<EngineDocument> document = LoadedDocument(page);
             ASSERT_NE(document, nullptr);
             (void)RasterisePage(*document, {800, 600});
+            (void)MeasurePage(*document, {800, 600});
         }
     }
     EXPECT_EQ(mshtml::LiveGdiObjects(), before);
