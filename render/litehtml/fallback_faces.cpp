@@ -7,6 +7,9 @@
 namespace vellis::native {
 namespace {
 
+using PatternOwner = UniqueHandle<FcPattern*, CallOnClose<FcPatternDestroy>>;
+using CharSetOwner = UniqueHandle<FcCharSet*, CallOnClose<FcCharSetDestroy>>;
+
 // Chromium draws with outline faces only.
 bool IsOutlineFace(FcPattern* face) {
     FcChar8* format = nullptr;
@@ -43,32 +46,24 @@ constexpr Range kEmojiPresentation[] = {
 // The family fontconfig matches best for the pattern: a family (or none),
 // a character it must have and a language.
 std::string BestFace(const char* family, std::uint32_t character, const std::string& language) {
-    FcPattern* pattern = FcPatternCreate();
-    FcCharSet* characters = FcCharSetCreate();
-    if (pattern == nullptr || characters == nullptr) {
-        if (pattern != nullptr) FcPatternDestroy(pattern);
-        if (characters != nullptr) FcCharSetDestroy(characters);
-        return {};
-    }
-    if (family != nullptr) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcCharSetAddChar(characters, character);
-    FcPatternAddCharSet(pattern, FC_CHARSET, characters);
-    FcCharSetDestroy(characters);
-    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(language.c_str()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    const PatternOwner pattern(FcPatternCreate());
+    const CharSetOwner characters(FcCharSetCreate());
+    if (!pattern || !characters) return {};
+    if (family != nullptr) FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcCharSetAddChar(characters.get(), character);
+    FcPatternAddCharSet(pattern.get(), FC_CHARSET, characters.get());
+    FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(language.c_str()));
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    std::string name;
+    const PatternOwner match(FcFontMatch(nullptr, pattern.get(), &result));
     FcChar8* found = nullptr;
     FcCharSet* has = nullptr;
-    if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch && found != nullptr &&
-        FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, character)) {
-        name = reinterpret_cast<const char*>(found);
+    if (match && FcPatternGetString(match.get(), FC_FAMILY, 0, &found) == FcResultMatch && found != nullptr &&
+        FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, character)) {
+        return reinterpret_cast<const char*>(found);
     }
-    if (match != nullptr) FcPatternDestroy(match);
-    return name;
+    return {};
 }
 
 // A character that every Chinese, Japanese and Korean face has and no
@@ -123,15 +118,14 @@ const LanguageFaces* FallbackFaces::GenericFacesOf(const std::string& language) 
 std::string FallbackFaces::FirstWith(SortedFaces& sorted, std::uint32_t character) {
     if (!sorted.sorted) {
         sorted.sorted = true;
-        FcPattern* pattern = FcPatternCreate();
-        if (pattern == nullptr) return {};
-        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(sorted.language.c_str()));
-        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
+        const PatternOwner pattern(FcPatternCreate());
+        if (!pattern) return {};
+        FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(sorted.language.c_str()));
+        FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+        FcDefaultSubstitute(pattern.get());
         FcResult result = FcResultNoMatch;
-        sorted.faces.reset(FcFontSort(nullptr, pattern, FcFalse, nullptr, &result));
-        FcPatternDestroy(pattern);
+        sorted.faces.reset(FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
     }
     if (!sorted.faces) return {};
     for (int i = 0; i < sorted.faces->nfont; ++i) {

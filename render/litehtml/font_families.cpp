@@ -163,11 +163,10 @@ FontFamilyResolver::FontFamilyResolver(const std::vector<std::string>& installed
     : installed_(installed), monospace_(std::move(monospace)) {}
 
 std::string FontFamilyResolver::Installed(std::string_view name) const {
-    const std::string lowered = AsciiLowered(name);
     // Named as such, fontconfig would rank it below the faces listed after.
-    if (lowered == "monospace") return monospace_.empty() ? "monospace" : monospace_;
+    if (EqualsIgnoringAsciiCase(name, "monospace")) return monospace_.empty() ? "monospace" : monospace_;
     for (const std::string& family : installed_) {
-        if (AsciiLowered(family) == lowered) return family;
+        if (EqualsIgnoringAsciiCase(family, name)) return family;
     }
     return {};
 }

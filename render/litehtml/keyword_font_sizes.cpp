@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 
 #include "base/text_helpers.h"
 #include "render/litehtml/font_families.h"
@@ -17,7 +18,7 @@ constexpr const char* kKeywords[] = {"xx-small", "x-small", "small", "medium", "
 constexpr int kSizes[] = {9, 10, 13, 16, 18, 24, 32};
 constexpr int kMonospaceSizes[] = {9, 10, 12, 13, 16, 20, 26};
 
-int KeywordIndex(const char* value) {
+int KeywordIndex(std::string_view value) {
     for (std::size_t i = 0; i < std::size(kKeywords); ++i) {
         if (EqualsIgnoringAsciiCase(value, kKeywords[i])) return static_cast<int>(i);
     }
@@ -34,7 +35,7 @@ bool IsGenericMonospaceOnly(const char* families) {
 
 std::optional<KeywordSize> KeywordSizeOf(const char* own_value, const std::optional<KeywordSize>& parent) {
     if (own_value == nullptr || EqualsIgnoringAsciiCase(Trimmed(own_value), "inherit")) return parent;
-    const int keyword = KeywordIndex(std::string(Trimmed(own_value)).c_str());
+    const int keyword = KeywordIndex(Trimmed(own_value));
     if (keyword >= 0) return KeywordSize{keyword, 1};
     if (!parent) return std::nullopt;
     char* end = nullptr;
@@ -52,7 +53,7 @@ double KeywordPixels(const KeywordSize& size, bool monospace) {
 
 double LitehtmlFontSize(const char* own_value, int parent_size) {
     if (own_value == nullptr || EqualsIgnoringAsciiCase(Trimmed(own_value), "inherit")) return parent_size;
-    const int keyword = KeywordIndex(std::string(Trimmed(own_value)).c_str());
+    const int keyword = KeywordIndex(Trimmed(own_value));
     if (keyword >= 0) return kSizes[keyword];
     char* end = nullptr;
     const double number = std::strtod(own_value, &end);

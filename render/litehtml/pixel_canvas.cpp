@@ -129,13 +129,13 @@ void PixelCanvas::ReadPixels(const BitmapInfoHeader& header, void* pixels, int32
             const int32_t width = std::min(bands.kept.width, size_.width - left);
             // The band is painted with the margins around it that the page
             // has, and only its own rows and columns are kept.
-            const int32_t above = std::min(bands.margin_y, top);
-            const int32_t before = std::min(bands.margin_x, left);
-            const PixelRect painted{left - before, top - above,
-                                    std::min(width + before + std::min(bands.margin_x, size_.width - left - width),
-                                             bands.surface.width),
-                                    std::min(height + above + std::min(bands.margin_y, size_.height - top - height),
-                                             bands.surface.height)};
+            const int32_t painted_left = std::max(0, left - bands.margin_x);
+            const int32_t painted_top = std::max(0, top - bands.margin_y);
+            const PixelRect painted{painted_left, painted_top,
+                                    std::min(size_.width, left + width + bands.margin_x) - painted_left,
+                                    std::min(size_.height, top + height + bands.margin_y) - painted_top};
+            const int32_t before = left - painted_left;
+            const int32_t above = top - painted_top;
             if (!PaintBand(surface.bytes(), surface_stride, painted)) return;
             const int32_t band_columns = std::min(left + width, columns) - left;
             for (int32_t y = 0; y < height; ++y) {

@@ -109,12 +109,10 @@ TextRenderer::~TextRenderer() {
     font_map_.reset();
 }
 
-const FontFamilyResolver& TextRenderer::families() const { return InstalledFontFamilies(); }
-
 TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, FontMetrics* metrics) {
     const std::lock_guard<std::mutex> lock(SharedTextLock());
-    return AddFont(request, families().Resolve(request.css_families, fallback_faces_.GenericFacesOf(request.language)),
-                   metrics);
+    const LanguageFaces* language = fallback_faces_.GenericFacesOf(request.language);
+    return AddFont(request, InstalledFontFamilies().Resolve(request.css_families, language), metrics);
 }
 
 TextRenderer::FontHandle TextRenderer::AddFont(const FontRequest& request, const std::string& families,

@@ -87,8 +87,6 @@ public:
     // to the context's path (for shadows).
     void AddTextPath(cairo_t* cr, const std::string& text, FontHandle font, int x, int baseline);
 
-    const FontFamilyResolver& families() const;
-
     // How many glyphs of the texts shaped for drawing so far no installed
     // font had (each distinct text of a font counted once).
     std::size_t missing_glyphs() const { return missing_glyphs_; }
