@@ -357,6 +357,27 @@ std::size_t FlowContext::IndexOf(const litehtml::element& parent, const litehtml
     return indexes_.at(&child);
 }
 
+double FlowContext::ExactWidthOf(litehtml::element& piece) const {
+    const auto known = exact_widths_.find(&piece);
+    if (known != exact_widths_.end()) return known->second;
+    litehtml::size whole;
+    piece.get_content_size(whole, 0);
+    double width = whole.width;
+    const litehtml::element::ptr parent = piece.parent();
+    if (text_width_ && parent) {
+        std::string text;
+        if (piece.is_white_space()) {
+            text = " ";
+        } else {
+            piece.get_text(text);
+        }
+        const double exact = text_width_(text, parent->get_font());
+        // litehtml's width is the exact one rounded, with a fraction carried.
+        if (std::abs(exact - whole.width) < 1) width = exact;
+    }
+    return exact_widths_.emplace(&piece, width).first->second;
+}
+
 void FlowContext::BeginLayout() const {
     carry_ = 0;
     gaps_.clear();

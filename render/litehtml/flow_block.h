@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -40,6 +41,7 @@
 #include "render/litehtml/document_mode.h"
 #include "render/litehtml/element_fonts.h"
 #include "render/litehtml/keyword_font_sizes.h"
+#include "render/litehtml/line_fitting.h"
 #include "render/litehtml/multi_column.h"
 
 namespace vellis::native {
@@ -53,9 +55,16 @@ class FlowContext {
 public:
     // `x_height`: what an ex is in a font of the page, unrounded.
     using XHeights = std::function<double(litehtml::uint_ptr font)>;
-    explicit FlowContext(DocumentMode mode, XHeights x_height = {}) : mode_(mode), x_height_(std::move(x_height)) {}
+    // `text_width`: the unrounded width of a text in a font of the page.
+    using TextWidths = std::function<double(const std::string& text, litehtml::uint_ptr font)>;
+    explicit FlowContext(DocumentMode mode, XHeights x_height = {}, TextWidths text_width = {})
+        : mode_(mode), x_height_(std::move(x_height)), text_width_(std::move(text_width)) {}
     DocumentMode mode() const { return mode_; }
     double XHeightOf(litehtml::uint_ptr font) const { return x_height_ ? x_height_(font) : 0; }
+    // The unrounded width of a piece of text (see IsTextPiece) as laid out;
+    // its whole-pixel one where the text litehtml measured is not its own
+    // (transformed text, a tab).
+    double ExactWidthOf(litehtml::element& piece) const;
     // The child's index among the parent's children.
     std::size_t IndexOf(const litehtml::element& parent, const litehtml::element& child) const;
 
@@ -85,6 +94,8 @@ public:
 private:
     DocumentMode mode_;
     XHeights x_height_;
+    TextWidths text_width_;
+    mutable std::unordered_map<const litehtml::element*, double> exact_widths_;
     mutable std::unordered_map<const litehtml::element*, std::size_t> indexes_;
     mutable double carry_ = 0;
     mutable std::unordered_map<const litehtml::element*, int> gaps_;
@@ -164,6 +175,7 @@ public:
     }
 
     int render(int x, int y, int max_width, bool second_pass) override {
+        fitting_.Begin();
         int width = Base::render(x, y, max_width, second_pass);
         if (const std::optional<Columns> columns = ColumnsOf(*this, this->m_pos.width)) {
             width = RenderInColumns(x, y, max_width, second_pass, *columns);
@@ -194,6 +206,7 @@ public:
         if (display == litehtml::display_list_item || display == litehtml::display_table) {
             element->calc_outlines(max_width);
         }
+        if (IsTextPiece(*element)) return PlaceTextPiece(element, max_width);
         return Base::place_element(element, max_width);
     }
 
@@ -216,6 +229,36 @@ public:
     }
 
 private:
+    // litehtml's placing of a piece of text, with the line ended where
+    // LineFitting decides and the piece's width from it.
+    int PlaceTextPiece(const litehtml::element::ptr& piece, int max_width) {
+        litehtml::line_context line_context{};
+        const auto limits_at = [&](int top) {
+            line_context.top = top;
+            line_context.left = 0;
+            line_context.right = max_width;
+            line_context.fix_top();
+            this->get_line_left_right(top, max_width, line_context.left, line_context.right);
+        };
+        limits_at(this->m_boxes.empty() ? 0 : this->m_boxes.back()->top());
+        litehtml::size size;
+        piece->get_content_size(size, line_context.right);
+        piece->get_position() = size;
+        litehtml::box* line = this->m_boxes.empty() ? nullptr : this->m_boxes.back().get();
+        if (line != nullptr && line->get_type() != litehtml::box_line) line = nullptr;
+        if (line == nullptr ||
+            fitting_.StartsNewLine(*this, *piece, *line, line_context.right - line->left(), *context_)) {
+            this->new_box(piece, max_width, line_context);
+            line = this->m_boxes.back().get();
+        }
+        if (line->top() != line_context.calculatedTop) limits_at(line->top());
+        piece->get_position().width = fitting_.WholeWidth(*line, *piece, *context_);
+        line->add_element(piece);
+        fitting_.Placed(*line, *piece);
+        if (piece->skip()) return 0;
+        return line->left() + fitting_.ContentEnd() - piece->get_inline_shift_right() + (max_width - line_context.right);
+    }
+
     // Lays the content out at the width of one column, then deals it out.
     int RenderInColumns(int x, int y, int max_width, bool second_pass, const Columns& columns) {
         const int full_width = this->m_pos.width;
@@ -246,6 +289,7 @@ private:
     }
 
     std::shared_ptr<const FlowContext> context_;
+    LineFitting fitting_;
     std::optional<double> exact_line_height_;
     int whole_line_height_ = 0;  // the lines' height before the fractions are spread
 };

@@ -51,7 +51,7 @@ void PageContainer::SetDocumentMode(DocumentMode mode) {
     elements_.flow = std::make_shared<FlowContext>(mode, [this](litehtml::uint_ptr font) {
         const FontMetrics* metrics = text_.MetricsOf(font);
         return metrics != nullptr ? metrics->exact_x_height : 0.0;
-    });
+    }, [this](const std::string& text, litehtml::uint_ptr font) { return text_.ExactTextWidth(text, font); });
 }
 
 void PageContainer::BeginDrawing(const litehtml::position& page) {
