@@ -175,7 +175,7 @@ public:
     }
 
     int render(int x, int y, int max_width, bool second_pass) override {
-        fitting_.Begin();
+        fitting_.Begin(TakesWidthFromContent());
         int width = Base::render(x, y, max_width, second_pass);
         if (const std::optional<Columns> columns = ColumnsOf(*this, this->m_pos.width)) {
             width = RenderInColumns(x, y, max_width, second_pass, *columns);
@@ -207,7 +207,11 @@ public:
             element->calc_outlines(max_width);
         }
         if (IsTextPiece(*element)) return PlaceTextPiece(element, max_width);
-        return Base::place_element(element, max_width);
+        const int width = Base::place_element(element, max_width);
+        if (display == litehtml::display_inline_block && !this->m_boxes.empty()) {
+            fitting_.PlacedInlineBlock(*this->m_boxes.back(), *element, *context_);
+        }
+        return width;
     }
 
     void parse_styles(bool is_reparse) override {
@@ -255,8 +259,18 @@ private:
         piece->get_position().width = fitting_.WholeWidth(*line, *piece, *context_);
         line->add_element(piece);
         fitting_.Placed(*line, *piece);
-        if (piece->skip()) return 0;
-        return line->left() + fitting_.ContentEnd() - piece->get_inline_shift_right() + (max_width - line_context.right);
+        // White space that ends a line hangs past it.
+        if (piece->skip() || IsCollapsibleSpace(*piece)) return 0;
+        return piece->right() + (max_width - line_context.right);
+    }
+
+    bool TakesWidthFromContent() const {
+        if (!this->get_css_width().is_predefined()) return false;
+        const litehtml::style_display display = this->get_display();
+        const litehtml::element_position position = this->get_element_position();
+        return this->get_float() != litehtml::float_none || display == litehtml::display_inline_block ||
+               display == litehtml::display_table_cell || position == litehtml::element_position_absolute ||
+               position == litehtml::element_position_fixed;
     }
 
     // Lays the content out at the width of one column, then deals it out.

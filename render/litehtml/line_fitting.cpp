@@ -14,8 +14,6 @@ namespace {
 // A run longer than this many pieces without an opportunity is measured no
 // further: it takes a line of its own either way.
 constexpr int kMaxRunPieces = 64;
-// Widths closer than this to the limit fit (browsers keep 1/64 pixel).
-constexpr double kFitTolerance = 1.0 / 128;
 
 bool Wraps(litehtml::white_space ws) {
     return ws == litehtml::white_space_normal || ws == litehtml::white_space_pre_line ||
@@ -131,7 +129,7 @@ bool LineFitting::StartsNewLine(const litehtml::element& block, const litehtml::
     if (KnowsLastPiece(line) && !OpportunityBetween(*last_, piece, context)) return false;
     if (piece.is_white_space()) return false;
     auto& placed = const_cast<litehtml::element&>(piece);
-    return ExactSoFar(line) + RunWidth(block, placed, context) > available + kFitTolerance;
+    return ExactSoFar(line) + RunWidth(block, placed, context) > available + tolerance_;
 }
 
 int LineFitting::WholeWidth(const litehtml::box& line, litehtml::element& piece, const FlowContext& context) {
@@ -140,16 +138,28 @@ int LineFitting::WholeWidth(const litehtml::box& line, litehtml::element& piece,
     return std::max(0, static_cast<int>(std::lround(pending_exact_)) - line.width() - shifts);
 }
 
-int LineFitting::ContentEnd() const {
-    return static_cast<int>(std::ceil(exact_ - kFitTolerance));
-}
-
 void LineFitting::Placed(const litehtml::box& line, const litehtml::element& piece) {
     if (piece.skip()) return;
     line_ = &line;
     exact_ = pending_exact_;
     whole_ = line.width();
     last_ = &piece;
+}
+
+void LineFitting::PlacedInlineBlock(const litehtml::box& line, litehtml::element& block,
+                                    const FlowContext& context) {
+    if (line_ != &line || block.skip()) return;
+    const int content = block.get_position().width;
+    double exact = 0;
+    for (std::size_t i = 0; i < block.get_children_count(); ++i) {
+        const litehtml::element::ptr child = block.get_child(static_cast<int>(i));
+        exact += IsTextPiece(*child) ? context.ExactWidthOf(*child) : child->width();
+    }
+    // Text of more than one line, or not all of it measured.
+    if (std::abs(exact - content) >= 1) return;
+    exact_ = ExactSoFar(line) - content + exact;
+    whole_ = line.width();
+    last_ = &block;
 }
 
 }  // namespace vellis::native

@@ -27,8 +27,13 @@ class FlowContext;
 // The line being filled in one block, during one layout of it.
 class LineFitting {
 public:
-    // Before each layout of the block.
-    void Begin() { line_ = nullptr; }
+    // Before each layout of the block. A block made as wide as its content
+    // (a float, a cell) is given the whole pixels nearest to its lines'
+    // unrounded widths: they fit it again.
+    void Begin(bool width_from_content) {
+        line_ = nullptr;
+        tolerance_ = width_from_content ? 0.5 : kTolerance;
+    }
 
     // Whether the piece of text, about to be placed after the content of
     // `line`, starts a new line: `available` is the width from the line's
@@ -42,12 +47,15 @@ public:
     // After the piece has been added to `line` with that width.
     void Placed(const litehtml::box& line, const litehtml::element& piece);
 
-    // Where the line's content ends so far, from its left edge, in whole
-    // pixels that hold its unrounded width: a block as wide as its content
-    // (a float, a cell) must fit its lines again when laid out at it.
-    int ContentEnd() const;
+    // After litehtml has added an inline block to `line`: one that holds a
+    // line of text (a sub or sup) counts with the text's unrounded width.
+    void PlacedInlineBlock(const litehtml::box& line, litehtml::element& block, const FlowContext& context);
+
 
 private:
+    // Widths closer than this to the limit fit (browsers keep 1/64 pixel).
+    static constexpr double kTolerance = 1.0 / 128;
+
     // The unrounded width of the line's content so far, and whether the
     // piece placed last is known (nothing else was placed after it).
     double ExactSoFar(const litehtml::box& line) const;
@@ -58,6 +66,7 @@ private:
     int whole_ = 0;                               // its whole-pixel width then
     const litehtml::element* last_ = nullptr;     // the piece placed last
     double pending_exact_ = 0;                    // the line's width with the piece being placed
+    double tolerance_ = kTolerance;               // by how much a line's width may pass its limit
 };
 
 // Whether the element is a piece of text a line is made of (a word or a
