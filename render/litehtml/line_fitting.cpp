@@ -125,8 +125,11 @@ double LineFitting::ExactSoFar(const litehtml::box& line) const {
 
 bool LineFitting::StartsNewLine(const litehtml::element& block, const litehtml::element& piece,
                                 const litehtml::box& line, int available, const FlowContext& context) const {
-    if (line.is_empty()) return false;
-    if (KnowsLastPiece(line) && !OpportunityBetween(*last_, piece, context)) return false;
+    // Nothing before the piece takes room (a line may hold only a break).
+    if (line.is_empty() || line.width() == 0) return false;
+    if (KnowsLastPiece(line) ? !OpportunityBetween(*last_, piece, context) : !Wraps(block.get_white_space())) {
+        return false;
+    }
     if (piece.is_white_space()) return false;
     auto& placed = const_cast<litehtml::element&>(piece);
     return ExactSoFar(line) + RunWidth(block, placed, context) > available + tolerance_;
