@@ -11,6 +11,8 @@
 namespace vellis::native {
 namespace {
 
+bool IsAsciiPrintable(char c) { return c >= 0x20 && c < 0x7F; }
+
 // How a child takes part in the vertical flow of its parent's blocks.
 enum class Flow {
     Skipped,  // white space, comments, hidden, floating or out of flow
@@ -371,11 +373,44 @@ double FlowContext::ExactWidthOf(litehtml::element& piece) const {
         } else {
             piece.get_text(text);
         }
-        const double exact = text_width_(text, parent->get_font());
+        const litehtml::uint_ptr font = parent->get_font();
+        const double exact = text_width_(text, font);
         // litehtml's width is the exact one rounded, with a fraction carried.
-        if (std::abs(exact - whole.width) < 1) width = exact;
+        if (std::abs(exact - whole.width) < 1) {
+            width = exact + KerningWithNext(piece, text, font);
+        }
     }
     return exact_widths_.emplace(&piece, width).first->second;
+}
+
+// Browsers shape the text of a paragraph in one run where its font stays
+// the same, so that a word's last letter is kerned with the space after it
+// (" INSERT " is 0.3 pixels narrower than "INSERT" alone): the piece takes
+// the kerning between its last character and the next piece's first.
+double FlowContext::KerningWithNext(const litehtml::element& piece, const std::string& text,
+                                    litehtml::uint_ptr font) const {
+    const litehtml::element* next = NextInline(piece, *this);
+    if (next == nullptr || !IsTextPiece(*next)) return 0;
+    if (!piece.is_white_space() && !next->is_white_space()) return 0;
+    std::string following;
+    if (next->is_white_space()) {
+        following = " ";
+    } else {
+        const_cast<litehtml::element*>(next)->get_text(following);
+    }
+    if (following.empty() || text.empty()) return 0;
+    // Only between ASCII characters: pango measures a space beside other
+    // scripts in their fallback face.
+    const std::string last(1, text.back());
+    const std::string first(1, following.front());
+    if (!IsAsciiPrintable(last[0]) || !IsAsciiPrintable(first[0])) return 0;
+    // The same face, maybe underlined (a link): one run to a browser.
+    const litehtml::uint_ptr next_font = next->parent()->get_font();
+    if (next_font != font && (std::abs(text_width_(last, next_font) - text_width_(last, font)) > 1e-6 ||
+                              std::abs(text_width_(first, next_font) - text_width_(first, font)) > 1e-6)) {
+        return 0;
+    }
+    return text_width_(last + first, font) - text_width_(last, font) - text_width_(first, font);
 }
 
 void FlowContext::BeginLayout() const {

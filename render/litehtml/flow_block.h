@@ -93,6 +93,8 @@ public:
 
 private:
     DocumentMode mode_;
+    double KerningWithNext(const litehtml::element& piece, const std::string& text, litehtml::uint_ptr font) const;
+
     XHeights x_height_;
     TextWidths text_width_;
     mutable std::unordered_map<const litehtml::element*, double> exact_widths_;

@@ -71,35 +71,13 @@ bool OpportunityBetween(const litehtml::element& before, const litehtml::element
     return BreakRulesAllow(before, after, context);
 }
 
-// The element after `element` in the block's inline content, going out of
-// and into inline elements; nothing at the block's end or at anything not
-// laid out inline.
-const litehtml::element* NextInline(const litehtml::element& block, const litehtml::element& element,
-                                    const FlowContext& context) {
-    const litehtml::element* current = &element;
-    for (;;) {
-        const litehtml::element::ptr parent = current->parent();
-        if (!parent) return nullptr;
-        const std::size_t index = context.IndexOf(*parent, *current);
-        if (index + 1 < parent->get_children_count()) {
-            litehtml::element::ptr next = parent->get_child(static_cast<int>(index + 1));
-            while (next && next->get_display() == litehtml::display_inline && next->get_children_count() > 0) {
-                next = next->get_child(0);
-            }
-            return next.get();
-        }
-        if (parent.get() == &block || parent->get_display() != litehtml::display_inline) return nullptr;
-        current = parent.get();
-    }
-}
-
 // The unrounded width of the piece and of the pieces after it up to the
 // next break opportunity.
 double RunWidth(const litehtml::element& block, litehtml::element& piece, const FlowContext& context) {
     double width = context.ExactWidthOf(piece) + piece.get_inline_shift_left() + piece.get_inline_shift_right();
     const litehtml::element* previous = &piece;
     for (int pieces = 1; pieces < kMaxRunPieces; ++pieces) {
-        const litehtml::element* next = NextInline(block, *previous, context);
+        const litehtml::element* next = NextInline(*previous, context);
         if (next == nullptr || !IsTextPiece(*next) || next->is_white_space() ||
             OpportunityBetween(*previous, *next, context)) {
             break;
@@ -116,6 +94,24 @@ double RunWidth(const litehtml::element& block, litehtml::element& piece, const 
 
 bool IsTextPiece(const litehtml::element& element) {
     return element.get_display() == litehtml::display_inline_text && !element.is_break();
+}
+
+const litehtml::element* NextInline(const litehtml::element& element, const FlowContext& context) {
+    const litehtml::element* current = &element;
+    for (;;) {
+        const litehtml::element::ptr parent = current->parent();
+        if (!parent) return nullptr;
+        const std::size_t index = context.IndexOf(*parent, *current);
+        if (index + 1 < parent->get_children_count()) {
+            litehtml::element::ptr next = parent->get_child(static_cast<int>(index + 1));
+            while (next && next->get_display() == litehtml::display_inline && next->get_children_count() > 0) {
+                next = next->get_child(0);
+            }
+            return next.get();
+        }
+        if (parent->get_display() != litehtml::display_inline) return nullptr;
+        current = parent.get();
+    }
 }
 
 double LineFitting::ExactSoFar(const litehtml::box& line) const {

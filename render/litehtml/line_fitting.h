@@ -73,4 +73,9 @@ private:
 // white-space character), not a forced break.
 bool IsTextPiece(const litehtml::element& element);
 
+// The element after `element` in the inline content of its block, going
+// out of and into inline elements; nothing at the block's end or at
+// anything not laid out inline.
+const litehtml::element* NextInline(const litehtml::element& element, const FlowContext& context);
+
 }  // namespace vellis::native
