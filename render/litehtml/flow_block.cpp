@@ -416,6 +416,7 @@ double FlowContext::KerningWithNext(const litehtml::element& piece, const std::s
 void FlowContext::BeginLayout() const {
     carry_ = 0;
     gaps_.clear();
+    edges_.clear();
     exact_tops_.clear();
     carries_before_lines_.clear();
     carries_after_lines_.clear();
@@ -444,6 +445,25 @@ int FlowContext::RoundedGap(const litehtml::element& block, double exact, int at
     carry_ += exact - gap;
     gaps_.emplace(&block, gap);
     return gap;
+}
+
+int FlowContext::RoundedEdge(const void* edge, double exact) const {
+    const auto decided = edges_.find(edge);
+    if (decided != edges_.end()) return decided->second;
+    const int whole = std::max(0, static_cast<int>(std::floor(exact + carry_ + 0.5)));
+    carry_ += exact - whole;
+    edges_.emplace(edge, whole);
+    return whole;
+}
+
+void RoundFractionalPadding(const litehtml::element& block, litehtml::margins& padding, const FlowContext& context) {
+    const auto round = [&](const char* property, int& whole) {
+        const char* value = block.get_style_property(property, false, nullptr);
+        const std::optional<double> exact = value != nullptr ? ExactLength(block, value) : std::nullopt;
+        if (exact && std::abs(*exact - std::round(*exact)) > 1e-6) whole = context.RoundedEdge(&whole, *exact);
+    };
+    round("padding-top", padding.top);
+    round("padding-bottom", padding.bottom);
 }
 
 double FlowContext::ExactTopMargin(const litehtml::element& block, double fallback) const {

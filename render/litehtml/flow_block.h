@@ -73,6 +73,9 @@ public:
     // The whole-pixel gap above the block, at least `at_least`, for a gap
     // of `exact` pixels; decided once per layout.
     int RoundedGap(const litehtml::element& block, double exact, int at_least) const;
+    // The same for another vertical length of the flow (a padding), kept by
+    // its address.
+    int RoundedEdge(const void* edge, double exact) const;
     // The block's top margin with its first children's folded in, before
     // rounding, as decided for this layout; `fallback` when not recorded.
     double ExactTopMargin(const litehtml::element& block, double fallback) const;
@@ -101,6 +104,7 @@ private:
     mutable std::unordered_map<const litehtml::element*, std::size_t> indexes_;
     mutable double carry_ = 0;
     mutable std::unordered_map<const litehtml::element*, int> gaps_;
+    mutable std::unordered_map<const void*, int> edges_;
     mutable std::unordered_map<const litehtml::element*, double> exact_tops_;
     mutable std::unordered_map<const litehtml::element*, double> carries_before_lines_;
     mutable std::unordered_set<const litehtml::element*> carries_after_lines_;
@@ -116,6 +120,12 @@ void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& marg
 // its first children's folded in.
 void FoldFirstChildrenTopMargin(const litehtml::element& block, litehtml::margins& margins,
                                 const FlowContext& context, int parent_width);
+
+// litehtml rounds each padding given in em on its own (0.5em of 13px takes
+// 7 pixels above and 7 below); browsers keep it fractional. Fractional
+// top and bottom paddings are rounded with the fraction carried on, as the
+// gaps are.
+void RoundFractionalPadding(const litehtml::element& block, litehtml::margins& padding, const FlowContext& context);
 
 // litehtml keeps the bottom margin of a last child with a bottom border or
 // padding inside its parent; browsers collapse it through the parent's
@@ -174,6 +184,7 @@ public:
     void calc_outlines(int parent_width) override {
         Base::calc_outlines(parent_width);
         CollapseFlowMargins(*this, this->m_margins, *context_, parent_width);
+        RoundFractionalPadding(*this, this->m_padding, *context_);
     }
 
     int render(int x, int y, int max_width, bool second_pass) override {
