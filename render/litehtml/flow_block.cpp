@@ -431,11 +431,30 @@ std::optional<KeywordSize> FlowContext::KeywordSizeOf(const litehtml::element& e
 }
 
 double FlowContext::CarryBeforeLines(const litehtml::element& block) const {
+    if (measuring_ > 0) {
+        const auto decided = carries_before_lines_.find(&block);
+        return decided != carries_before_lines_.end() ? decided->second : carry_;
+    }
     return carries_before_lines_.emplace(&block, carry_).first->second;
 }
 
 void FlowContext::CarryAfterLines(const litehtml::element& block, double carry) const {
+    if (measuring_ > 0) {
+        if (carries_after_lines_.count(&block) == 0) carry_ = carry;
+        return;
+    }
     if (carries_after_lines_.insert(&block).second) carry_ = carry;
+}
+
+FlowContext::Measuring::Measuring(const FlowContext& context, bool measuring)
+    : context_(measuring ? &context : nullptr), carry_(context.carry_) {
+    if (context_ != nullptr) ++context_->measuring_;
+}
+
+FlowContext::Measuring::~Measuring() {
+    if (context_ == nullptr) return;
+    --context_->measuring_;
+    context_->carry_ = carry_;
 }
 
 int FlowContext::RoundedGap(const litehtml::element& block, double exact, int at_least) const {
@@ -443,7 +462,7 @@ int FlowContext::RoundedGap(const litehtml::element& block, double exact, int at
     if (decided != gaps_.end()) return decided->second;
     const int gap = std::max(at_least, static_cast<int>(std::floor(exact + carry_ + 0.5)));
     carry_ += exact - gap;
-    gaps_.emplace(&block, gap);
+    if (measuring_ == 0) gaps_.emplace(&block, gap);
     return gap;
 }
 
@@ -452,7 +471,7 @@ int FlowContext::RoundedEdge(const void* edge, double exact) const {
     if (decided != edges_.end()) return decided->second;
     const int whole = std::max(0, static_cast<int>(std::floor(exact + carry_ + 0.5)));
     carry_ += exact - whole;
-    edges_.emplace(edge, whole);
+    if (measuring_ == 0) edges_.emplace(edge, whole);
     return whole;
 }
 

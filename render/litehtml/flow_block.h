@@ -94,6 +94,22 @@ public:
     double CarryBeforeLines(const litehtml::element& block) const;
     void CarryAfterLines(const litehtml::element& block, double carry) const;
 
+    // While one lives, a layout made only to measure content (a table
+    // cell's narrowest and widest) decides no gap and no carried fraction,
+    // and leaves the carry as it found it: the layout that places the
+    // content decides them.
+    class Measuring {
+    public:
+        Measuring(const FlowContext& context, bool measuring);
+        ~Measuring();
+        Measuring(const Measuring&) = delete;
+        Measuring& operator=(const Measuring&) = delete;
+
+    private:
+        const FlowContext* context_;
+        double carry_;
+    };
+
 private:
     DocumentMode mode_;
     double KerningWithNext(const litehtml::element& piece, const std::string& text, litehtml::uint_ptr font) const;
@@ -103,6 +119,7 @@ private:
     mutable std::unordered_map<const litehtml::element*, double> exact_widths_;
     mutable std::unordered_map<const litehtml::element*, std::size_t> indexes_;
     mutable double carry_ = 0;
+    mutable int measuring_ = 0;  // Measuring scopes alive
     mutable std::unordered_map<const litehtml::element*, int> gaps_;
     mutable std::unordered_map<const void*, int> edges_;
     mutable std::unordered_map<const litehtml::element*, double> exact_tops_;
@@ -244,6 +261,9 @@ public:
             this->m_font_metrics = litehtml::font_metrics();
         }
     }
+
+protected:
+    const FlowContext& flow_context() const { return *context_; }
 
 private:
     // litehtml's placing of a piece of text, with the line ended where

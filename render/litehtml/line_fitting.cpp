@@ -73,7 +73,7 @@ bool OpportunityBetween(const litehtml::element& before, const litehtml::element
 
 // The unrounded width of the piece and of the pieces after it up to the
 // next break opportunity.
-double RunWidth(const litehtml::element& block, litehtml::element& piece, const FlowContext& context) {
+double RunWidth(litehtml::element& piece, const FlowContext& context) {
     double width = context.ExactWidthOf(piece) + piece.get_inline_shift_left() + piece.get_inline_shift_right();
     const litehtml::element* previous = &piece;
     for (int pieces = 1; pieces < kMaxRunPieces; ++pieces) {
@@ -128,7 +128,7 @@ bool LineFitting::StartsNewLine(const litehtml::element& block, const litehtml::
     }
     if (piece.is_white_space()) return false;
     auto& placed = const_cast<litehtml::element&>(piece);
-    return ExactSoFar(line) + RunWidth(block, placed, context) > available + tolerance_;
+    return ExactSoFar(line) + RunWidth(placed, context) > available + tolerance_;
 }
 
 int LineFitting::WholeWidth(const litehtml::box& line, litehtml::element& piece, const FlowContext& context) {
