@@ -42,7 +42,7 @@ struct LoadContext {
 gpointer BeginLoad(GdkPixbufModuleSizeFunc size_func, GdkPixbufModulePreparedFunc prepared_func,
                    GdkPixbufModuleUpdatedFunc updated_func, gpointer user_data, GError** error) {
     return GuardedLoaderCall<gpointer>(error, nullptr, [&]() -> gpointer {
-        return new LoadContext{size_func, prepared_func, updated_func, user_data, {}};
+        return new LoadContext{size_func, prepared_func, updated_func, user_data, {}, {}};
     });
 }
 
