@@ -2,6 +2,7 @@
 
 #include "markdown/markdown_conversion.h"
 #include "markdown/markdown_extensions.h"
+#include "platform/classic_numbers.h"
 #include "platform/page_memory.h"
 #include "platform/whole_file.h"
 #include "render/dib_layout.h"
@@ -83,6 +84,9 @@ Status Prepare(const PictureSource& source, ProgressCallback progress, intptr_t 
 // kept are what `rows` answers, if given.
 Result<DibPicture> RenderSource(const PictureSource& source, ProgressCallback progress, intptr_t user_value,
                                 RequestKind kind, const PageRows& rows = {}) {
+    // Declared before the page: the engine works under these conventions
+    // until the document is released.
+    const platform::ClassicNumbersOnThread classic_numbers;
     PreparedPage page;
     if (Status prepared = Prepare(source, progress, user_value, kind, page); !prepared.ok()) return prepared.failure();
     page.shape.rows = rows;
@@ -103,6 +107,7 @@ Status HandOver(Result<DibPicture> rendered, LocalHandle& header_slot, LocalHand
 
 Status RequestPictureInfo(const PictureSource& source, PictureInfo& info) {
     // Measured without drawing; the record is the one GetPicture's header gives.
+    const platform::ClassicNumbersOnThread classic_numbers;
     PreparedPage page;
     if (Status prepared = Prepare(source, nullptr, 0, RequestKind::Measure, page); !prepared.ok()) return prepared;
     const Result<PixelSize> size = MeasurePage(*page.document, page.initial, page.shape, page.budget);
