@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/gobject_owner.h"
 #include "base/unique_handle.h"
 #include "tests/support/plugin_location.h"
 #include "tests/support/program_run.h"
@@ -23,8 +24,8 @@
 namespace vellis {
 namespace {
 
-using Pixbuf = UniqueHandle<GdkPixbuf*, CallOnClose<g_object_unref>>;
-using Loader = UniqueHandle<GdkPixbufLoader*, CallOnClose<g_object_unref>>;
+using Pixbuf = GObjectOwner<GdkPixbuf>;
+using Loader = GObjectOwner<GdkPixbufLoader>;
 using Error = UniqueHandle<GError*, CallOnClose<g_error_free>>;
 
 // A page of known colours: a red band at the top, a blue one at the bottom,
