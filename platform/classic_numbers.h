@@ -19,8 +19,24 @@ public:
     ClassicNumbersOnThread& operator=(const ClassicNumbersOnThread&) = delete;
 
 private:
+    friend class HostNumbersOnThread;
     void* previous_ = nullptr;  // the thread's locale before, while ours is in use
     void* classic_ = nullptr;   // ours, freed once the thread's is back
+};
+
+// The thread's own conventions back while it lives, within a
+// ClassicNumbersOnThread: for the host's code that a request calls (its
+// progress callback, a viewer's size callback), which formats numbers as
+// its user expects.
+class HostNumbersOnThread {
+public:
+    explicit HostNumbersOnThread(const ClassicNumbersOnThread& classic);
+    ~HostNumbersOnThread();
+    HostNumbersOnThread(const HostNumbersOnThread&) = delete;
+    HostNumbersOnThread& operator=(const HostNumbersOnThread&) = delete;
+
+private:
+    const ClassicNumbersOnThread& classic_;
 };
 
 }  // namespace vellis::platform

@@ -54,11 +54,28 @@ enum class RequestKind { Measure, Picture, Preview };
 // A loaded page, how it is to be pictured, and what is left of the budgets
 // that started with the request.
 struct PreparedPage {
+    // First: the engine works under these conventions until the document
+    // is released.
+    platform::ClassicNumbersOnThread classic_numbers;
     HtmlDocument document;
     PixelSize initial{0, 0};
     PictureShape shape;
     PictureBudget budget;
 };
+
+// The host's progress callback, called under the host's own numeric
+// conventions.
+struct HostProgress {
+    ProgressCallback callback;
+    intptr_t user_value;
+    const platform::ClassicNumbersOnThread& classic_numbers;
+};
+
+int VELLIS_CALL CallHostProgress(int step, int total, intptr_t context) {
+    const HostProgress& host = *reinterpret_cast<const HostProgress*>(context);
+    const platform::HostNumbersOnThread host_numbers(host.classic_numbers);
+    return host.callback(step, total, host.user_value);
+}
 
 // Classify, load, wait. A preview shows the first screen only, unless the
 // options say how much.
@@ -69,7 +86,9 @@ Status Prepare(const PictureSource& source, ProgressCallback progress, intptr_t 
     const Deadline& deadline = page.budget.deadline;
     if (Status loaded = LoadDocument(source, settings, deadline, page.document); !loaded.ok()) return loaded;
     if (deadline.Passed()) return Status(FailureReason::TimedOut, "loading the document");
-    const WaitResult wait = WaitForDocumentReady(*page.document, progress, user_value, deadline);
+    const HostProgress host_progress{progress, user_value, page.classic_numbers};
+    const WaitResult wait = WaitForDocumentReady(*page.document, progress ? CallHostProgress : nullptr,
+                                                 reinterpret_cast<intptr_t>(&host_progress), deadline);
     if (kind != RequestKind::Measure && wait == WaitResult::Aborted) return Status(FailureReason::Cancelled);
     if (wait == WaitResult::TimedOut) return Status(FailureReason::TimedOut, "waiting for the document to load");
     AddUserStyleSheet(*page.document, settings.stylesheet_path);
@@ -84,12 +103,15 @@ Status Prepare(const PictureSource& source, ProgressCallback progress, intptr_t 
 // kept are what `rows` answers, if given.
 Result<DibPicture> RenderSource(const PictureSource& source, ProgressCallback progress, intptr_t user_value,
                                 RequestKind kind, const PageRows& rows = {}) {
-    // Declared before the page: the engine works under these conventions
-    // until the document is released.
-    const platform::ClassicNumbersOnThread classic_numbers;
     PreparedPage page;
     if (Status prepared = Prepare(source, progress, user_value, kind, page); !prepared.ok()) return prepared.failure();
-    page.shape.rows = rows;
+    if (rows) {
+        // The host's code, under the host's conventions.
+        page.shape.rows = [&rows, &page](PixelSize picture) {
+            const platform::HostNumbersOnThread host_numbers(page.classic_numbers);
+            return rows(picture);
+        };
+    }
     Result<DibPicture> picture = RasterisePage(*page.document, page.initial, page.shape, page.budget);
     page.document.reset();
     platform::ReturnFreedMemory();
@@ -107,7 +129,6 @@ Status HandOver(Result<DibPicture> rendered, LocalHandle& header_slot, LocalHand
 
 Status RequestPictureInfo(const PictureSource& source, PictureInfo& info) {
     // Measured without drawing; the record is the one GetPicture's header gives.
-    const platform::ClassicNumbersOnThread classic_numbers;
     PreparedPage page;
     if (Status prepared = Prepare(source, nullptr, 0, RequestKind::Measure, page); !prepared.ok()) return prepared;
     const Result<PixelSize> size = MeasurePage(*page.document, page.initial, page.shape, page.budget);

@@ -24,4 +24,12 @@ ClassicNumbersOnThread::~ClassicNumbersOnThread() {
     freelocale(static_cast<locale_t>(classic_));
 }
 
+HostNumbersOnThread::HostNumbersOnThread(const ClassicNumbersOnThread& classic) : classic_(classic) {
+    if (classic_.classic_ != nullptr) uselocale(static_cast<locale_t>(classic_.previous_));
+}
+
+HostNumbersOnThread::~HostNumbersOnThread() {
+    if (classic_.classic_ != nullptr) uselocale(static_cast<locale_t>(classic_.classic_));
+}
+
 }  // namespace vellis::platform

@@ -51,12 +51,20 @@ private:
     bool set_ = false;
 };
 
+// The decimal points that the progress callback saw, one for each call.
+int VELLIS_CALL RecordDecimalPoint(int, int, intptr_t seen) {
+    reinterpret_cast<std::string*>(seen)->push_back(std::localeconv()->decimal_point[0]);
+    return 0;
+}
+
 // The header and pixel bytes of the page's picture; nothing when the
-// request fails.
-std::optional<std::vector<uint8_t>> PictureBytes(const host::LoadedModule& module, const std::string& page) {
+// request fails. `points_seen`, if given, gets the progress callback's.
+std::optional<std::vector<uint8_t>> PictureBytes(const host::LoadedModule& module, const std::string& page,
+                                                 std::string* points_seen = nullptr) {
     LocalHandle header = nullptr, pixels = nullptr;
     if (module.Get<GetPictureFn>("GetPicture")(page.data(), static_cast<intptr_t>(page.size()), 1, &header, &pixels,
-                                                nullptr, 0) != 0) {
+                                                points_seen ? RecordDecimalPoint : nullptr,
+                                                reinterpret_cast<intptr_t>(points_seen)) != 0) {
         return std::nullopt;
     }
     BitmapInfoHeader info{};
@@ -84,10 +92,14 @@ TEST(HostLocale, DecimalCommaLocaleGivesTheSamePicture) {
     const ProcessLocale comma(kCommaLocale);
     if (!comma.set()) GTEST_SKIP() << "the locale " << kCommaLocale << " is not installed (tools/setup.sh makes it)";
     ASSERT_EQ(std::localeconv()->decimal_point[0], ',');
-    const std::optional<std::vector<uint8_t>> under_comma = PictureBytes(module, kPage);
+    std::string points_seen;
+    const std::optional<std::vector<uint8_t>> under_comma = PictureBytes(module, kPage, &points_seen);
     ASSERT_TRUE(under_comma);
     EXPECT_TRUE(*under_comma == *classic) << "the picture differs under " << kCommaLocale;
-    // The host's locale is as it set it.
+    // The host's code runs under its own conventions, during the request and
+    // after it.
+    ASSERT_FALSE(points_seen.empty());
+    EXPECT_EQ(points_seen.find_first_not_of(','), std::string::npos) << points_seen;
     EXPECT_EQ(std::localeconv()->decimal_point[0], ',');
 }
 
