@@ -12,6 +12,8 @@
 // the content (the lang attribute, or the parent's).
 #pragma once
 
+#include <utility>
+
 #include <litehtml/litehtml.h>
 
 namespace vellis::native {
