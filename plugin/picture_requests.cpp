@@ -2,7 +2,6 @@
 
 #include "markdown/markdown_conversion.h"
 #include "markdown/markdown_extensions.h"
-#include "platform/classic_numbers.h"
 #include "platform/page_memory.h"
 #include "platform/whole_file.h"
 #include "render/dib_layout.h"
@@ -54,28 +53,11 @@ enum class RequestKind { Measure, Picture, Preview };
 // A loaded page, how it is to be pictured, and what is left of the budgets
 // that started with the request.
 struct PreparedPage {
-    // First: the engine works under these conventions until the document
-    // is released.
-    platform::ClassicNumbersOnThread classic_numbers;
     HtmlDocument document;
     PixelSize initial{0, 0};
     PictureShape shape;
     PictureBudget budget;
 };
-
-// The host's progress callback, called under the host's own numeric
-// conventions.
-struct HostProgress {
-    ProgressCallback callback;
-    intptr_t user_value;
-    const platform::ClassicNumbersOnThread& classic_numbers;
-};
-
-int VELLIS_CALL CallHostProgress(int step, int total, intptr_t context) {
-    const HostProgress& host = *reinterpret_cast<const HostProgress*>(context);
-    const platform::HostNumbersOnThread host_numbers(host.classic_numbers);
-    return host.callback(step, total, host.user_value);
-}
 
 // Classify, load, wait. A preview shows the first screen only, unless the
 // options say how much.
@@ -86,9 +68,7 @@ Status Prepare(const PictureSource& source, ProgressCallback progress, intptr_t 
     const Deadline& deadline = page.budget.deadline;
     if (Status loaded = LoadDocument(source, settings, deadline, page.document); !loaded.ok()) return loaded;
     if (deadline.Passed()) return Status(FailureReason::TimedOut, "loading the document");
-    const HostProgress host_progress{progress, user_value, page.classic_numbers};
-    const WaitResult wait = WaitForDocumentReady(*page.document, progress ? CallHostProgress : nullptr,
-                                                 reinterpret_cast<intptr_t>(&host_progress), deadline);
+    const WaitResult wait = WaitForDocumentReady(*page.document, progress, user_value, deadline);
     if (kind != RequestKind::Measure && wait == WaitResult::Aborted) return Status(FailureReason::Cancelled);
     if (wait == WaitResult::TimedOut) return Status(FailureReason::TimedOut, "waiting for the document to load");
     AddUserStyleSheet(*page.document, settings.stylesheet_path);
@@ -105,13 +85,7 @@ Result<DibPicture> RenderSource(const PictureSource& source, ProgressCallback pr
                                 RequestKind kind, const PageRows& rows = {}) {
     PreparedPage page;
     if (Status prepared = Prepare(source, progress, user_value, kind, page); !prepared.ok()) return prepared.failure();
-    if (rows) {
-        // The host's code, under the host's conventions.
-        page.shape.rows = [&rows, &page](PixelSize picture) {
-            const platform::HostNumbersOnThread host_numbers(page.classic_numbers);
-            return rows(picture);
-        };
-    }
+    page.shape.rows = rows;
     Result<DibPicture> picture = RasterisePage(*page.document, page.initial, page.shape, page.budget);
     page.document.reset();
     platform::ReturnFreedMemory();

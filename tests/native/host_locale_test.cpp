@@ -15,15 +15,17 @@
 #include "platform/local_memory.h"
 #include "render/html_engine.h"
 #include "tests/support/plugin_location.h"
+#include "tests/support/process_locale.h"
 #include "tools/host/loaded_module.h"
 
 namespace vellis {
 namespace {
 
+using testing::kDecimalCommaLocale;
+using testing::ProcessLocale;
+
 using GetPictureFn = int (*)(const char*, intptr_t, uint32_t, LocalHandle*, LocalHandle*, ProgressCallback, intptr_t);
 using FreePictureFn = void (*)(LocalHandle, LocalHandle);
-
-constexpr char kCommaLocale[] = "de_DE.UTF-8";
 
 // Fractional sizes in each place they are read: font sizes in em and per
 // cent (ours and litehtml's), margins, padding, borders, line heights, widths.
@@ -36,35 +38,12 @@ constexpr char kPage[] =
     "<p style=\"font-size:0.8em;text-indent:2.5em\">Small print, indented.</p>"
     "</body></html>";
 
-// Sets the process's locale while it lives, as such a host does, and puts
-// the previous one back.
-class ProcessLocale {
-public:
-    explicit ProcessLocale(const char* name) : previous_(std::setlocale(LC_ALL, nullptr)) {
-        set_ = std::setlocale(LC_ALL, name) != nullptr;
-    }
-    ~ProcessLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
-    bool set() const { return set_; }
-
-private:
-    std::string previous_;
-    bool set_ = false;
-};
-
-// The decimal points that the progress callback saw, one for each call.
-int VELLIS_CALL RecordDecimalPoint(int, int, intptr_t seen) {
-    reinterpret_cast<std::string*>(seen)->push_back(std::localeconv()->decimal_point[0]);
-    return 0;
-}
-
 // The header and pixel bytes of the page's picture; nothing when the
-// request fails. `points_seen`, if given, gets the progress callback's.
-std::optional<std::vector<uint8_t>> PictureBytes(const host::LoadedModule& module, const std::string& page,
-                                                 std::string* points_seen = nullptr) {
+// request fails.
+std::optional<std::vector<uint8_t>> PictureBytes(const host::LoadedModule& module, const std::string& page) {
     LocalHandle header = nullptr, pixels = nullptr;
     if (module.Get<GetPictureFn>("GetPicture")(page.data(), static_cast<intptr_t>(page.size()), 1, &header, &pixels,
-                                                points_seen ? RecordDecimalPoint : nullptr,
-                                                reinterpret_cast<intptr_t>(points_seen)) != 0) {
+                                                nullptr, 0) != 0) {
         return std::nullopt;
     }
     BitmapInfoHeader info{};
@@ -89,24 +68,18 @@ TEST(HostLocale, DecimalCommaLocaleGivesTheSamePicture) {
     }
     ASSERT_TRUE(classic);
 
-    const ProcessLocale comma(kCommaLocale);
-    if (!comma.set()) GTEST_SKIP() << "the locale " << kCommaLocale << " is not installed (tools/setup.sh makes it)";
+    const ProcessLocale comma(kDecimalCommaLocale);
+    if (!comma.set()) GTEST_SKIP() << "the locale " << kDecimalCommaLocale << " is not installed (tools/setup.sh makes it)";
     ASSERT_EQ(std::localeconv()->decimal_point[0], ',');
-    std::string points_seen;
-    const std::optional<std::vector<uint8_t>> under_comma = PictureBytes(module, kPage, &points_seen);
+    const std::optional<std::vector<uint8_t>> under_comma = PictureBytes(module, kPage);
     ASSERT_TRUE(under_comma);
-    EXPECT_TRUE(*under_comma == *classic) << "the picture differs under " << kCommaLocale;
-    // The host's code runs under its own conventions, during the request and
-    // after it.
-    ASSERT_FALSE(points_seen.empty());
-    EXPECT_EQ(points_seen.find_first_not_of(','), std::string::npos) << points_seen;
-    EXPECT_EQ(std::localeconv()->decimal_point[0], ',');
+    EXPECT_TRUE(*under_comma == *classic) << "the picture differs under " << kDecimalCommaLocale;
 }
 
-// The engine's own readers of CSS numbers, under the host's locale.
+// The engine's readers of CSS numbers, under the host's locale.
 TEST(HostLocale, CssNumbersReadWithAPointUnderADecimalCommaLocale) {
-    const ProcessLocale comma(kCommaLocale);
-    if (!comma.set()) GTEST_SKIP() << "the locale " << kCommaLocale << " is not installed (tools/setup.sh makes it)";
+    const ProcessLocale comma(kDecimalCommaLocale);
+    if (!comma.set()) GTEST_SKIP() << "the locale " << kDecimalCommaLocale << " is not installed (tools/setup.sh makes it)";
     std::string_view rest;
     EXPECT_EQ(LeadingNumber("1.5em", rest), 1.5);
     EXPECT_EQ(rest, "em");
