@@ -51,7 +51,6 @@ public:
     // line of text (a sub or sup) counts with the text's unrounded width.
     void PlacedInlineBlock(const litehtml::box& line, litehtml::element& block, const FlowContext& context);
 
-
 private:
     // Widths closer than this to the limit fit (browsers keep 1/64 pixel).
     static constexpr double kTolerance = 1.0 / 128;
