@@ -3,6 +3,7 @@
 #include <litehtml/el_text.h>
 #include <litehtml/html_tag.h>
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,8 @@ namespace {
 class FacedWord final : public litehtml::el_text {
 public:
     FacedWord(const std::string& text, const std::shared_ptr<litehtml::document>& document,
-              litehtml::uint_ptr font, const FontMetrics& metrics)
-        : litehtml::el_text(text.c_str(), document), font_(font) {
+              litehtml::uint_ptr font, const FontMetrics& metrics, int width)
+        : litehtml::el_text(text.c_str(), document), font_(font), width_(width) {
         metrics_.ascent = metrics.ascent;
         metrics_.descent = metrics.descent;
         metrics_.height = metrics.height;
@@ -31,7 +32,7 @@ public:
         litehtml::css_length line_height;
         line_height.fromString(get_style_property("line-height", true, "normal"), "normal");
         normal_line_height_ = line_height.is_predefined();
-        m_size.width = get_document()->container()->text_width(Shown(), font_);
+        m_size.width = m_use_transformed ? get_document()->container()->text_width(Shown(), font_) : width_;
         m_size.height = metrics_.height;
     }
 
@@ -60,6 +61,7 @@ private:
     const char* Shown() const { return m_use_transformed ? m_transformed_text.c_str() : m_text.c_str(); }
 
     litehtml::uint_ptr font_;
+    int width_;
     litehtml::font_metrics metrics_;
     bool normal_line_height_ = true;
 };
@@ -74,7 +76,11 @@ bool IsText(const litehtml::element& element) {
     return element.get_display() == litehtml::display_inline_text && !element.is_break();
 }
 
-// Replaces the words of the run of text children [start, end).
+// Replaces the words of the run of text children [start, end). Their
+// widths are rounded with the fraction carried from one to the next, as
+// the page's words were measured: Japanese text is a word per character,
+// and 14.4 pixel characters each rounded to 14 made its lines hold a
+// character or two more than a browser's.
 void GiveRunItsFaces(litehtml::html_tag& parent, std::size_t start, std::size_t end, TextRenderer& text) {
     litehtml::elements_vector& children = ChildList::Of(parent);
     std::vector<std::string> texts(end - start);
@@ -85,11 +91,15 @@ void GiveRunItsFaces(litehtml::html_tag& parent, std::size_t start, std::size_t 
     }
     const litehtml::uint_ptr font = parent.get_font();
     const std::vector<TextRenderer::FontHandle> fonts = text.FontsOfPieces(font, pieces);
+    double carry = 0;
     for (std::size_t i = start; i < end; ++i) {
         const TextRenderer::FontHandle own = fonts[i - start];
         const FontMetrics* metrics = text.MetricsOf(own);
         if (own == font || metrics == nullptr || children[i]->is_white_space()) continue;
-        auto word = std::make_shared<FacedWord>(texts[i - start], parent.get_document(), own, *metrics);
+        const double exact = text.ExactTextWidth(texts[i - start], own);
+        const int width = static_cast<int>(std::floor(exact + carry + 0.5));
+        carry += exact - width;
+        auto word = std::make_shared<FacedWord>(texts[i - start], parent.get_document(), own, *metrics, width);
         word->parent(children[i]->parent());
         children[i]->parent(nullptr);
         children[i] = word;
