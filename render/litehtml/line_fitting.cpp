@@ -22,6 +22,19 @@ bool HasNormalLineHeight(const litehtml::element& element) {
     return line_height.is_predefined();
 }
 
+// How far relative positioning moved the element down; the line is built
+// from where it was before.
+int RelativeShift(const litehtml::element& element) {
+    litehtml::css_offsets offsets;
+    if (element.get_element_position(&offsets) != litehtml::element_position_relative) return 0;
+    const auto pixels = [](const litehtml::css_length& length) {
+        return length.units() == litehtml::css_units_percentage ? 0 : length.calc_percent(0);
+    };
+    if (!offsets.top.is_predefined()) return pixels(offsets.top);
+    if (!offsets.bottom.is_predefined()) return -pixels(offsets.bottom);
+    return 0;
+}
+
 void Include(LineExtent& line, const LineExtent& box) {
     line.above = std::max(line.above, box.above);
     line.below = std::max(line.below, box.below);
@@ -93,8 +106,9 @@ public:
         if (!baseline) return std::nullopt;
         line.baseline = *baseline;
         for (litehtml::element* placed : boxes) {
-            Include(line.extent, {static_cast<double>(line.baseline - placed->top()),
-                                  static_cast<double>(placed->bottom() - line.baseline)});
+            const int top = placed->top() - RelativeShift(*placed);
+            Include(line.extent, {static_cast<double>(line.baseline - top),
+                                  static_cast<double>(top + placed->height() - line.baseline)});
         }
         // A list item's marker is text of its own.
         if (!quirks_ || own_text || block_.get_display() == litehtml::display_list_item) {
@@ -135,7 +149,7 @@ void MoveOntoBaseline(litehtml::box& box, const MeasuredLine& line, int baseline
     }
     for (const Script& script : line.scripts) {
         auto* element = static_cast<ScriptElement*>(script.element);
-        const int own_baseline = element->bottom() - element->OwnBaseline();
+        const int own_baseline = element->bottom() - RelativeShift(*element) - element->OwnBaseline();
         element->get_position().y += Rounded(exact_baseline - script.shift) - own_baseline;
     }
 }
