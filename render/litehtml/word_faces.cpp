@@ -11,39 +11,40 @@
 namespace vellis::native {
 namespace {
 
-// A word measured, drawn and lined up in a font of its own.
+// A word measured, drawn and lined up in a font of its own. Its box is
+// its element's font's, as a browser's inline box is the primary face's
+// whatever faces draw the text; the line makes room for the other face
+// (see line_fitting.h).
 class FacedWord final : public litehtml::el_text {
 public:
     FacedWord(const std::string& text, const std::shared_ptr<litehtml::document>& document,
               litehtml::uint_ptr font, const FontMetrics& metrics, int width)
         : litehtml::el_text(text.c_str(), document), font_(font), width_(width) {
-        metrics_.ascent = metrics.ascent;
-        metrics_.descent = metrics.descent;
-        metrics_.height = metrics.height;
-        metrics_.x_height = metrics.x_height;
+        face_.ascent = metrics.ascent;
+        face_.descent = metrics.descent;
+        face_.height = metrics.height;
+        face_.x_height = metrics.x_height;
     }
 
     void parse_styles(bool is_reparse) override {
         litehtml::el_text::parse_styles(is_reparse);
         const litehtml::element::ptr parent = this->parent();
-        litehtml::font_metrics inherited;
-        if (parent) parent->get_font(&inherited);
-        metrics_.draw_spaces = inherited.draw_spaces;
+        if (parent) parent->get_font(&box_);
         litehtml::css_length line_height;
         line_height.fromString(get_style_property("line-height", true, "normal"), "normal");
         normal_line_height_ = line_height.is_predefined();
         m_size.width = m_use_transformed ? get_document()->container()->text_width(Shown(), font_) : width_;
-        m_size.height = metrics_.height;
+        m_size.height = box_.height;
     }
 
     litehtml::uint_ptr get_font(litehtml::font_metrics* fm) override {
-        if (fm != nullptr) *fm = metrics_;
+        if (fm != nullptr) *fm = box_;
         return font_;
     }
 
     int line_height() const override {
         const int inherited = litehtml::el_text::line_height();
-        return normal_line_height_ ? std::max(inherited, metrics_.height) : inherited;
+        return normal_line_height_ ? std::max(inherited, face_.height) : inherited;
     }
 
     void draw(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip) override {
@@ -52,6 +53,11 @@ public:
         pos.y += y;
         const litehtml::element::ptr parent = this->parent();
         if (!parent || !pos.does_intersect(clip)) return;
+        // The container draws the text on the baseline its font's descent
+        // above the bottom of the box it is given.
+        const int baseline = pos.y + box_.ascent;
+        pos.y = baseline - face_.ascent;
+        pos.height = face_.height;
         const std::shared_ptr<litehtml::document> document = get_document();
         const litehtml::web_color color = parent->get_color("color", true, document->get_def_color());
         document->container()->draw_text(hdc, Shown(), font_, color, pos);
@@ -62,7 +68,8 @@ private:
 
     litehtml::uint_ptr font_;
     int width_;
-    litehtml::font_metrics metrics_;
+    litehtml::font_metrics face_;  // the font's, reaching as far as each face it draws with
+    litehtml::font_metrics box_;   // the element's font's
     bool normal_line_height_ = true;
 };
 
