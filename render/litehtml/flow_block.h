@@ -24,7 +24,8 @@
 //   size: 1.2em of a page's 16 pixels became 29 pixels in a heading), and
 //   fractional line heights (19.2 pixels) are spread over the lines, each
 //   a pixel taller where the fractions carried from the lines and gaps
-//   before add up to one.
+//   before add up to one;
+// - each line is as tall as its inline boxes make it (line_fitting.h).
 #pragma once
 
 #include <cmath>
@@ -41,10 +42,21 @@
 #include "render/litehtml/document_mode.h"
 #include "render/litehtml/element_fonts.h"
 #include "render/litehtml/keyword_font_sizes.h"
+#include "render/litehtml/line_filling.h"
 #include "render/litehtml/line_fitting.h"
 #include "render/litehtml/multi_column.h"
 
 namespace vellis::native {
+
+// What a font of the page gives the lines it is in, in whole pixels as
+// browsers round them.
+struct LineFont {
+    int ascent = 0;       // above the baseline in a line of `line-height: normal`
+    int descent = 0;      // below it
+    int text_ascent = 0;  // the face's own ascent and descent, without its line gap
+    int text_descent = 0;
+    double x_height = 0;  // unrounded: what an ex is
+};
 
 // What the blocks of one parsed page share: the page's mode, and where each
 // element stands among its parent's children (litehtml keeps no sibling
@@ -53,14 +65,21 @@ namespace vellis::native {
 // page, made in document order.
 class FlowContext {
 public:
-    // `x_height`: what an ex is in a font of the page, unrounded.
-    using XHeights = std::function<double(litehtml::uint_ptr font)>;
-    // `text_width`: the unrounded width of a text in a font of the page.
+    // `fonts`: what a font of the page gives the lines (nothing for an
+    // unknown font); `text_width`: the unrounded width of a text in a font
+    // of the page.
+    using FontLookup = std::function<std::optional<LineFont>(litehtml::uint_ptr font)>;
     using TextWidths = std::function<double(const std::string& text, litehtml::uint_ptr font)>;
-    explicit FlowContext(DocumentMode mode, XHeights x_height = {}, TextWidths text_width = {})
-        : mode_(mode), x_height_(std::move(x_height)), text_width_(std::move(text_width)) {}
+    explicit FlowContext(DocumentMode mode, FontLookup fonts = {}, TextWidths text_width = {})
+        : mode_(mode), fonts_(std::move(fonts)), text_width_(std::move(text_width)) {}
     DocumentMode mode() const { return mode_; }
-    double XHeightOf(litehtml::uint_ptr font) const { return x_height_ ? x_height_(font) : 0; }
+    std::optional<LineFont> LineFontOf(litehtml::uint_ptr font) const {
+        return fonts_ ? fonts_(font) : std::nullopt;
+    }
+    double XHeightOf(litehtml::uint_ptr font) const {
+        const std::optional<LineFont> line = LineFontOf(font);
+        return line ? line->x_height : 0;
+    }
     // The unrounded width of a piece of text (see IsTextPiece) as laid out;
     // its whole-pixel one where the text litehtml measured is not its own
     // (transformed text, a tab).
@@ -89,6 +108,16 @@ public:
         keyword_sizes_[&element] = size;
     }
 
+    // The extent an element's inline box gives lines (InlineBoxExtent),
+    // found once per layout.
+    std::optional<LineExtent> KnownInlineBox(const litehtml::element& element) const {
+        const auto found = inline_boxes_.find(&element);
+        return found == inline_boxes_.end() ? std::nullopt : std::optional<LineExtent>(found->second);
+    }
+    void RecordInlineBox(const litehtml::element& element, const LineExtent& extent) const {
+        inline_boxes_[&element] = extent;
+    }
+
     // The fraction carried into the block's first line, and the one its
     // lines carry on (see RoundedGap); decided once per layout.
     double CarryBeforeLines(const litehtml::element& block) const;
@@ -114,7 +143,7 @@ private:
     DocumentMode mode_;
     double KerningWithNext(const litehtml::element& piece, const std::string& text, litehtml::uint_ptr font) const;
 
-    XHeights x_height_;
+    FontLookup fonts_;
     TextWidths text_width_;
     mutable std::unordered_map<const litehtml::element*, double> exact_widths_;
     mutable std::unordered_map<const litehtml::element*, std::size_t> indexes_;
@@ -126,6 +155,7 @@ private:
     mutable std::unordered_map<const litehtml::element*, double> carries_before_lines_;
     mutable std::unordered_set<const litehtml::element*> carries_after_lines_;
     mutable std::unordered_map<const litehtml::element*, std::optional<KeywordSize>> keyword_sizes_;
+    mutable std::unordered_map<const litehtml::element*, LineExtent> inline_boxes_;
 };
 
 // The margins an element's box takes once the rules above apply, given the
@@ -174,12 +204,6 @@ void ResolveExLengths(double x_height, litehtml::css_margins& margins, litehtml:
 // for `normal` or for units left to litehtml.
 std::optional<double> ExactLineHeight(const litehtml::element& element);
 
-// Moves the block's boxes so that each line of the whole height litehtml
-// made it takes `exact` pixels on average; returns how much taller the
-// block's content became.
-int SpreadLineFractions(const litehtml::element& block, litehtml::box::vector& boxes, int whole, double exact,
-                        const FlowContext& context);
-
 // Whether nothing after the element (a descendant of the block, maybe in
 // inline elements) takes part in the block's flow.
 bool EndsFlow(const litehtml::element& block, const litehtml::element& element, const FlowContext& context);
@@ -205,19 +229,19 @@ public:
     }
 
     int render(int x, int y, int max_width, bool second_pass) override {
-        fitting_.Begin(TakesWidthFromContent());
+        filling_.Begin(TakesWidthFromContent());
         int width = Base::render(x, y, max_width, second_pass);
-        if (const std::optional<Columns> columns = ColumnsOf(*this, this->m_pos.width)) {
-            width = RenderInColumns(x, y, max_width, second_pass, *columns);
-        }
+        const std::optional<Columns> columns = ColumnsOf(*this, this->m_pos.width);
+        if (columns) width = RenderInColumns(x, y, max_width, second_pass, *columns);
         CollapseLastChildBottomMargin(*this, this->m_pos, this->m_margins);
-        if (exact_line_height_) {
-            const int taller = SpreadLineFractions(*this, this->m_boxes, whole_line_height_, *exact_line_height_,
-                                                   *context_);
-            if (this->get_css_height().is_predefined()) this->m_pos.height += taller;
-        }
+        // Columns have dealt the lines out: they are only spread.
+        const int taller = FitLines(*this, this->m_boxes, {whole_line_height_, exact_line_height_.value_or(0)},
+                                    !columns, *context_, baseline_change_);
+        if (this->get_css_height().is_predefined()) this->m_pos.height += taller;
         return width;
     }
+
+    int get_base_line() override { return Base::get_base_line() + (this->is_replaced() ? 0 : baseline_change_); }
 
     // litehtml computes the margins of list items and tables only as it
     // lays them out, after it has collapsed them with the previous ones.
@@ -239,7 +263,7 @@ public:
         if (IsTextPiece(*element)) return PlaceTextPiece(element, max_width);
         const int width = Base::place_element(element, max_width);
         if (display == litehtml::display_inline_block && !this->m_boxes.empty()) {
-            fitting_.PlacedInlineBlock(*this->m_boxes.back(), *element, *context_);
+            filling_.PlacedInlineBlock(*this->m_boxes.back(), *element, *context_);
         }
         return width;
     }
@@ -270,7 +294,7 @@ protected:
 
 private:
     // litehtml's placing of a piece of text, with the line ended where
-    // LineFitting decides and the piece's width from it.
+    // LineFilling decides and the piece's width from it.
     int PlaceTextPiece(const litehtml::element::ptr& piece, int max_width) {
         litehtml::line_context line_context{};
         const auto limits_at = [&](int top) {
@@ -287,14 +311,14 @@ private:
         litehtml::box* line = this->m_boxes.empty() ? nullptr : this->m_boxes.back().get();
         if (line != nullptr && line->get_type() != litehtml::box_line) line = nullptr;
         if (line == nullptr ||
-            fitting_.StartsNewLine(*this, *piece, *line, line_context.right - line->left(), *context_)) {
+            filling_.StartsNewLine(*this, *piece, *line, line_context.right - line->left(), *context_)) {
             this->new_box(piece, max_width, line_context);
             line = this->m_boxes.back().get();
         }
         if (line->top() != line_context.calculatedTop) limits_at(line->top());
-        piece->get_position().width = fitting_.WholeWidth(*line, *piece, *context_);
+        piece->get_position().width = filling_.WholeWidth(*line, *piece, *context_);
         line->add_element(piece);
-        fitting_.Placed(*line, *piece);
+        filling_.Placed(*line, *piece);
         // White space that ends a line hangs past it.
         if (piece->skip() || IsCollapsibleSpace(*piece)) return 0;
         return piece->right() + (max_width - line_context.right);
@@ -339,9 +363,10 @@ private:
     }
 
     std::shared_ptr<const FlowContext> context_;
-    LineFitting fitting_;
+    LineFilling filling_;
     std::optional<double> exact_line_height_;
     int whole_line_height_ = 0;  // the lines' height before the fractions are spread
+    int baseline_change_ = 0;    // see FitLines
 };
 
 }  // namespace vellis::native

@@ -1,21 +1,14 @@
-// Which words fill a line, decided as browsers decide it. litehtml 0.6 adds
-// a word to a line while the whole-pixel widths of the words so far fit,
-// may end a line between any two words, and follows only the block's own
-// white-space. Browsers keep the widths fractional and end a line only at
-// a break opportunity. Here, for the pieces of text a block lays out:
-// - a piece stays on the line while the unrounded widths of the line so
-//   far, the piece and the pieces up to the next opportunity after it fit
-//   the line (784.3 pixels of words do not fit 784 pixels);
-// - a line ends only where a break opportunity lies between two pieces:
-//   after white space, or inside a run between spaces where the break
-//   rules allow it (text with no space before an element's end tag, as in
-//   "<code>name</code>,", runs on), and never where the nearest element
-//   holding both pieces keeps its lines whole (`white-space: nowrap` on an
-//   inline span);
-// - each piece takes the whole pixels that bring the line's width to its
-//   unrounded width rounded, so that a line's words stand where their
-//   fractional widths put them and its width never passes a limit that
-//   its unrounded width fits.
+// Lines built as browsers build them. litehtml 0.6 gives a line the
+// largest line height of its text and puts the baseline by the deepest
+// descent, so that a line of serif text with a word of monospace code, or
+// with a superscript, is as tall as a line of plain text. Browsers give
+// each inline box (the block's own, and each inline element's) its line
+// height around its own font's ascent and descent, the leading shared
+// above and below, and make the line reach from the highest of them to the
+// lowest: 16 pixel serif text with a Courier New word is a 19 pixel line,
+// not 18. After a block's layout, each of its lines is measured that way
+// and its content moved onto the new baseline; the lines below move by
+// what it grew or shrank, fractions carried on from line to line.
 #pragma once
 
 #include <litehtml/litehtml.h>
@@ -24,57 +17,30 @@ namespace vellis::native {
 
 class FlowContext;
 
-// The line being filled in one block, during one layout of it.
-class LineFitting {
-public:
-    // Before each layout of the block. A block made as wide as its content
-    // (a float, a cell) is given the whole pixels nearest to its lines'
-    // unrounded widths: they fit it again.
-    void Begin(bool width_from_content) {
-        line_ = nullptr;
-        tolerance_ = width_from_content ? 0.5 : kTolerance;
-    }
-
-    // Whether the piece of text, about to be placed after the content of
-    // `line`, starts a new line: `available` is the width from the line's
-    // left edge to its right limit.
-    bool StartsNewLine(const litehtml::element& block, const litehtml::element& piece, const litehtml::box& line,
-                       int available, const FlowContext& context) const;
-
-    // The whole-pixel width the piece takes on `line`, where it goes next.
-    int WholeWidth(const litehtml::box& line, litehtml::element& piece, const FlowContext& context);
-
-    // After the piece has been added to `line` with that width.
-    void Placed(const litehtml::box& line, const litehtml::element& piece);
-
-    // After litehtml has added an inline block to `line`: one that holds a
-    // line of text (a sub or sup) counts with the text's unrounded width.
-    void PlacedInlineBlock(const litehtml::box& line, litehtml::element& block, const FlowContext& context);
-
-private:
-    // Widths closer than this to the limit fit (browsers keep 1/64 pixel).
-    static constexpr double kTolerance = 1.0 / 128;
-
-    // The unrounded width of the line's content so far, and whether the
-    // piece placed last is known (nothing else was placed after it).
-    double ExactSoFar(const litehtml::box& line) const;
-    bool KnowsLastPiece(const litehtml::box& line) const { return line_ == &line && line.width() == whole_; }
-
-    const litehtml::box* line_ = nullptr;
-    double exact_ = 0;                            // the line's unrounded width
-    int whole_ = 0;                               // its whole-pixel width then
-    const litehtml::element* last_ = nullptr;     // the piece placed last
-    double pending_exact_ = 0;                    // the line's width with the piece being placed
-    double tolerance_ = kTolerance;               // by how much a line's width may pass its limit
+// How far a box reaches above and below the baseline, pixels.
+struct LineExtent {
+    double above = 0;
+    double below = 0;
 };
 
-// Whether the element is a piece of text a line is made of (a word or a
-// white-space character), not a forced break.
-bool IsTextPiece(const litehtml::element& element);
+// The extent of the line box that an inline element (or a block, for its
+// own text) gives the lines it is in: its font's ascent and descent and its
+// line height, as browsers share the leading.
+LineExtent InlineBoxExtent(litehtml::element& element, const FlowContext& context);
 
-// The element after `element` in the inline content of its block, going
-// out of and into inline elements; nothing at the block's end or at
-// anything not laid out inline.
-const litehtml::element* NextInline(const litehtml::element& element, const FlowContext& context);
+// The lines' height as litehtml laid them out and as the block's style
+// says, where that is fractional (19.2 pixels): lines that cannot be
+// measured again are still spread by the fraction.
+struct LineSpread {
+    int whole = 0;
+    double exact = 0;  // 0: whole
+};
+
+// Fits the block's lines (see above; with `measure` false, only spreads
+// the fractions); returns how much taller the block's content became and
+// sets `last_baseline_change` to how much farther the baseline of its last
+// line now is from the line's bottom.
+int FitLines(litehtml::element& block, litehtml::box::vector& boxes, const LineSpread& spread, bool measure,
+             const FlowContext& context, int& last_baseline_change);
 
 }  // namespace vellis::native
