@@ -14,6 +14,8 @@
 namespace vellis::native {
 namespace {
 
+bool IsAsciiPrintable(char c) { return c >= 0x20 && c < 0x7F; }
+
 // How a child takes part in the vertical flow of its parent's blocks.
 enum class Flow {
     Skipped,  // white space, comments, hidden, floating or out of flow
@@ -361,9 +363,64 @@ std::size_t FlowContext::IndexOf(const litehtml::element& parent, const litehtml
     return indexes_.at(&child);
 }
 
+double FlowContext::ExactWidthOf(litehtml::element& piece) const {
+    const auto known = exact_widths_.find(&piece);
+    if (known != exact_widths_.end()) return known->second;
+    litehtml::size whole;
+    piece.get_content_size(whole, 0);
+    double width = whole.width;
+    const litehtml::element::ptr parent = piece.parent();
+    if (text_width_ && parent) {
+        std::string text;
+        if (piece.is_white_space()) {
+            text = " ";
+        } else {
+            piece.get_text(text);
+        }
+        const litehtml::uint_ptr font = parent->get_font();
+        const double exact = text_width_(text, font);
+        // litehtml's width is the exact one rounded, with a fraction carried.
+        if (std::abs(exact - whole.width) < 1) {
+            width = exact + KerningWithNext(piece, text, font);
+        }
+    }
+    return exact_widths_.emplace(&piece, width).first->second;
+}
+
+// Browsers shape the text of a paragraph in one run where its font stays
+// the same, so that a word's last letter is kerned with the space after it
+// (" INSERT " is 0.3 pixels narrower than "INSERT" alone): the piece takes
+// the kerning between its last character and the next piece's first.
+double FlowContext::KerningWithNext(const litehtml::element& piece, const std::string& text,
+                                    litehtml::uint_ptr font) const {
+    const litehtml::element* next = NextInline(piece, *this);
+    if (next == nullptr || !IsTextPiece(*next)) return 0;
+    if (!piece.is_white_space() && !next->is_white_space()) return 0;
+    std::string following;
+    if (next->is_white_space()) {
+        following = " ";
+    } else {
+        const_cast<litehtml::element*>(next)->get_text(following);
+    }
+    if (following.empty() || text.empty()) return 0;
+    // Only between ASCII characters: pango measures a space beside other
+    // scripts in their fallback face.
+    const std::string last(1, text.back());
+    const std::string first(1, following.front());
+    if (!IsAsciiPrintable(last[0]) || !IsAsciiPrintable(first[0])) return 0;
+    // The same face, maybe underlined (a link): one run to a browser.
+    const litehtml::uint_ptr next_font = next->parent()->get_font();
+    if (next_font != font && (std::abs(text_width_(last, next_font) - text_width_(last, font)) > 1e-6 ||
+                              std::abs(text_width_(first, next_font) - text_width_(first, font)) > 1e-6)) {
+        return 0;
+    }
+    return text_width_(last + first, font) - text_width_(last, font) - text_width_(first, font);
+}
+
 void FlowContext::BeginLayout() const {
     carry_ = 0;
     gaps_.clear();
+    edges_.clear();
     exact_tops_.clear();
     carries_before_lines_.clear();
     carries_after_lines_.clear();
@@ -379,11 +436,30 @@ std::optional<KeywordSize> FlowContext::KeywordSizeOf(const litehtml::element& e
 }
 
 double FlowContext::CarryBeforeLines(const litehtml::element& block) const {
+    if (measuring_ > 0) {
+        const auto decided = carries_before_lines_.find(&block);
+        return decided != carries_before_lines_.end() ? decided->second : carry_;
+    }
     return carries_before_lines_.emplace(&block, carry_).first->second;
 }
 
 void FlowContext::CarryAfterLines(const litehtml::element& block, double carry) const {
+    if (measuring_ > 0) {
+        if (carries_after_lines_.count(&block) == 0) carry_ = carry;
+        return;
+    }
     if (carries_after_lines_.insert(&block).second) carry_ = carry;
+}
+
+FlowContext::Measuring::Measuring(const FlowContext& context, bool measuring)
+    : context_(measuring ? &context : nullptr), carry_(context.carry_) {
+    if (context_ != nullptr) ++context_->measuring_;
+}
+
+FlowContext::Measuring::~Measuring() {
+    if (context_ == nullptr) return;
+    --context_->measuring_;
+    context_->carry_ = carry_;
 }
 
 int FlowContext::RoundedGap(const litehtml::element& block, double exact, int at_least) const {
@@ -391,8 +467,27 @@ int FlowContext::RoundedGap(const litehtml::element& block, double exact, int at
     if (decided != gaps_.end()) return decided->second;
     const int gap = std::max(at_least, static_cast<int>(std::floor(exact + carry_ + 0.5)));
     carry_ += exact - gap;
-    gaps_.emplace(&block, gap);
+    if (measuring_ == 0) gaps_.emplace(&block, gap);
     return gap;
+}
+
+int FlowContext::RoundedEdge(const void* edge, double exact) const {
+    const auto decided = edges_.find(edge);
+    if (decided != edges_.end()) return decided->second;
+    const int whole = std::max(0, static_cast<int>(std::floor(exact + carry_ + 0.5)));
+    carry_ += exact - whole;
+    if (measuring_ == 0) edges_.emplace(edge, whole);
+    return whole;
+}
+
+void RoundFractionalPadding(const litehtml::element& block, litehtml::margins& padding, const FlowContext& context) {
+    const auto round = [&](const char* property, int& whole) {
+        const char* value = block.get_style_property(property, false, nullptr);
+        const std::optional<double> exact = value != nullptr ? ExactLength(block, value) : std::nullopt;
+        if (exact && std::abs(*exact - std::round(*exact)) > 1e-6) whole = context.RoundedEdge(&whole, *exact);
+    };
+    round("padding-top", padding.top);
+    round("padding-bottom", padding.bottom);
 }
 
 double FlowContext::ExactTopMargin(const litehtml::element& block, double fallback) const {

@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -41,6 +42,7 @@
 #include "render/litehtml/document_mode.h"
 #include "render/litehtml/element_fonts.h"
 #include "render/litehtml/keyword_font_sizes.h"
+#include "render/litehtml/line_filling.h"
 #include "render/litehtml/line_fitting.h"
 #include "render/litehtml/multi_column.h"
 
@@ -64,9 +66,12 @@ struct LineFont {
 class FlowContext {
 public:
     // `fonts`: what a font of the page gives the lines (nothing for an
-    // unknown font).
+    // unknown font); `text_width`: the unrounded width of a text in a font
+    // of the page.
     using FontLookup = std::function<std::optional<LineFont>(litehtml::uint_ptr font)>;
-    explicit FlowContext(DocumentMode mode, FontLookup fonts = {}) : mode_(mode), fonts_(std::move(fonts)) {}
+    using TextWidths = std::function<double(const std::string& text, litehtml::uint_ptr font)>;
+    explicit FlowContext(DocumentMode mode, FontLookup fonts = {}, TextWidths text_width = {})
+        : mode_(mode), fonts_(std::move(fonts)), text_width_(std::move(text_width)) {}
     DocumentMode mode() const { return mode_; }
     std::optional<LineFont> LineFontOf(litehtml::uint_ptr font) const {
         return fonts_ ? fonts_(font) : std::nullopt;
@@ -75,6 +80,10 @@ public:
         const std::optional<LineFont> line = LineFontOf(font);
         return line ? line->x_height : 0;
     }
+    // The unrounded width of a piece of text (see IsTextPiece) as laid out;
+    // its whole-pixel one where the text litehtml measured is not its own
+    // (transformed text, a tab).
+    double ExactWidthOf(litehtml::element& piece) const;
     // The child's index among the parent's children.
     std::size_t IndexOf(const litehtml::element& parent, const litehtml::element& child) const;
 
@@ -83,6 +92,9 @@ public:
     // The whole-pixel gap above the block, at least `at_least`, for a gap
     // of `exact` pixels; decided once per layout.
     int RoundedGap(const litehtml::element& block, double exact, int at_least) const;
+    // The same for another vertical length of the flow (a padding), kept by
+    // its address.
+    int RoundedEdge(const void* edge, double exact) const;
     // The block's top margin with its first children's folded in, before
     // rounding, as decided for this layout; `fallback` when not recorded.
     double ExactTopMargin(const litehtml::element& block, double fallback) const;
@@ -111,12 +123,34 @@ public:
     double CarryBeforeLines(const litehtml::element& block) const;
     void CarryAfterLines(const litehtml::element& block, double carry) const;
 
+    // While one lives, a layout made only to measure content (a table
+    // cell's narrowest and widest) decides no gap and no carried fraction,
+    // and leaves the carry as it found it: the layout that places the
+    // content decides them.
+    class Measuring {
+    public:
+        Measuring(const FlowContext& context, bool measuring);
+        ~Measuring();
+        Measuring(const Measuring&) = delete;
+        Measuring& operator=(const Measuring&) = delete;
+
+    private:
+        const FlowContext* context_;
+        double carry_;
+    };
+
 private:
     DocumentMode mode_;
+    double KerningWithNext(const litehtml::element& piece, const std::string& text, litehtml::uint_ptr font) const;
+
     FontLookup fonts_;
+    TextWidths text_width_;
+    mutable std::unordered_map<const litehtml::element*, double> exact_widths_;
     mutable std::unordered_map<const litehtml::element*, std::size_t> indexes_;
     mutable double carry_ = 0;
+    mutable int measuring_ = 0;  // Measuring scopes alive
     mutable std::unordered_map<const litehtml::element*, int> gaps_;
+    mutable std::unordered_map<const void*, int> edges_;
     mutable std::unordered_map<const litehtml::element*, double> exact_tops_;
     mutable std::unordered_map<const litehtml::element*, double> carries_before_lines_;
     mutable std::unordered_set<const litehtml::element*> carries_after_lines_;
@@ -133,6 +167,12 @@ void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& marg
 // its first children's folded in.
 void FoldFirstChildrenTopMargin(const litehtml::element& block, litehtml::margins& margins,
                                 const FlowContext& context, int parent_width);
+
+// litehtml rounds each padding given in em on its own (0.5em of 13px takes
+// 7 pixels above and 7 below); browsers keep it fractional. Fractional
+// top and bottom paddings are rounded with the fraction carried on, as the
+// gaps are.
+void RoundFractionalPadding(const litehtml::element& block, litehtml::margins& padding, const FlowContext& context);
 
 // litehtml keeps the bottom margin of a last child with a bottom border or
 // padding inside its parent; browsers collapse it through the parent's
@@ -185,9 +225,11 @@ public:
     void calc_outlines(int parent_width) override {
         Base::calc_outlines(parent_width);
         CollapseFlowMargins(*this, this->m_margins, *context_, parent_width);
+        RoundFractionalPadding(*this, this->m_padding, *context_);
     }
 
     int render(int x, int y, int max_width, bool second_pass) override {
+        filling_.Begin(TakesWidthFromContent());
         int width = Base::render(x, y, max_width, second_pass);
         const std::optional<Columns> columns = ColumnsOf(*this, this->m_pos.width);
         if (columns) width = RenderInColumns(x, y, max_width, second_pass, *columns);
@@ -218,7 +260,12 @@ public:
         if (display == litehtml::display_list_item || display == litehtml::display_table) {
             element->calc_outlines(max_width);
         }
-        return Base::place_element(element, max_width);
+        if (IsTextPiece(*element)) return PlaceTextPiece(element, max_width);
+        const int width = Base::place_element(element, max_width);
+        if (display == litehtml::display_inline_block && !this->m_boxes.empty()) {
+            filling_.PlacedInlineBlock(*this->m_boxes.back(), *element, *context_);
+        }
+        return width;
     }
 
     void parse_styles(bool is_reparse) override {
@@ -242,7 +289,50 @@ public:
         }
     }
 
+protected:
+    const FlowContext& flow_context() const { return *context_; }
+
 private:
+    // litehtml's placing of a piece of text, with the line ended where
+    // LineFilling decides and the piece's width from it.
+    int PlaceTextPiece(const litehtml::element::ptr& piece, int max_width) {
+        litehtml::line_context line_context{};
+        const auto limits_at = [&](int top) {
+            line_context.top = top;
+            line_context.left = 0;
+            line_context.right = max_width;
+            line_context.fix_top();
+            this->get_line_left_right(top, max_width, line_context.left, line_context.right);
+        };
+        limits_at(this->m_boxes.empty() ? 0 : this->m_boxes.back()->top());
+        litehtml::size size;
+        piece->get_content_size(size, line_context.right);
+        piece->get_position() = size;
+        litehtml::box* line = this->m_boxes.empty() ? nullptr : this->m_boxes.back().get();
+        if (line != nullptr && line->get_type() != litehtml::box_line) line = nullptr;
+        if (line == nullptr ||
+            filling_.StartsNewLine(*this, *piece, *line, line_context.right - line->left(), *context_)) {
+            this->new_box(piece, max_width, line_context);
+            line = this->m_boxes.back().get();
+        }
+        if (line->top() != line_context.calculatedTop) limits_at(line->top());
+        piece->get_position().width = filling_.WholeWidth(*line, *piece, *context_);
+        line->add_element(piece);
+        filling_.Placed(*line, *piece);
+        // White space that ends a line hangs past it.
+        if (piece->skip() || IsCollapsibleSpace(*piece)) return 0;
+        return piece->right() + (max_width - line_context.right);
+    }
+
+    bool TakesWidthFromContent() const {
+        if (!this->get_css_width().is_predefined()) return false;
+        const litehtml::style_display display = this->get_display();
+        const litehtml::element_position position = this->get_element_position();
+        return this->get_float() != litehtml::float_none || display == litehtml::display_inline_block ||
+               display == litehtml::display_table_cell || position == litehtml::element_position_absolute ||
+               position == litehtml::element_position_fixed;
+    }
+
     // Lays the content out at the width of one column, then deals it out.
     int RenderInColumns(int x, int y, int max_width, bool second_pass, const Columns& columns) {
         const int full_width = this->m_pos.width;
@@ -273,6 +363,7 @@ private:
     }
 
     std::shared_ptr<const FlowContext> context_;
+    LineFilling filling_;
     std::optional<double> exact_line_height_;
     int whole_line_height_ = 0;  // the lines' height before the fractions are spread
     int baseline_change_ = 0;    // see FitLines
