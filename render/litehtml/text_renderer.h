@@ -92,6 +92,7 @@ public:
     std::size_t missing_glyphs() const { return missing_glyphs_; }
 
 private:
+    struct Shaped;
     struct Font;
 
     Font* Find(FontHandle font);
@@ -110,6 +111,8 @@ private:
                              const std::vector<bool>& used);
     // The text's width.
     double Width(Font& font, const std::string& text);
+    // A new layout of the text in the font.
+    GObjectOwner<PangoLayout> Shape(Font& font, const std::string& text);
     // A layout of the text in the font, shaped once and kept for later draws.
     PangoLayout* ShapedForDrawing(Font& font, const std::string& text);
 
