@@ -344,6 +344,8 @@ const BandCulling& LitehtmlDocument::Culling() {
 
 void LitehtmlDocument::LayOut(Canvas&, PixelSize size) {
     try {
+        // Nothing is drawn after this layout: words are measured, not kept shaped.
+        text_.KeepMeasuredShapes(false);
         if (size.width > 0 && size.height > 0) LayOutAt(LayoutWidthFor(extent_ ? extent_->width : size.width));
     } catch (...) {
     }

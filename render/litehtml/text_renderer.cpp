@@ -385,7 +385,7 @@ double TextRenderer::Width(Font& font, const std::string& text) {
     PangoLayout* layout = font.layout.get();
     if (const auto shaped = font.shaped.find(text); shaped != font.shaped.end()) {
         layout = shaped->second.layout.get();
-    } else if (font.shaped.size() < kMaxCachedLayouts) {
+    } else if (keep_measured_shapes_ && font.shaped.size() < kMaxCachedLayouts) {
         layout = font.shaped.emplace(text, Shaped{Shape(font, text)}).first->second.layout.get();
     } else {
         pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));

@@ -87,6 +87,10 @@ public:
     // to the context's path (for shadows).
     void AddTextPath(cairo_t* cr, const std::string& text, FontHandle font, int x, int baseline);
 
+    // Whether a text measured is shaped in a layout of its own and kept for
+    // drawing it (the default); a document that is only measured does without.
+    void KeepMeasuredShapes(bool keep) { keep_measured_shapes_ = keep; }
+
     // How many glyphs of the texts shaped for drawing so far no installed
     // font had (each distinct text of a font counted once).
     std::size_t missing_glyphs() const { return missing_glyphs_; }
@@ -122,6 +126,7 @@ private:
     std::map<FontHandle, std::unique_ptr<Font>> fonts_;
     FontHandle next_handle_ = 1;
     std::size_t missing_glyphs_ = 0;
+    bool keep_measured_shapes_ = true;
 };
 
 }  // namespace vellis::native
