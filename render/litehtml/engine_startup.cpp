@@ -3,8 +3,6 @@
 #include <pango/pangocairo.h>
 
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "render/litehtml/master_stylesheet.h"
@@ -34,37 +32,7 @@ std::string MonospaceFamily(PangoFontMap* font_map) {
     return family != nullptr ? family : "";
 }
 
-// The thread of StartEngineStartUp; its work is only a head start, so a
-// failure there is left for the document that asks again.
-class StartUpThread {
-public:
-    StartUpThread() {
-        try {
-            thread_ = std::thread([] {
-                try {
-                    SharedStyleContext(DocumentMode::Standards);
-                    SharedStyleContext(DocumentMode::Quirks);
-                    const std::lock_guard<std::mutex> lock(SharedTextLock());
-                    InstalledFontFamilies();
-                } catch (...) {
-                }
-            });
-        } catch (const std::system_error&) {
-        }
-    }
-    ~StartUpThread() {
-        if (thread_.joinable()) thread_.join();
-    }
-    StartUpThread(const StartUpThread&) = delete;
-    StartUpThread& operator=(const StartUpThread&) = delete;
-
-private:
-    std::thread thread_;
-};
-
 }  // namespace
-
-void StartEngineStartUp() { static StartUpThread started; }
 
 GObjectOwner<PangoFontMap> ThreadFontMap() {
     struct ThreadMap {

@@ -31,14 +31,6 @@ GObjectOwner<PangoFontMap> ThreadFontMap();
 // of SVG pictures, whose text librsvg draws through pango and cairo.
 std::mutex& SharedTextLock();
 
-// Begins, once per process, what the first document's text and styles wait
-// for (the master style sheets, fontconfig's configuration, the installed
-// families) on a thread of its own, so that it overlaps the reading and the
-// parse of the page. A document that needs it sooner waits for it where it
-// is asked; without a thread it is made there. The thread is joined when the
-// module is unloaded or the process ends.
-void StartEngineStartUp();
-
 // The font families installed on the system, as fontconfig lists them, and
 // the one it draws "monospace" text in. Asked with the text lock held (the
 // first call loads a font).

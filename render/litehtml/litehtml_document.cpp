@@ -12,6 +12,7 @@
 #include "render/litehtml/flex_fallback.h"
 #include "render/litehtml/float_limit.h"
 #include "render/litehtml/engine_startup.h"
+#include "render/litehtml/engine_warm_up.h"
 #include "render/litehtml/nesting_depth.h"
 #include "render/litehtml/structure_limits.h"
 #include "render/litehtml/inline_svg.h"
@@ -108,7 +109,7 @@ int32_t PixelsFromHimetric(int32_t himetric) {
 
 LitehtmlDocument::LitehtmlDocument() : container_(text_, images_) {}
 
-LitehtmlDocument::~LitehtmlDocument() = default;
+LitehtmlDocument::~LitehtmlDocument() { FinishEngineWarmUp(); }
 
 void LitehtmlDocument::SetDeadline(const Deadline& deadline) {
     deadline_ = deadline;

@@ -94,9 +94,11 @@ struct TextRenderer::Font {
     std::map<std::string, FontHandle> variants;            // see FontWithFaces
 };
 
-TextRenderer::TextRenderer() {
+TextRenderer::TextRenderer() : TextRenderer(GObjectOwner<PangoFontMap>()) {}
+
+TextRenderer::TextRenderer(GObjectOwner<PangoFontMap> font_map) {
     const std::lock_guard<std::mutex> lock(SharedTextLock());
-    font_map_ = ThreadFontMap();
+    font_map_ = font_map ? std::move(font_map) : ThreadFontMap();
     context_.reset(pango_font_map_create_context(font_map_.get()));
     pango_cairo_context_set_resolution(context_.get(), kScreenDpi);
     CairoFontOptions options(cairo_font_options_create());
@@ -123,8 +125,22 @@ TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, Fo
     return AddFont(request, InstalledFontFamilies().Resolve(request.css_families, language), metrics);
 }
 
+void TextRenderer::PrepareFont(const FontRequest& request) {
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
+    const LanguageFaces* language = fallback_faces_.GenericFacesOf(request.language);
+    MakeFont(request, InstalledFontFamilies().Resolve(request.css_families, language));
+}
+
 TextRenderer::FontHandle TextRenderer::AddFont(const FontRequest& request, const std::string& families,
                                                FontMetrics* metrics) {
+    std::unique_ptr<Font> font = MakeFont(request, families);
+    if (metrics != nullptr) *metrics = font->metrics;
+    const FontHandle handle = next_handle_++;
+    fonts_.emplace(handle, std::move(font));
+    return handle;
+}
+
+std::unique_ptr<TextRenderer::Font> TextRenderer::MakeFont(const FontRequest& request, const std::string& families) {
     auto font = std::make_unique<Font>();
     font->request = request;
     for (std::string_view family : SplitAt(families, ',')) font->families.emplace_back(family);
@@ -176,11 +192,7 @@ TextRenderer::FontHandle TextRenderer::AddFont(const FontRequest& request, const
     pango_layout_get_pixel_extents(font->layout.get(), &ink, nullptr);
     font->metrics.x_height = ink.height > 0 ? ink.height : ascent / 2;
     font->metrics.exact_x_height = x_height > 0 ? x_height : font->metrics.x_height;
-
-    if (metrics != nullptr) *metrics = font->metrics;
-    const FontHandle handle = next_handle_++;
-    fonts_.emplace(handle, std::move(font));
-    return handle;
+    return font;
 }
 
 void TextRenderer::DeleteFont(FontHandle font) {

@@ -50,12 +50,19 @@ class TextRenderer {
 public:
     using FontHandle = std::uintptr_t;  // 0 is no font
 
+    // On the calling thread's font map (ThreadFontMap).
     TextRenderer();
+    // On the given map, which the caller only uses with the text lock held.
+    explicit TextRenderer(GObjectOwner<PangoFontMap> font_map);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
     FontHandle CreateFont(const FontRequest& request, FontMetrics* metrics);
+    // Makes the font as CreateFont would and lets it go: what pango and
+    // fontconfig keep of it in the font map makes the same font quick to
+    // create later in any renderer on that map.
+    void PrepareFont(const FontRequest& request);
     void DeleteFont(FontHandle font);
 
     // The metrics the font was created with; null for an unknown font.
@@ -103,6 +110,7 @@ private:
     // The members below that work with pango are called with the text lock
     // held.
     FontHandle AddFont(const FontRequest& request, const std::string& families, FontMetrics* metrics);
+    std::unique_ptr<Font> MakeFont(const FontRequest& request, const std::string& families);
     // The face of the family in the font's size, weight and style.
     PangoFont* FaceOf(Font& font, const std::string& family);
     // The index of the first of the font's own faces with the character, or -1.
