@@ -1,6 +1,7 @@
 #include "base/text_helpers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -101,6 +102,25 @@ std::optional<double> ParseDecimal(std::string_view text) {
     }
     if (!any_digit) return std::nullopt;
     return digits / divisor;
+}
+
+std::optional<double> LeadingNumber(std::string_view text, std::string_view& rest) {
+    std::size_t at = 0;
+    while (at < text.size() && IsAsciiSpace(text[at])) ++at;
+    const bool plus = at < text.size() && text[at] == '+';
+    const std::size_t start = at + (plus ? 1 : 0);
+    std::size_t digits = start + (start < text.size() && text[start] == '-' && !plus ? 1 : 0);
+    const auto is_digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+    // from_chars also takes "inf" and "nan": a CSS number starts with a
+    // digit, or with a point and a digit.
+    if (!is_digit(digits) && !(digits < text.size() && text[digits] == '.' && is_digit(digits + 1))) {
+        return std::nullopt;
+    }
+    double number = 0;
+    const std::from_chars_result read = std::from_chars(text.data() + start, text.data() + text.size(), number);
+    if (read.ec != std::errc()) return std::nullopt;
+    rest = text.substr(static_cast<std::size_t>(read.ptr - text.data()));
+    return number;
 }
 
 std::string DecimalText(double number, int decimals) {

@@ -37,6 +37,13 @@ std::optional<long long> ParseWholeNumber(std::string_view text, long long minim
 // ".75"), blanks around it ignored, whatever the locale; none for other texts.
 std::optional<double> ParseDecimal(std::string_view text);
 
+// The number a CSS value starts with, as CSS writes it: a sign, digits with
+// an optional fraction, an optional exponent ("1.5" of "1.5em", "-2", ".75",
+// "1e3"), after blanks; `rest` is set to what follows it. Whatever the locale.
+// None, and `rest` untouched, when the text starts with no such number or
+// one beyond the range of a double.
+std::optional<double> LeadingNumber(std::string_view text, std::string_view& rest);
+
 // The number with at most `decimals` digits after the point, trailing zeros
 // left out ("2", "1.25"), whatever the locale. For numbers from 0 up.
 std::string DecimalText(double number, int decimals);

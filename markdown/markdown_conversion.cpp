@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -79,14 +78,9 @@ Result<MarkdownText> ReadFromFile(const PictureSource& source) {
         return ReadUtf16File(path, source.offset_or_size, *utf16);
     }
 
-    const auto file = platform::OpenTextModeFile(path, source.offset_or_size);
-    if (!file.ok()) return file.failure();
-    std::string text;
-    char chunk[1 << 16];
-    for (std::size_t count; (count = std::fread(chunk, 1, sizeof chunk, (*file)->stream())) > 0;) {
-        text.append(chunk, count);
-    }
-    return MarkdownText(std::move(text), false);
+    Result<std::string> text = platform::ReadTextModeFile(path, source.offset_or_size);
+    if (!text.ok()) return text.failure();
+    return MarkdownText(std::move(*text), false);
 }
 
 Result<MarkdownText> ReadFromMemory(const PictureSource& source) {
@@ -102,9 +96,14 @@ Result<MarkdownText> ReadFromMemory(const PictureSource& source) {
 // Within the limits that discount needs; the stack it needs for the text.
 Result<std::size_t> KeepWithinLimits(MarkdownText& markdown) {
     const MarkdownMeasure measure = MeasureMarkdown(markdown.text());
-    if (measure.lines > kMaxMarkdownLines || markdown.text().size() > INT_MAX) {
+    if (measure.lines > kMaxMarkdownLines) {
         return Failure{FailureReason::PageTooLarge, "a Markdown text of " + std::to_string(measure.lines) +
                                                         " lines, more than " + std::to_string(kMaxMarkdownLines)};
+    }
+    // discount takes the text's length as an int.
+    if (markdown.text().size() > INT_MAX) {
+        return Failure{FailureReason::PageTooLarge, "a Markdown text of " + std::to_string(markdown.text().size()) +
+                                                        " bytes, more than " + std::to_string(INT_MAX)};
     }
     if (measure.emphasis_run > kMaxEmphasisRun) {
         return Failure{FailureReason::PageTooLarge, "a run of " + std::to_string(measure.emphasis_run) +

@@ -1,10 +1,8 @@
-// Opening a file for reading in the runtime's text mode: each CR LF pair reads
-// as one LF, and the first byte 0x1A ends the text.
+// Reading a file in the runtime's text mode: each CR LF pair reads as one LF,
+// and the first byte 0x1A ends the text.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,16 +11,10 @@
 
 namespace vellis::platform {
 
-class TextModeFile {
-public:
-    virtual ~TextModeFile() = default;
-    virtual std::FILE* stream() = 0;
-};
-
-// Opens the file and seeks to `offset` bytes from its start; a seek that fails
-// (a negative offset) leaves the reading at the start. Fails as
-// FileUnreadable, with the system's reason, when the file cannot be opened.
-Result<std::unique_ptr<TextModeFile>> OpenTextModeFile(const FilePath& path, intptr_t offset);
+// The file's text from `offset` bytes on, read in text mode; a seek that
+// fails (a negative offset) reads from the start. Fails as ReadWholeFile
+// does, with the system's reason, when the file cannot be opened or read.
+Result<std::string> ReadTextModeFile(const FilePath& path, intptr_t offset);
 
 // The text-mode rules applied to text read as bytes: each CR LF becomes LF,
 // and the first 0x1A ends the text.

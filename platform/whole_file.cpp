@@ -49,15 +49,11 @@ Result<std::string> ReadFileStart(const FilePath& path, intptr_t offset, std::si
     return bytes;
 }
 
-Result<std::string> ReadWholeFile(const FilePath& path, std::size_t limit) {
-    Result<UniqueFile> opened = OpenRegularFile(path);
-    if (!opened.ok()) return opened.failure();
-    const UniqueFile file = std::move(*opened);
-
+Result<std::string> ReadRestOfStream(std::FILE* stream, const FilePath& path, std::size_t limit) {
     std::string bytes;
     char chunk[64 * 1024];
     for (;;) {
-        const std::size_t count = std::fread(chunk, 1, sizeof chunk, file.get());
+        const std::size_t count = std::fread(chunk, 1, sizeof chunk, stream);
         if (count > limit - bytes.size()) {
             return Failure{FailureReason::FileUnreadable,
                            FileFailureDetail(path, "larger than the " + std::to_string(limit >> 20) +
@@ -66,8 +62,15 @@ Result<std::string> ReadWholeFile(const FilePath& path, std::size_t limit) {
         bytes.append(chunk, count);
         if (count < sizeof chunk) break;
     }
-    if (std::ferror(file.get())) return Unreadable(path, errno ? errno : EIO);
+    if (std::ferror(stream)) return Unreadable(path, errno ? errno : EIO);
     return bytes;
+}
+
+Result<std::string> ReadWholeFile(const FilePath& path, std::size_t limit) {
+    Result<UniqueFile> opened = OpenRegularFile(path);
+    if (!opened.ok()) return opened.failure();
+    const UniqueFile file = std::move(*opened);
+    return ReadRestOfStream(file.get(), path, limit);
 }
 
 }  // namespace vellis::platform

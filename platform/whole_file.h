@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "base/failure.h"
@@ -14,6 +15,10 @@ namespace vellis::platform {
 // the system's reason ("'x.md': No such file or directory"), when the file
 // cannot be opened or read, is a folder, or holds more than `limit` bytes.
 Result<std::string> ReadWholeFile(const FilePath& path, std::size_t limit);
+
+// The bytes of an open stream from where it stands to its end; fails as
+// ReadWholeFile does, naming the stream's file `path`.
+Result<std::string> ReadRestOfStream(std::FILE* stream, const FilePath& path, std::size_t limit);
 
 // Up to `count` bytes of the file from `offset` on (from the start when the
 // offset is negative); fails as ReadWholeFile does.

@@ -1,12 +1,17 @@
 // Filling a request's document slot from bytes or from a file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/deadline.h"
 #include "render/html_engine.h"
 
 namespace vellis {
+
+// The most bytes of a document that the native engine reads from a file,
+// and that the image loader collects from its viewer.
+constexpr std::size_t kLargestDocumentBytes = std::size_t{256} << 20;
 
 // Both release what the slot holds, create a new document into it and load it.
 // The slot stays empty when creation fails, and keeps the new document after a

@@ -12,7 +12,7 @@ packages=(
   libmarkdown2-dev liblitehtml-dev libgumbo-dev
   libcairo2-dev libpango1.0-dev libgdk-pixbuf-2.0-dev libuchardet-dev libpng-dev librsvg2-dev
   libjpeg62-turbo-dev libwebp-dev python3-pil groff-base
-  libgdk-pixbuf2.0-bin bubblewrap man-db zip unzip file
+  libgdk-pixbuf2.0-bin bubblewrap man-db zip unzip file locales
 )
 here=$(cd "$(dirname "$0")" && pwd)
 # The fonts, listed in one file that packaging reads too.
@@ -35,6 +35,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   # Waits for another apt run instead of failing at once on its lock.
   as_root apt-get -o DPkg::Lock::Timeout=900 update -q
   as_root apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# A locale that writes decimals with a comma, for the tests of hosts that set
+# one for the whole process.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+  as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
 
 "$here/fetch-discount-source.sh"

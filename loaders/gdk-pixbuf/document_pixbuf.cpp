@@ -28,7 +28,7 @@ public:
 Failure NoMemoryFor(PixelSize size) { return {FailureReason::OutOfMemory, "for a picture of " + DescribeSize(size)}; }
 
 // The picture's bottom-up blue-green-red rows as top-down RGB.
-Result<PixbufOwner> PixbufFromDib(const DibPicture& picture) {
+Result<GObjectOwner<GdkPixbuf>> PixbufFromDib(const DibPicture& picture) {
     const platform::LocalBlockLock header_lock(picture.header_block.get());
     const platform::LocalBlockLock pixel_lock(picture.pixel_block.get());
     if (!header_lock.bytes() || !pixel_lock.bytes()) {
@@ -39,7 +39,7 @@ Result<PixbufOwner> PixbufFromDib(const DibPicture& picture) {
     const PixelSize size{header.biWidth, header.biHeight};
     const std::size_t stride = *DibStride(size.width);
 
-    PixbufOwner pixbuf(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, size.width, size.height));
+    GObjectOwner<GdkPixbuf> pixbuf(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, size.width, size.height));
     if (!pixbuf) return NoMemoryFor(size);
     guchar* out = gdk_pixbuf_get_pixels(pixbuf.get());
     const int out_stride = gdk_pixbuf_get_rowstride(pixbuf.get());
@@ -58,12 +58,12 @@ Result<PixbufOwner> PixbufFromDib(const DibPicture& picture) {
 
 // The drawn rows scaled into the wanted size; rows below the page take the
 // colour of its bottom-left pixel.
-Result<PixbufOwner> FitPixbuf(PixbufOwner drawn, const PageFit& fit, PixelSize wanted) {
+Result<GObjectOwner<GdkPixbuf>> FitPixbuf(GObjectOwner<GdkPixbuf> drawn, const PageFit& fit, PixelSize wanted) {
     const int width = gdk_pixbuf_get_width(drawn.get());
     const int height = gdk_pixbuf_get_height(drawn.get());
     if (width == wanted.width && height == wanted.height) return drawn;
 
-    PixbufOwner fitted(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, wanted.width, wanted.height));
+    GObjectOwner<GdkPixbuf> fitted(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, wanted.width, wanted.height));
     if (!fitted) return NoMemoryFor(wanted);
     int filled_height = wanted.height;
     if (fit.padded) {
@@ -80,7 +80,7 @@ Result<PixbufOwner> FitPixbuf(PixbufOwner drawn, const PageFit& fit, PixelSize w
 
 }  // namespace
 
-Result<PixbufOwner> RenderDocumentPixbuf(std::string_view bytes, const WantedSize& wanted) {
+Result<GObjectOwner<GdkPixbuf>> RenderDocumentPixbuf(std::string_view bytes, const WantedSize& wanted) {
     if (t_rendering > 0) {
         return Failure{FailureReason::MalformedDocument, "it would be drawn as an image inside another document"};
     }
@@ -103,7 +103,7 @@ Result<PixbufOwner> RenderDocumentPixbuf(std::string_view bytes, const WantedSiz
     const Result<DibPicture> picture = RequestPagePicture(source, rows);
     if (!picture.ok()) return picture.failure();
 
-    Result<PixbufOwner> drawn = PixbufFromDib(*picture);
+    Result<GObjectOwner<GdkPixbuf>> drawn = PixbufFromDib(*picture);
     if (!drawn.ok() || !fit) return drawn;
     return FitPixbuf(std::move(*drawn), *fit, *target);
 }

@@ -1,11 +1,13 @@
 // A document's bytes rendered into a GdkPixbuf of the size a viewer wants.
 #pragma once
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
 #include <functional>
 #include <string_view>
 
 #include "base/failure.h"
-#include "loaders/gdk-pixbuf/pixbuf_owner.h"
+#include "base/gobject_owner.h"
 #include "render/html_engine.h"
 
 namespace vellis::pixbuf {
@@ -21,6 +23,6 @@ using WantedSize = std::function<PixelSize(PixelSize page)>;
 // that the picture shows are drawn. A document that asks for another
 // document as an image, through this loader on the same thread, does not get
 // it: a page cannot be drawn inside itself.
-Result<PixbufOwner> RenderDocumentPixbuf(std::string_view bytes, const WantedSize& wanted);
+Result<GObjectOwner<GdkPixbuf>> RenderDocumentPixbuf(std::string_view bytes, const WantedSize& wanted);
 
 }  // namespace vellis::pixbuf

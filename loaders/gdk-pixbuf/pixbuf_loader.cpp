@@ -14,6 +14,7 @@
 #include "loaders/gdk-pixbuf/document_pixbuf.h"
 #include "loaders/gdk-pixbuf/loader_errors.h"
 #include "loaders/gdk-pixbuf/loader_format.h"
+#include "render/document_loading.h"
 #include "settings/plugin_settings.h"
 
 using namespace vellis;
@@ -21,11 +22,8 @@ using namespace vellis::pixbuf;
 
 namespace {
 
-// As much as the engine reads of a document file.
-constexpr std::size_t kMaxDocumentBytes = std::size_t{256} << 20;
-
 const Failure kDocumentTooLarge{FailureReason::FileUnreadable,
-                                "a document of more than " + std::to_string(kMaxDocumentBytes >> 20) + " MB"};
+                                "a document of more than " + std::to_string(kLargestDocumentBytes >> 20) + " MB"};
 
 // One incremental load: the viewer's callbacks and the bytes so far.
 struct LoadContext {
@@ -42,14 +40,14 @@ struct LoadContext {
 gpointer BeginLoad(GdkPixbufModuleSizeFunc size_func, GdkPixbufModulePreparedFunc prepared_func,
                    GdkPixbufModuleUpdatedFunc updated_func, gpointer user_data, GError** error) {
     return GuardedLoaderCall<gpointer>(error, nullptr, [&]() -> gpointer {
-        return new LoadContext{size_func, prepared_func, updated_func, user_data, {}};
+        return new LoadContext{size_func, prepared_func, updated_func, user_data, {}, {}};
     });
 }
 
 gboolean LoadIncrement(gpointer context, const guchar* buffer, guint size, GError** error) {
     return GuardedLoaderCall<gboolean>(error, FALSE, [&]() -> gboolean {
         auto* load = static_cast<LoadContext*>(context);
-        if (size > kMaxDocumentBytes - load->bytes.size()) load->refused = kDocumentTooLarge;
+        if (size > kLargestDocumentBytes - load->bytes.size()) load->refused = kDocumentTooLarge;
         if (load->refused) {
             SetLoaderError(error, *load->refused);
             return FALSE;
@@ -74,7 +72,7 @@ gboolean StopLoad(gpointer context, GError** error) {
             if (load->size_func) load->size_func(&width, &height, load->user_data);
             return PixelSize{width, height};
         };
-        const Result<PixbufOwner> pixbuf = RenderDocumentPixbuf(load->bytes, wanted);
+        const Result<GObjectOwner<GdkPixbuf>> pixbuf = RenderDocumentPixbuf(load->bytes, wanted);
         if (!pixbuf.ok()) {
             SetLoaderError(error, pixbuf.failure());
             return FALSE;
@@ -96,7 +94,7 @@ GdkPixbuf* LoadFile(FILE* file, GError** error) {
         char buffer[65536];
         std::size_t got;
         while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-            if (got > kMaxDocumentBytes - bytes.size()) {
+            if (got > kLargestDocumentBytes - bytes.size()) {
                 SetLoaderError(error, kDocumentTooLarge);
                 return nullptr;
             }
@@ -106,7 +104,7 @@ GdkPixbuf* LoadFile(FILE* file, GError** error) {
             SetLoaderError(error, {FailureReason::FileUnreadable, {}});
             return nullptr;
         }
-        Result<PixbufOwner> pixbuf = RenderDocumentPixbuf(bytes, {});
+        Result<GObjectOwner<GdkPixbuf>> pixbuf = RenderDocumentPixbuf(bytes, {});
         if (!pixbuf.ok()) {
             SetLoaderError(error, pixbuf.failure());
             return nullptr;

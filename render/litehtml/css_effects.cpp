@@ -4,6 +4,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
+
+#include "base/text_helpers.h"
 
 namespace vellis::native {
 namespace {
@@ -22,11 +26,11 @@ std::string_view Trimmed(std::string_view text) {
 
 // A number with an optional unit; the unit in lower case.
 bool ReadNumber(std::string_view token, double& number, std::string& unit) {
-    const std::string text(token);
-    char* end = nullptr;
-    number = std::strtod(text.c_str(), &end);
-    if (end == text.c_str()) return false;
-    unit = Lowered(end);
+    std::string_view rest;
+    const std::optional<double> read = LeadingNumber(token, rest);
+    if (!read) return false;
+    number = *read;
+    unit = Lowered(rest);
     return true;
 }
 

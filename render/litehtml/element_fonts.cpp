@@ -1,7 +1,6 @@
 #include "render/litehtml/element_fonts.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -31,13 +30,13 @@ std::string LanguageTag(const char* value) {
 // litehtml.
 std::optional<double> LengthSize(const char* value, double parent_size) {
     if (value == nullptr) return parent_size;
-    char* end = nullptr;
-    const double number = std::strtod(value, &end);
-    if (end == value || number < 0) return std::nullopt;
-    const std::string_view unit = Trimmed(end);
-    if (unit == "px") return number;
-    if (unit == "em") return number * parent_size;
-    if (unit == "%") return number * parent_size / 100;
+    std::string_view rest;
+    const std::optional<double> number = LeadingNumber(value, rest);
+    if (!number || *number < 0) return std::nullopt;
+    const std::string_view unit = Trimmed(rest);
+    if (unit == "px") return *number;
+    if (unit == "em") return *number * parent_size;
+    if (unit == "%") return *number * parent_size / 100;
     return std::nullopt;
 }
 

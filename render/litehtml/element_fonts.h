@@ -12,16 +12,40 @@
 // the content (the lang attribute, or the parent's).
 #pragma once
 
+#include <utility>
+
 #include <litehtml/litehtml.h>
 
 namespace vellis::native {
 
 class FlowContext;
 
-// `style`: the element's own; its style attribute is read into it first.
+// `style`: the element's own; its style attribute is read into it first, so
+// litehtml's parse_styles runs after it with the attribute set aside
+// (StyleAttributeAside).
 // Returns the size worked out, or 0 where litehtml's own holds.
 double PrepareElementFont(litehtml::element& element, litehtml::style& style, const FlowContext& context,
                           bool is_reparse);
+
+// Keeps the style attribute out of an element's attributes while it lives,
+// for litehtml's own parse_styles: that would read the attribute into the
+// element's style a second time, after PrepareElementFont, and its
+// !important declarations would then replace the font-family and font-size
+// set there.
+class StyleAttributeAside {
+public:
+    explicit StyleAttributeAside(litehtml::string_map& attributes)
+        : attributes_(attributes), style_(attributes.extract("style")) {}
+    ~StyleAttributeAside() {
+        if (style_) attributes_.insert(std::move(style_));
+    }
+    StyleAttributeAside(const StyleAttributeAside&) = delete;
+    StyleAttributeAside& operator=(const StyleAttributeAside&) = delete;
+
+private:
+    litehtml::string_map& attributes_;
+    litehtml::string_map::node_type style_;
+};
 
 // Kept by the elements that call PrepareElementFont, for ExactFontSize:
 // the size, without walking the element's ancestors again for it.

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "base/text_helpers.h"
 #include "render/litehtml/font_families.h"
 
 namespace vellis::native {
@@ -38,10 +41,11 @@ bool IsQuirkyMargin(const litehtml::element& element, const char* property) {
 // A CSS length as written: its number and unit.
 bool ParseLength(const char* text, double& number, std::string& unit) {
     if (text == nullptr) return false;
-    char* end = nullptr;
-    number = std::strtod(text, &end);
-    if (end == text) return false;
-    unit.assign(end);
+    std::string_view rest;
+    const std::optional<double> read = LeadingNumber(text, rest);
+    if (!read) return false;
+    number = *read;
+    unit.assign(rest);
     return true;
 }
 

@@ -2,15 +2,14 @@
 // pango values the engine holds.
 #pragma once
 
-#include <glib-object.h>
 #include <pango/pango.h>
 
+#include "base/gobject_owner.h"
 #include "base/unique_handle.h"
 
 namespace vellis::native {
 
-template <typename T>
-using GObjectOwner = UniqueHandle<T*, CallOnClose<g_object_unref>>;
+using vellis::GObjectOwner;
 
 using FontDescriptionOwner = UniqueHandle<PangoFontDescription*, CallOnClose<pango_font_description_free>>;
 using FontMetricsOwner = UniqueHandle<PangoFontMetrics*, CallOnClose<pango_font_metrics_unref>>;

@@ -27,7 +27,10 @@ public:
 
     void parse_styles(bool is_reparse) override {
         this->prepared_font_size_ = PrepareElementFont(*this, this->m_style, *context_, is_reparse);
-        Base::parse_styles(is_reparse);
+        {
+            const StyleAttributeAside aside(this->m_attrs);
+            Base::parse_styles(is_reparse);
+        }
         ResolveExLengths(context_->XHeightOf(this->m_font), this->m_css_margins, this->m_css_padding,
                          {&this->m_css_width, &this->m_css_height});
         if (const std::optional<double> exact = ExactLineHeight(*this)) {

@@ -38,12 +38,12 @@ std::optional<KeywordSize> KeywordSizeOf(const char* own_value, const std::optio
     const int keyword = KeywordIndex(Trimmed(own_value));
     if (keyword >= 0) return KeywordSize{keyword, 1};
     if (!parent) return std::nullopt;
-    char* end = nullptr;
-    const double number = std::strtod(own_value, &end);
-    if (end == own_value || number < 0) return std::nullopt;
-    const std::string_view unit = Trimmed(end);
-    if (unit == "em") return KeywordSize{parent->keyword, parent->factor * number};
-    if (unit == "%") return KeywordSize{parent->keyword, parent->factor * number / 100};
+    std::string_view rest;
+    const std::optional<double> number = LeadingNumber(own_value, rest);
+    if (!number || *number < 0) return std::nullopt;
+    const std::string_view unit = Trimmed(rest);
+    if (unit == "em") return KeywordSize{parent->keyword, parent->factor * *number};
+    if (unit == "%") return KeywordSize{parent->keyword, parent->factor * *number / 100};
     return std::nullopt;
 }
 
@@ -55,12 +55,12 @@ double LitehtmlFontSize(const char* own_value, int parent_size) {
     if (own_value == nullptr || EqualsIgnoringAsciiCase(Trimmed(own_value), "inherit")) return parent_size;
     const int keyword = KeywordIndex(Trimmed(own_value));
     if (keyword >= 0) return kSizes[keyword];
-    char* end = nullptr;
-    const double number = std::strtod(own_value, &end);
-    const std::string_view unit = end != own_value ? Trimmed(end) : std::string_view();
-    if (unit == "em") return number * parent_size;
-    if (unit == "%") return number * parent_size / 100;
-    if (unit == "px") return number;
+    std::string_view rest;
+    const std::optional<double> number = LeadingNumber(own_value, rest);
+    const std::string_view unit = number ? Trimmed(rest) : std::string_view();
+    if (unit == "em") return *number * parent_size;
+    if (unit == "%") return *number * parent_size / 100;
+    if (unit == "px") return *number;
     return parent_size;
 }
 

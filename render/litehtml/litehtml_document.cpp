@@ -6,6 +6,7 @@
 
 #include "base/text_helpers.h"
 #include "platform/whole_file.h"
+#include "render/document_loading.h"
 #include "render/litehtml/bidi_lines.h"
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/document_text.h"
@@ -35,8 +36,6 @@ std::string AbsolutePath(const platform::FilePath& path) {
     const std::filesystem::path absolute = std::filesystem::absolute(name, error);
     return error ? std::string() : absolute.lexically_normal().string();
 }
-
-constexpr std::size_t kMaxDocumentBytes = std::size_t{256} << 20;
 
 class LitehtmlPageView final : public PageView {
 public:
@@ -138,7 +137,7 @@ Status LitehtmlDocument::LoadFromStream(const void* bytes, uint32_t length) {
 
 Status LitehtmlDocument::LoadFromFile(const platform::FilePath& path) {
     try {
-        Result<std::string> bytes = platform::ReadWholeFile(path, kMaxDocumentBytes);
+        Result<std::string> bytes = platform::ReadWholeFile(path, kLargestDocumentBytes);
         if (!bytes.ok()) return bytes.status();
         return Load(*bytes, AbsolutePath(path));
     } catch (const std::bad_alloc&) {

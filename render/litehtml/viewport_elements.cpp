@@ -9,7 +9,10 @@ ViewportRoot::ViewportRoot(const std::shared_ptr<litehtml::document>& document, 
 
 void ViewportRoot::parse_styles(bool is_reparse) {
     prepared_font_size_ = PrepareElementFont(*this, m_style, *flow_, is_reparse);
-    litehtml::html_tag::parse_styles(is_reparse);
+    {
+        const StyleAttributeAside aside(m_attrs);
+        litehtml::html_tag::parse_styles(is_reparse);
+    }
     m_overflow = litehtml::overflow_visible;
 }
 
@@ -34,7 +37,10 @@ void ViewportBody::parse_styles(bool is_reparse) {
         set_attr("style", (*own_style_ + ";" + declarations_).c_str());
     }
     prepared_font_size_ = PrepareElementFont(*this, m_style, *flow_, is_reparse);
-    litehtml::el_body::parse_styles(is_reparse);
+    {
+        const StyleAttributeAside aside(m_attrs);
+        litehtml::el_body::parse_styles(is_reparse);
+    }
     m_overflow = litehtml::overflow_visible;
 }
 

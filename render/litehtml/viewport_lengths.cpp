@@ -4,7 +4,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "base/text_helpers.h"
 
 namespace vellis::native {
 namespace {
@@ -18,17 +22,16 @@ constexpr const char* kProperties[] = {
 
 // The value in pixels when it is one length in a viewport unit.
 bool ViewportPixels(const char* value, PixelSize viewport, double& pixels) {
-    char* end = nullptr;
-    const double number = std::strtod(value, &end);
-    if (end == value) return false;
-    const std::string unit(end);
+    std::string_view unit;
+    const std::optional<double> number = LeadingNumber(value, unit);
+    if (!number) return false;
     double base = 0;
     if (unit == "vw") base = viewport.width;
     else if (unit == "vh") base = viewport.height;
     else if (unit == "vmin") base = std::min(viewport.width, viewport.height);
     else if (unit == "vmax") base = std::max(viewport.width, viewport.height);
     else return false;
-    pixels = number * base / 100;
+    pixels = *number * base / 100;
     return true;
 }
 

@@ -99,6 +99,7 @@ TEST(ConcurrentRequests, EightThreadsGetThePicturesOneThreadGets) {
         ASSERT_EQ(expected.back().result, 0) << expected.back().failure;
     }
 
+    constexpr int kLeastRequests = 3;
     const int thread_count = static_cast<int>(FromEnvironment("VELLIS_THREADS", 8));
     const double seconds = FromEnvironment("VELLIS_THREAD_SECONDS", 4);
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -109,8 +110,10 @@ TEST(ConcurrentRequests, EightThreadsGetThePicturesOneThreadGets) {
     std::vector<std::thread> threads;
     for (int t = 0; t < thread_count; ++t) {
         threads.emplace_back([&, t] {
-            // Each thread goes through the pages in an order of its own.
-            for (std::size_t i = static_cast<std::size_t>(t); std::chrono::steady_clock::now() < end; i += 1 + t) {
+            // Each thread goes through the pages in an order of its own, and makes at least
+            // kLeastRequests whatever the time, so that a slow machine still runs them side by side.
+            std::size_t i = static_cast<std::size_t>(t);
+            for (int made = 0; made < kLeastRequests || std::chrono::steady_clock::now() < end; ++made, i += 1 + t) {
                 const std::size_t page = i % pages.size();
                 const Picture got = Request(picture, last_failure, pages[page]);
                 ++requests;
@@ -129,7 +132,6 @@ TEST(ConcurrentRequests, EightThreadsGetThePicturesOneThreadGets) {
     std::printf("%ld requests on %d threads in %.0f s (%.1f a second), %ld different\n", requests.load(), thread_count,
                 seconds, requests.load() / seconds, differences.load());
     EXPECT_EQ(differences.load(), 0) << first_difference;
-    EXPECT_GT(requests.load(), thread_count);
 }
 
 }  // namespace

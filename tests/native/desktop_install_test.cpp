@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "base/unique_handle.h"
+#include "base/gobject_owner.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
@@ -20,7 +20,7 @@ namespace vellis {
 namespace {
 
 namespace fs = std::filesystem;
-using Pixbuf = UniqueHandle<GdkPixbuf*, CallOnClose<g_object_unref>>;
+using Pixbuf = GObjectOwner<GdkPixbuf>;
 
 constexpr const char* kMarkdown = "# Release notes\n\nA *short* page with a [link](other.md) and an image:\n\n"
                                   "![diagram](pictures/diagram.png)\n\n- one\n- two\n";

@@ -15,16 +15,18 @@
 #include <thread>
 #include <vector>
 
+#include "base/gobject_owner.h"
 #include "base/unique_handle.h"
 #include "tests/support/plugin_location.h"
+#include "tests/support/process_locale.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace vellis {
 namespace {
 
-using Pixbuf = UniqueHandle<GdkPixbuf*, CallOnClose<g_object_unref>>;
-using Loader = UniqueHandle<GdkPixbufLoader*, CallOnClose<g_object_unref>>;
+using Pixbuf = GObjectOwner<GdkPixbuf>;
+using Loader = GObjectOwner<GdkPixbufLoader>;
 using Error = UniqueHandle<GError*, CallOnClose<g_error_free>>;
 
 // A page of known colours: a red band at the top, a blue one at the bottom,
@@ -452,6 +454,28 @@ TEST_F(PixbufLoader, ThreadsLoadingAtOnceGetTheirOwnPages) {
     }
     for (std::thread& thread : threads) thread.join();
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+}
+
+// A viewer that sets a locale writing decimals with a comma gets the page it
+// gets under "C".
+TEST_F(PixbufLoader, ADecimalCommaLocaleGivesTheSamePage) {
+    const std::string page = "<html><body style=\"margin:0.5em\"><p style=\"font-size:0.9em;padding:0.75em;"
+                             "border:0.5em solid #369\">Text at nine tenths of an em.</p></body></html>";
+    IncrementalLoad classic;
+    {
+        const testing::ProcessLocale locale("C");
+        classic = LoadIncrementally(page, 4096);
+    }
+    ASSERT_TRUE(classic.pixbuf) << Message(classic.error);
+
+    const testing::ProcessLocale comma(testing::kDecimalCommaLocale);
+    if (!comma.set()) {
+        GTEST_SKIP() << "the locale " << testing::kDecimalCommaLocale << " is not installed (tools/setup.sh makes it)";
+    }
+    const IncrementalLoad under_comma = LoadIncrementally(page, 4096);
+    ASSERT_TRUE(under_comma.pixbuf) << Message(under_comma.error);
+    EXPECT_EQ(gdk_pixbuf_get_height(under_comma.pixbuf.get()), gdk_pixbuf_get_height(classic.pixbuf.get()));
+    EXPECT_TRUE(PixelRows(under_comma.pixbuf.get()) == PixelRows(classic.pixbuf.get()));
 }
 
 // A copy of the loader with a settings file beside it, listed in a cache of

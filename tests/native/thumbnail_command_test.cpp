@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "base/unique_handle.h"
+#include "base/gobject_owner.h"
 #include "tests/support/plugin_location.h"
 #include "tests/support/program_run.h"
 #include "tests/support/temp_folder.h"
@@ -14,7 +14,7 @@
 namespace vellis {
 namespace {
 
-using Pixbuf = UniqueHandle<GdkPixbuf*, CallOnClose<g_object_unref>>;
+using Pixbuf = GObjectOwner<GdkPixbuf>;
 
 // A long page with a red band at its top and a blue one at its bottom.
 constexpr const char* kBandedPage =

@@ -135,8 +135,12 @@ TEST_P(DiscountDefaults, Apply) {
     const FeatureCase& c = GetParam();
     const std::optional<std::string> page = FromMemory(c.markdown);
     ASSERT_TRUE(page);
-    if (*c.fragment_contains) EXPECT_NE(page->find(c.fragment_contains), std::string::npos) << *page;
-    if (*c.fragment_lacks) EXPECT_EQ(page->find(c.fragment_lacks), std::string::npos) << *page;
+    if (*c.fragment_contains) {
+        EXPECT_NE(page->find(c.fragment_contains), std::string::npos) << *page;
+    }
+    if (*c.fragment_lacks) {
+        EXPECT_EQ(page->find(c.fragment_lacks), std::string::npos) << *page;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

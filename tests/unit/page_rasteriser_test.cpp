@@ -168,9 +168,9 @@ TEST_F(Rasterise, MeasuringGivesThePicturesSizeForEveryShape) {
     } cases[] = {
         {"whole page", {300, 2000}, {}},
         {"wider than the layout", {1300, 500}, {}},
-        {"scaled", {300, 2000}, {1.5, std::nullopt}},
-        {"top only", {1300, 2000}, {1, 700}},
-        {"top of a short page, scaled", {300, 100}, {2, 700}},
+        {"scaled", {300, 2000}, {1.5, std::nullopt, {}}},
+        {"top only", {1300, 2000}, {1, 700, {}}},
+        {"top of a short page, scaled", {300, 100}, {2, 700, {}}},
     };
     for (const auto& c : cases) {
         script().content = c.content;

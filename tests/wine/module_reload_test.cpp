@@ -24,7 +24,8 @@ TEST(PluginModuleReload, GivesBackThreadStorageAtEveryUnload) {
         HMODULE module = LoadLibraryA(path.c_str());
         ASSERT_NE(module, nullptr) << "load " << i;
         char buffer[8];
-        reinterpret_cast<GetPluginInfoFn>(GetProcAddress(module, "GetPluginInfo"))(0, buffer, sizeof buffer);
+        const auto info = reinterpret_cast<GetPluginInfoFn>(reinterpret_cast<void*>(GetProcAddress(module, "GetPluginInfo")));
+        info(0, buffer, sizeof buffer);
         FreeLibrary(module);
     }
     EXPECT_LT(NextThreadStorageSlot(), before + 10);

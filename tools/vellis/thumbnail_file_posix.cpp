@@ -6,13 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "base/gobject_owner.h"
 #include "base/unique_handle.h"
 #include "tools/vellis/thumbnail_file.h"
 
 namespace vellis::cli {
 namespace {
 
-using PixbufOwner = UniqueHandle<GdkPixbuf*, CallOnClose<g_object_unref>>;
 using GlibText = UniqueHandle<gchar*, CallOnClose<g_free>>;
 using ErrorOwner = UniqueHandle<GError*, CallOnClose<g_error_free>>;
 
@@ -36,7 +36,7 @@ bool WriteThumbnail(const DibRows& picture, int32_t size, const std::string& inp
     const std::string mtime = std::to_string(static_cast<long long>(input.st_mtime));
 
     // The picture's rows, scaled so that the longer side is `size`.
-    const PixbufOwner page(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, picture.width(), picture.height()));
+    const GObjectOwner<GdkPixbuf> page(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, picture.width(), picture.height()));
     if (page) {
         std::vector<uint8_t> scratch;
         guchar* pixels = gdk_pixbuf_get_pixels(page.get());
@@ -48,7 +48,8 @@ bool WriteThumbnail(const DibRows& picture, int32_t size, const std::string& inp
     const double scale = static_cast<double>(size) / std::max(picture.width(), picture.height());
     const int width = std::clamp(static_cast<int>(std::lround(picture.width() * scale)), 1, size);
     const int height = std::clamp(static_cast<int>(std::lround(picture.height() * scale)), 1, size);
-    const PixbufOwner thumbnail(page ? gdk_pixbuf_scale_simple(page.get(), width, height, GDK_INTERP_BILINEAR) : nullptr);
+    const GObjectOwner<GdkPixbuf> thumbnail(
+        page ? gdk_pixbuf_scale_simple(page.get(), width, height, GDK_INTERP_BILINEAR) : nullptr);
     if (!thumbnail) {
         error = "out of memory for a thumbnail of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
         return false;

@@ -36,7 +36,8 @@ TEST_F(SafeClientSite, IsAttachedBeforeLoadingAndAnswersTheAmbientProperties) {
 TEST_F(SafeClientSite, AnswersFileLoadsToo) {
     std::unique_ptr<EngineDocument> document = NewDocument();
     ASSERT_NE(document, nullptr);
-    document->LoadFromFile("Z:\\nonexistent\\page.html");
+    // Whatever the load answers, the site has been asked what it allows.
+    static_cast<void>(document->LoadFromFile("Z:\\nonexistent\\page.html"));
     EXPECT_EQ(FakeCallsStartingWith({"ambient DLCONTROL"}), (std::vector<std::string>{DownloadControlLine()}));
 }
 
