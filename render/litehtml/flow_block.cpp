@@ -367,6 +367,7 @@ void FlowContext::BeginLayout() const {
     exact_tops_.clear();
     carries_before_lines_.clear();
     carries_after_lines_.clear();
+    inline_boxes_.clear();
 }
 
 std::optional<KeywordSize> FlowContext::KeywordSizeOf(const litehtml::element& element) const {
@@ -512,23 +513,6 @@ std::optional<double> ExactLineHeight(const litehtml::element& element) {
         return std::nullopt;
     }
     return std::nullopt;
-}
-
-int SpreadLineFractions(const litehtml::element& block, litehtml::box::vector& boxes, int whole, double exact,
-                        const FlowContext& context) {
-    if (whole <= 0 || std::abs(exact - whole) < 1e-6) return 0;
-    double carry = context.CarryBeforeLines(block);
-    int shift = 0;
-    for (const litehtml::box::ptr& box : boxes) {
-        if (shift != 0) box->y_shift(shift);
-        if (box->get_type() != litehtml::box_line || box->height() != whole) continue;
-        carry += exact - whole;
-        const int step = static_cast<int>(std::floor(carry + 0.5));
-        carry -= step;
-        shift += step;
-    }
-    context.CarryAfterLines(block, carry);
-    return shift;
 }
 
 bool EndsFlow(const litehtml::element& block, const litehtml::element& element, const FlowContext& context) {

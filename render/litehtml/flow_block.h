@@ -24,7 +24,8 @@
 //   size: 1.2em of a page's 16 pixels became 29 pixels in a heading), and
 //   fractional line heights (19.2 pixels) are spread over the lines, each
 //   a pixel taller where the fractions carried from the lines and gaps
-//   before add up to one.
+//   before add up to one;
+// - each line is as tall as its inline boxes make it (line_fitting.h).
 #pragma once
 
 #include <cmath>
@@ -40,9 +41,20 @@
 #include "render/litehtml/document_mode.h"
 #include "render/litehtml/element_fonts.h"
 #include "render/litehtml/keyword_font_sizes.h"
+#include "render/litehtml/line_fitting.h"
 #include "render/litehtml/multi_column.h"
 
 namespace vellis::native {
+
+// What a font of the page gives the lines it is in, in whole pixels as
+// browsers round them.
+struct LineFont {
+    int ascent = 0;       // above the baseline in a line of `line-height: normal`
+    int descent = 0;      // below it
+    int text_ascent = 0;  // the face's own ascent and descent, without its line gap
+    int text_descent = 0;
+    double x_height = 0;  // unrounded: what an ex is
+};
 
 // What the blocks of one parsed page share: the page's mode, and where each
 // element stands among its parent's children (litehtml keeps no sibling
@@ -51,11 +63,18 @@ namespace vellis::native {
 // page, made in document order.
 class FlowContext {
 public:
-    // `x_height`: what an ex is in a font of the page, unrounded.
-    using XHeights = std::function<double(litehtml::uint_ptr font)>;
-    explicit FlowContext(DocumentMode mode, XHeights x_height = {}) : mode_(mode), x_height_(std::move(x_height)) {}
+    // `fonts`: what a font of the page gives the lines (nothing for an
+    // unknown font).
+    using FontLookup = std::function<std::optional<LineFont>(litehtml::uint_ptr font)>;
+    explicit FlowContext(DocumentMode mode, FontLookup fonts = {}) : mode_(mode), fonts_(std::move(fonts)) {}
     DocumentMode mode() const { return mode_; }
-    double XHeightOf(litehtml::uint_ptr font) const { return x_height_ ? x_height_(font) : 0; }
+    std::optional<LineFont> LineFontOf(litehtml::uint_ptr font) const {
+        return fonts_ ? fonts_(font) : std::nullopt;
+    }
+    double XHeightOf(litehtml::uint_ptr font) const {
+        const std::optional<LineFont> line = LineFontOf(font);
+        return line ? line->x_height : 0;
+    }
     // The child's index among the parent's children.
     std::size_t IndexOf(const litehtml::element& parent, const litehtml::element& child) const;
 
@@ -77,6 +96,16 @@ public:
         keyword_sizes_[&element] = size;
     }
 
+    // The extent an element's inline box gives lines (InlineBoxExtent),
+    // found once per layout.
+    std::optional<LineExtent> KnownInlineBox(const litehtml::element& element) const {
+        const auto found = inline_boxes_.find(&element);
+        return found == inline_boxes_.end() ? std::nullopt : std::optional<LineExtent>(found->second);
+    }
+    void RecordInlineBox(const litehtml::element& element, const LineExtent& extent) const {
+        inline_boxes_[&element] = extent;
+    }
+
     // The fraction carried into the block's first line, and the one its
     // lines carry on (see RoundedGap); decided once per layout.
     double CarryBeforeLines(const litehtml::element& block) const;
@@ -84,7 +113,7 @@ public:
 
 private:
     DocumentMode mode_;
-    XHeights x_height_;
+    FontLookup fonts_;
     mutable std::unordered_map<const litehtml::element*, std::size_t> indexes_;
     mutable double carry_ = 0;
     mutable std::unordered_map<const litehtml::element*, int> gaps_;
@@ -92,6 +121,7 @@ private:
     mutable std::unordered_map<const litehtml::element*, double> carries_before_lines_;
     mutable std::unordered_set<const litehtml::element*> carries_after_lines_;
     mutable std::unordered_map<const litehtml::element*, std::optional<KeywordSize>> keyword_sizes_;
+    mutable std::unordered_map<const litehtml::element*, LineExtent> inline_boxes_;
 };
 
 // The margins an element's box takes once the rules above apply, given the
@@ -134,12 +164,6 @@ void ResolveExLengths(double x_height, litehtml::css_margins& margins, litehtml:
 // for `normal` or for units left to litehtml.
 std::optional<double> ExactLineHeight(const litehtml::element& element);
 
-// Moves the block's boxes so that each line of the whole height litehtml
-// made it takes `exact` pixels on average; returns how much taller the
-// block's content became.
-int SpreadLineFractions(const litehtml::element& block, litehtml::box::vector& boxes, int whole, double exact,
-                        const FlowContext& context);
-
 // Whether nothing after the element (a descendant of the block, maybe in
 // inline elements) takes part in the block's flow.
 bool EndsFlow(const litehtml::element& block, const litehtml::element& element, const FlowContext& context);
@@ -165,17 +189,17 @@ public:
 
     int render(int x, int y, int max_width, bool second_pass) override {
         int width = Base::render(x, y, max_width, second_pass);
-        if (const std::optional<Columns> columns = ColumnsOf(*this, this->m_pos.width)) {
-            width = RenderInColumns(x, y, max_width, second_pass, *columns);
-        }
+        const std::optional<Columns> columns = ColumnsOf(*this, this->m_pos.width);
+        if (columns) width = RenderInColumns(x, y, max_width, second_pass, *columns);
         CollapseLastChildBottomMargin(*this, this->m_pos, this->m_margins);
-        if (exact_line_height_) {
-            const int taller = SpreadLineFractions(*this, this->m_boxes, whole_line_height_, *exact_line_height_,
-                                                   *context_);
-            if (this->get_css_height().is_predefined()) this->m_pos.height += taller;
-        }
+        // Columns have dealt the lines out: they are only spread.
+        const int taller = FitLines(*this, this->m_boxes, {whole_line_height_, exact_line_height_.value_or(0)},
+                                    !columns, *context_, baseline_change_);
+        if (this->get_css_height().is_predefined()) this->m_pos.height += taller;
         return width;
     }
+
+    int get_base_line() override { return Base::get_base_line() + (this->is_replaced() ? 0 : baseline_change_); }
 
     // litehtml computes the margins of list items and tables only as it
     // lays them out, after it has collapsed them with the previous ones.
@@ -251,6 +275,7 @@ private:
     std::shared_ptr<const FlowContext> context_;
     std::optional<double> exact_line_height_;
     int whole_line_height_ = 0;  // the lines' height before the fractions are spread
+    int baseline_change_ = 0;    // see FitLines
 };
 
 }  // namespace vellis::native

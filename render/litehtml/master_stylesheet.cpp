@@ -87,7 +87,6 @@ big { font-size: 1.2em; }
 /* Inline blocks that move their own baseline (ScriptElement). */
 sub, sup {
     font-size: 0.83em;
-    line-height: normal;
     display: inline-block;
 }
 sub { vertical-align: sub; }

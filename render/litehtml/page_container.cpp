@@ -48,9 +48,11 @@ PageContainer::PageContainer(TextRenderer& text, ImageStore& images) : text_(tex
 }
 
 void PageContainer::SetDocumentMode(DocumentMode mode) {
-    elements_.flow = std::make_shared<FlowContext>(mode, [this](litehtml::uint_ptr font) {
+    elements_.flow = std::make_shared<FlowContext>(mode, [this](litehtml::uint_ptr font) -> std::optional<LineFont> {
         const FontMetrics* metrics = text_.MetricsOf(font);
-        return metrics != nullptr ? metrics->exact_x_height : 0.0;
+        if (metrics == nullptr) return std::nullopt;
+        return LineFont{metrics->ascent, metrics->descent, metrics->text_ascent, metrics->text_descent,
+                        metrics->exact_x_height};
     });
 }
 

@@ -1,8 +1,15 @@
 #include "render/litehtml/script_element.h"
 
+#include "render/litehtml/flow_block.h"
+
 namespace vellis::native {
 
 ScriptElement::ScriptElement(const std::shared_ptr<litehtml::document>& document) : litehtml::html_tag(document) {}
+
+void ScriptElement::parse_styles(bool is_reparse) {
+    litehtml::html_tag::parse_styles(is_reparse);
+    if (get_display() == litehtml::display_inline_block) m_line_height = m_font_metrics.height;
+}
 
 int ScriptElement::get_base_line() {
     const int baseline = litehtml::html_tag::get_base_line();
@@ -18,6 +25,20 @@ int ScriptElement::get_base_line() {
             return baseline - (parent_size / 3 + 1);
         default:
             return baseline;
+    }
+}
+
+double ScriptElement::BaselineShift() const {
+    if (get_display() != litehtml::display_inline_block) return 0;
+    const litehtml::element::ptr container = parent();
+    const double parent_size = container ? ExactFontSize(*container) : ExactFontSize(*this);
+    switch (get_vertical_align()) {
+        case litehtml::va_sub:
+            return -(parent_size / 5 + 1);
+        case litehtml::va_super:
+            return parent_size / 3 + 1;
+        default:
+            return 0;
     }
 }
 

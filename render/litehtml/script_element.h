@@ -14,7 +14,15 @@ namespace vellis::native {
 class ScriptElement final : public litehtml::html_tag {
 public:
     explicit ScriptElement(const std::shared_ptr<litehtml::document>& document);
+    // Its own line is as tall as its font's: the line height it inherits
+    // counts for the line it is in (see line_fitting.h), not inside it.
+    void parse_styles(bool is_reparse) override;
     int get_base_line() override;
+    // How far browsers move its baseline up from the line's (down when
+    // negative), pixels; 0 when it is not laid out as an inline block.
+    double BaselineShift() const;
+    // Its own line's baseline above its bottom edge, before the shift.
+    int OwnBaseline() { return litehtml::html_tag::get_base_line(); }
 };
 
 }  // namespace vellis::native

@@ -175,6 +175,8 @@ std::unique_ptr<TextRenderer::Font> TextRenderer::MakeFont(const FontRequest& re
     font->metrics.ascent = ascent + gap / 2;
     font->metrics.descent = descent + (gap - gap / 2);
     font->metrics.height = font->metrics.ascent + font->metrics.descent;
+    font->metrics.text_ascent = ascent;
+    font->metrics.text_descent = descent;
     font->metrics.size_px = std::max(1, request.size_px);
     font->metrics.exact_size_px = size;
 

@@ -40,6 +40,8 @@ struct FontMetrics {
     int ascent = 0;   // from the top of the line box to the baseline
     int descent = 0;  // from the baseline to the bottom of the line box
     int height = 0;   // ascent + descent: the font's line height
+    int text_ascent = 0;   // the primary face's own ascent and descent,
+    int text_descent = 0;  // without its line gap
     int x_height = 0;
     double exact_x_height = 0;  // unrounded: what an ex is in this font
     int size_px = 0;            // the font's size, as litehtml asked for it

@@ -3,6 +3,7 @@
 #include <litehtml/el_text.h>
 #include <litehtml/html_tag.h>
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,39 +11,40 @@
 namespace vellis::native {
 namespace {
 
-// A word measured, drawn and lined up in a font of its own.
+// A word measured, drawn and lined up in a font of its own. Its box is
+// its element's font's, as a browser's inline box is the primary face's
+// whatever faces draw the text; the line makes room for the other face
+// (see line_fitting.h).
 class FacedWord final : public litehtml::el_text {
 public:
     FacedWord(const std::string& text, const std::shared_ptr<litehtml::document>& document,
-              litehtml::uint_ptr font, const FontMetrics& metrics)
-        : litehtml::el_text(text.c_str(), document), font_(font) {
-        metrics_.ascent = metrics.ascent;
-        metrics_.descent = metrics.descent;
-        metrics_.height = metrics.height;
-        metrics_.x_height = metrics.x_height;
+              litehtml::uint_ptr font, const FontMetrics& metrics, int width)
+        : litehtml::el_text(text.c_str(), document), font_(font), width_(width) {
+        face_.ascent = metrics.ascent;
+        face_.descent = metrics.descent;
+        face_.height = metrics.height;
+        face_.x_height = metrics.x_height;
     }
 
     void parse_styles(bool is_reparse) override {
         litehtml::el_text::parse_styles(is_reparse);
         const litehtml::element::ptr parent = this->parent();
-        litehtml::font_metrics inherited;
-        if (parent) parent->get_font(&inherited);
-        metrics_.draw_spaces = inherited.draw_spaces;
+        if (parent) parent->get_font(&box_);
         litehtml::css_length line_height;
         line_height.fromString(get_style_property("line-height", true, "normal"), "normal");
         normal_line_height_ = line_height.is_predefined();
-        m_size.width = get_document()->container()->text_width(Shown(), font_);
-        m_size.height = metrics_.height;
+        m_size.width = m_use_transformed ? get_document()->container()->text_width(Shown(), font_) : width_;
+        m_size.height = box_.height;
     }
 
     litehtml::uint_ptr get_font(litehtml::font_metrics* fm) override {
-        if (fm != nullptr) *fm = metrics_;
+        if (fm != nullptr) *fm = box_;
         return font_;
     }
 
     int line_height() const override {
         const int inherited = litehtml::el_text::line_height();
-        return normal_line_height_ ? std::max(inherited, metrics_.height) : inherited;
+        return normal_line_height_ ? std::max(inherited, face_.height) : inherited;
     }
 
     void draw(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip) override {
@@ -51,6 +53,11 @@ public:
         pos.y += y;
         const litehtml::element::ptr parent = this->parent();
         if (!parent || !pos.does_intersect(clip)) return;
+        // The container draws the text on the baseline its font's descent
+        // above the bottom of the box it is given.
+        const int baseline = pos.y + box_.ascent;
+        pos.y = baseline - face_.ascent;
+        pos.height = face_.height;
         const std::shared_ptr<litehtml::document> document = get_document();
         const litehtml::web_color color = parent->get_color("color", true, document->get_def_color());
         document->container()->draw_text(hdc, Shown(), font_, color, pos);
@@ -60,7 +67,9 @@ private:
     const char* Shown() const { return m_use_transformed ? m_transformed_text.c_str() : m_text.c_str(); }
 
     litehtml::uint_ptr font_;
-    litehtml::font_metrics metrics_;
+    int width_;
+    litehtml::font_metrics face_;  // the font's, reaching as far as each face it draws with
+    litehtml::font_metrics box_;   // the element's font's
     bool normal_line_height_ = true;
 };
 
@@ -74,7 +83,11 @@ bool IsText(const litehtml::element& element) {
     return element.get_display() == litehtml::display_inline_text && !element.is_break();
 }
 
-// Replaces the words of the run of text children [start, end).
+// Replaces the words of the run of text children [start, end). Their
+// widths are rounded with the fraction carried from one to the next, as
+// the page's words were measured: Japanese text is a word per character,
+// and 14.4 pixel characters each rounded to 14 made its lines hold a
+// character or two more than a browser's.
 void GiveRunItsFaces(litehtml::html_tag& parent, std::size_t start, std::size_t end, TextRenderer& text) {
     litehtml::elements_vector& children = ChildList::Of(parent);
     std::vector<std::string> texts(end - start);
@@ -85,11 +98,15 @@ void GiveRunItsFaces(litehtml::html_tag& parent, std::size_t start, std::size_t 
     }
     const litehtml::uint_ptr font = parent.get_font();
     const std::vector<TextRenderer::FontHandle> fonts = text.FontsOfPieces(font, pieces);
+    double carry = 0;
     for (std::size_t i = start; i < end; ++i) {
         const TextRenderer::FontHandle own = fonts[i - start];
         const FontMetrics* metrics = text.MetricsOf(own);
         if (own == font || metrics == nullptr || children[i]->is_white_space()) continue;
-        auto word = std::make_shared<FacedWord>(texts[i - start], parent.get_document(), own, *metrics);
+        const double exact = text.ExactTextWidth(texts[i - start], own);
+        const int width = static_cast<int>(std::floor(exact + carry + 0.5));
+        carry += exact - width;
+        auto word = std::make_shared<FacedWord>(texts[i - start], parent.get_document(), own, *metrics, width);
         word->parent(children[i]->parent());
         children[i]->parent(nullptr);
         children[i] = word;
