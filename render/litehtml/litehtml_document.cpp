@@ -13,6 +13,7 @@
 #include "render/litehtml/flex_fallback.h"
 #include "render/litehtml/float_limit.h"
 #include "render/litehtml/engine_startup.h"
+#include "render/litehtml/engine_warm_up.h"
 #include "render/litehtml/nesting_depth.h"
 #include "render/litehtml/structure_limits.h"
 #include "render/litehtml/inline_svg.h"
@@ -107,7 +108,7 @@ int32_t PixelsFromHimetric(int32_t himetric) {
 
 LitehtmlDocument::LitehtmlDocument() : container_(text_, images_) {}
 
-LitehtmlDocument::~LitehtmlDocument() = default;
+LitehtmlDocument::~LitehtmlDocument() { FinishEngineWarmUp(); }
 
 void LitehtmlDocument::SetDeadline(const Deadline& deadline) {
     deadline_ = deadline;
@@ -343,6 +344,8 @@ const BandCulling& LitehtmlDocument::Culling() {
 
 void LitehtmlDocument::LayOut(Canvas&, PixelSize size) {
     try {
+        // Nothing is drawn after this layout: words are measured, not kept shaped.
+        text_.KeepMeasuredShapes(false);
         if (size.width > 0 && size.height > 0) LayOutAt(LayoutWidthFor(extent_ ? extent_->width : size.width));
     } catch (...) {
     }

@@ -17,8 +17,9 @@ namespace {
 constexpr double kScreenDpi = 96.0;
 constexpr std::size_t kMaxCachedWidths = 20000;
 // Shaped texts kept for drawing, per font. litehtml draws a page word by word
-// and most words recur, so most draws reuse a shaped layout. A full cache is
-// emptied and refilled.
+// and most words recur, so most draws reuse a shaped layout; a word measured
+// while the cache has room is shaped then and drawn from that layout. A cache
+// that fills while drawing is emptied and refilled.
 constexpr std::size_t kMaxCachedLayouts = 1024;
 
 int RoundedPixels(int units) { return static_cast<int>(std::lround(static_cast<double>(units) / PANGO_SCALE)); }
@@ -67,6 +68,13 @@ constexpr std::size_t kMaxFacesOfARun = 255;
 
 }  // namespace
 
+// A text shaped in a font; `drawn` once it has been drawn (its missing glyphs
+// are counted then).
+struct TextRenderer::Shaped {
+    GObjectOwner<PangoLayout> layout;
+    bool drawn = false;
+};
+
 struct TextRenderer::Font {
     FontRequest request;
     std::vector<std::string> families;  // its own faces, in order
@@ -80,15 +88,17 @@ struct TextRenderer::Font {
     Line strike_line{-4, 1};
     Line over_line{-12, 1};
     std::unordered_map<std::string, double> widths;
-    std::unordered_map<std::string, GObjectOwner<PangoLayout>> drawn;
+    std::unordered_map<std::string, Shaped> shaped;
     std::map<std::string, GObjectOwner<PangoFont>> faces;  // by family
     std::unordered_map<std::uint32_t, int> own_face_of;    // see OwnFaceWith
     std::map<std::string, FontHandle> variants;            // see FontWithFaces
 };
 
-TextRenderer::TextRenderer() {
+TextRenderer::TextRenderer() : TextRenderer(GObjectOwner<PangoFontMap>()) {}
+
+TextRenderer::TextRenderer(GObjectOwner<PangoFontMap> font_map) {
     const std::lock_guard<std::mutex> lock(SharedTextLock());
-    font_map_ = ThreadFontMap();
+    font_map_ = font_map ? std::move(font_map) : ThreadFontMap();
     context_.reset(pango_font_map_create_context(font_map_.get()));
     pango_cairo_context_set_resolution(context_.get(), kScreenDpi);
     CairoFontOptions options(cairo_font_options_create());
@@ -115,8 +125,22 @@ TextRenderer::FontHandle TextRenderer::CreateFont(const FontRequest& request, Fo
     return AddFont(request, InstalledFontFamilies().Resolve(request.css_families, language), metrics);
 }
 
+void TextRenderer::PrepareFont(const FontRequest& request) {
+    const std::lock_guard<std::mutex> lock(SharedTextLock());
+    const LanguageFaces* language = fallback_faces_.GenericFacesOf(request.language);
+    MakeFont(request, InstalledFontFamilies().Resolve(request.css_families, language));
+}
+
 TextRenderer::FontHandle TextRenderer::AddFont(const FontRequest& request, const std::string& families,
                                                FontMetrics* metrics) {
+    std::unique_ptr<Font> font = MakeFont(request, families);
+    if (metrics != nullptr) *metrics = font->metrics;
+    const FontHandle handle = next_handle_++;
+    fonts_.emplace(handle, std::move(font));
+    return handle;
+}
+
+std::unique_ptr<TextRenderer::Font> TextRenderer::MakeFont(const FontRequest& request, const std::string& families) {
     auto font = std::make_unique<Font>();
     font->request = request;
     for (std::string_view family : SplitAt(families, ',')) font->families.emplace_back(family);
@@ -170,11 +194,7 @@ TextRenderer::FontHandle TextRenderer::AddFont(const FontRequest& request, const
     pango_layout_get_pixel_extents(font->layout.get(), &ink, nullptr);
     font->metrics.x_height = ink.height > 0 ? ink.height : ascent / 2;
     font->metrics.exact_x_height = x_height > 0 ? x_height : font->metrics.x_height;
-
-    if (metrics != nullptr) *metrics = font->metrics;
-    const FontHandle handle = next_handle_++;
-    fonts_.emplace(handle, std::move(font));
-    return handle;
+    return font;
 }
 
 void TextRenderer::DeleteFont(FontHandle font) {
@@ -376,23 +396,41 @@ double TextRenderer::ExactTextWidth(const std::string& text, FontHandle handle) 
 
 double TextRenderer::Width(Font& font, const std::string& text) {
     if (const auto cached = font.widths.find(text); cached != font.widths.end()) return cached->second;
-    pango_layout_set_text(font.layout.get(), text.data(), static_cast<int>(text.size()));
+    PangoLayout* layout = font.layout.get();
+    if (const auto shaped = font.shaped.find(text); shaped != font.shaped.end()) {
+        layout = shaped->second.layout.get();
+    } else if (keep_measured_shapes_ && font.shaped.size() < kMaxCachedLayouts) {
+        layout = font.shaped.emplace(text, Shaped{Shape(font, text)}).first->second.layout.get();
+    } else {
+        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    }
     PangoRectangle logical;
-    pango_layout_get_extents(font.layout.get(), nullptr, &logical);
+    pango_layout_get_extents(layout, nullptr, &logical);
     const double width = static_cast<double>(logical.width) / PANGO_SCALE;
     if (font.widths.size() >= kMaxCachedWidths) font.widths.clear();
     font.widths.emplace(text, width);
     return width;
 }
 
-PangoLayout* TextRenderer::ShapedForDrawing(Font& font, const std::string& text) {
-    if (const auto cached = font.drawn.find(text); cached != font.drawn.end()) return cached->second.get();
-    if (font.drawn.size() >= kMaxCachedLayouts) font.drawn.clear();
+GObjectOwner<PangoLayout> TextRenderer::Shape(Font& font, const std::string& text) {
     GObjectOwner<PangoLayout> layout(pango_layout_new(context_.get()));
     pango_layout_set_font_description(layout.get(), font.description.get());
     pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
-    missing_glyphs_ += static_cast<std::size_t>(std::max(0, pango_layout_get_unknown_glyphs_count(layout.get())));
-    return font.drawn.emplace(text, std::move(layout)).first->second.get();
+    return layout;
+}
+
+PangoLayout* TextRenderer::ShapedForDrawing(Font& font, const std::string& text) {
+    auto found = font.shaped.find(text);
+    if (found == font.shaped.end()) {
+        if (font.shaped.size() >= kMaxCachedLayouts) font.shaped.clear();
+        found = font.shaped.emplace(text, Shaped{Shape(font, text)}).first;
+    }
+    Shaped& shaped = found->second;
+    if (!shaped.drawn) {
+        missing_glyphs_ += static_cast<std::size_t>(std::max(0, pango_layout_get_unknown_glyphs_count(shaped.layout.get())));
+        shaped.drawn = true;
+    }
+    return shaped.layout.get();
 }
 
 void TextRenderer::AddTextPath(cairo_t* cr, const std::string& text, FontHandle handle, int x, int baseline) {

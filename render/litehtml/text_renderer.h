@@ -52,12 +52,19 @@ class TextRenderer {
 public:
     using FontHandle = std::uintptr_t;  // 0 is no font
 
+    // On the calling thread's font map (ThreadFontMap).
     TextRenderer();
+    // On the given map, which the caller only uses with the text lock held.
+    explicit TextRenderer(GObjectOwner<PangoFontMap> font_map);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
     FontHandle CreateFont(const FontRequest& request, FontMetrics* metrics);
+    // Makes the font as CreateFont would and lets it go: what pango and
+    // fontconfig keep of it in the font map makes the same font quick to
+    // create later in any renderer on that map.
+    void PrepareFont(const FontRequest& request);
     void DeleteFont(FontHandle font);
 
     // The metrics the font was created with; null for an unknown font.
@@ -89,17 +96,23 @@ public:
     // to the context's path (for shadows).
     void AddTextPath(cairo_t* cr, const std::string& text, FontHandle font, int x, int baseline);
 
+    // Whether a text measured is shaped in a layout of its own and kept for
+    // drawing it (the default); a document that is only measured does without.
+    void KeepMeasuredShapes(bool keep) { keep_measured_shapes_ = keep; }
+
     // How many glyphs of the texts shaped for drawing so far no installed
     // font had (each distinct text of a font counted once).
     std::size_t missing_glyphs() const { return missing_glyphs_; }
 
 private:
+    struct Shaped;
     struct Font;
 
     Font* Find(FontHandle font);
     // The members below that work with pango are called with the text lock
     // held.
     FontHandle AddFont(const FontRequest& request, const std::string& families, FontMetrics* metrics);
+    std::unique_ptr<Font> MakeFont(const FontRequest& request, const std::string& families);
     // The face of the family in the font's size, weight and style.
     PangoFont* FaceOf(Font& font, const std::string& family);
     // The index of the first of the font's own faces with the character, or -1.
@@ -112,6 +125,8 @@ private:
                              const std::vector<bool>& used);
     // The text's width.
     double Width(Font& font, const std::string& text);
+    // A new layout of the text in the font.
+    GObjectOwner<PangoLayout> Shape(Font& font, const std::string& text);
     // A layout of the text in the font, shaped once and kept for later draws.
     PangoLayout* ShapedForDrawing(Font& font, const std::string& text);
 
@@ -121,6 +136,7 @@ private:
     std::map<FontHandle, std::unique_ptr<Font>> fonts_;
     FontHandle next_handle_ = 1;
     std::size_t missing_glyphs_ = 0;
+    bool keep_measured_shapes_ = true;
 };
 
 }  // namespace vellis::native

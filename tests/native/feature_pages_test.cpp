@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "render/litehtml/litehtml_document.h"
+#include "render/litehtml/pixel_canvas.h"
 #include "tests/native/page_rendering.h"
 
 namespace vellis {
@@ -204,6 +205,33 @@ TEST(FeaturePixels, AGlyphNoFontHasCounts) {
     ASSERT_TRUE(document.LoadFromStream(page.data(), static_cast<uint32_t>(page.size())));
     ASSERT_TRUE(testing::RasteriseDocument(document));
     EXPECT_GT(document.MissingGlyphs(), 0u);
+}
+
+// Words are drawn from the layouts that measured them while a font keeps
+// fewer than 1,024, and shaped again for drawing after that or when the page
+// was only laid out before: the pixels and the count of missing glyphs must
+// not tell the two apart.
+TEST(FeaturePixels, WordsDrawnFromTheirMeasuringLayoutsLookAsWordsShapedForDrawing) {
+    std::string page = "<html><body><p>\xCD\xB8 ";
+    for (int i = 0; i < 1500; ++i) page += "w" + std::to_string(i) + (i % 7 == 0 ? " <b>bold</b> " : " ");
+    page += "</p></body></html>";
+    const auto render = [&page](bool laid_out_first) -> std::optional<RenderedFeaturePage> {
+        native::LitehtmlDocument document;
+        if (!document.LoadFromStream(page.data(), static_cast<uint32_t>(page.size()))) return std::nullopt;
+        if (laid_out_first) {
+            native::PixelCanvas canvas;
+            document.LayOut(canvas, testing::kInitialSize);
+        }
+        std::optional<RenderedPage> picture = testing::RasteriseDocument(document);
+        if (!picture) return std::nullopt;
+        return RenderedFeaturePage{std::move(*picture), document.MissingGlyphs()};
+    };
+    const auto kept = render(false);
+    const auto shaped_again = render(true);
+    ASSERT_TRUE(kept && shaped_again);
+    EXPECT_EQ(kept->picture.pixels, shaped_again->picture.pixels);
+    EXPECT_EQ(kept->missing_glyphs, shaped_again->missing_glyphs);
+    EXPECT_GT(kept->missing_glyphs, 0u);
 }
 
 int DarkPixelsIn(const RenderedPage& page, int top, int bottom) {

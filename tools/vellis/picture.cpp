@@ -66,6 +66,14 @@ const uint8_t* DibRows::Row(int32_t y, PixelOrder order, std::vector<uint8_t>& s
     const int red = order == PixelOrder::Rgb ? 0 : 2, blue = 2 - red;
     scratch.resize(static_cast<std::size_t>(width_) * 3);
     uint8_t* out = scratch.data();
+    if (bits_ == 24) {
+        // The common case on its own: a loop the compiler can unroll.
+        const uint8_t* const end = row + static_cast<std::size_t>(width_) * 3;
+        for (const uint8_t* bgr = row; bgr < end; bgr += 3, out += 3) {
+            out[0] = bgr[2], out[1] = bgr[1], out[2] = bgr[0];
+        }
+        return scratch.data();
+    }
     for (int32_t x = 0; x < width_; ++x, out += 3) {
         const uint8_t* bgr;
         if (bits_ >= 24) {
