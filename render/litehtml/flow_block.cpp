@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -424,6 +425,7 @@ void FlowContext::BeginLayout() const {
     exact_tops_.clear();
     carries_before_lines_.clear();
     carries_after_lines_.clear();
+    rows_.clear();
     inline_boxes_.clear();
 }
 
@@ -449,6 +451,30 @@ void FlowContext::CarryAfterLines(const litehtml::element& block, double carry) 
         return;
     }
     if (carries_after_lines_.insert(&block).second) carry_ = carry;
+}
+
+void FlowContext::BeginCell(const litehtml::element& row) const {
+    if (measuring_ > 0) return;
+    carry_ = rows_.emplace(&row, RowCarry{carry_, {}}).first->second.start;
+}
+
+void FlowContext::EndCell(const litehtml::element& row, const litehtml::element& cell,
+                          std::optional<int> height) const {
+    if (measuring_ > 0) return;
+    RowCarry& carries = rows_[&row];
+    if (height) carries.cells[&cell] = {*height, carry_};
+    if (carries.cells.empty()) {
+        carry_ = carries.start;
+        return;
+    }
+    int whole = 0;
+    double exact = -std::numeric_limits<double>::infinity();
+    for (const auto& entry : carries.cells) {
+        const auto [height_of_cell, carried] = entry.second;
+        whole = std::max(whole, height_of_cell);
+        exact = std::max(exact, height_of_cell + carried);
+    }
+    carry_ = exact - whole;
 }
 
 FlowContext::Measuring::Measuring(const FlowContext& context, bool measuring)
@@ -536,6 +562,21 @@ void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& marg
     // The first block's margin goes to a parent that collapses with it,
     // which rounds the gap above itself.
     if (!previous.element && !SeparatesFromChildren(*parent, true) && !IsTableCell(*parent)) return;
+    if (previous.flow == Flow::Empty) {
+        // A run of empty blocks after a block hands that block's bottom
+        // margin on, in whole pixels (CollapseThroughEmptyBlock): the gap
+        // is rounded from the exact one, at least the run's.
+        Sibling start = previous;
+        do {
+            start = FlowSibling(*parent, start.index, -1);
+        } while (start.element && start.flow == Flow::Empty);
+        if (start.element && start.flow == Flow::Block) {
+            const double exact_before = std::max(0.0, ExactBottomMargin(*start.element));
+            margins.top = context.RoundedGap(block, std::max(exact_before, exact_top),
+                                             std::max(0, previous.element->margin_bottom()));
+            return;
+        }
+    }
     const bool after_block = previous.element && previous.flow == Flow::Block;
     const int before = after_block ? std::max(0, previous.element->margin_bottom()) : 0;
     const double exact_before = after_block ? std::max(0.0, ExactBottomMargin(*previous.element)) : 0;
