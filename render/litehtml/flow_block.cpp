@@ -491,9 +491,19 @@ FlowContext::Measuring::~Measuring() {
     context_->carry_ = carry_;
 }
 
+namespace {
+
+// Browsers keep a margin or padding in 64ths of a pixel, cut towards zero
+// (1.17em of 16 pixels is 18.71875): over many gaps the fractions carried
+// on would otherwise drift from the browser's.
+double TruncatedToLayoutUnits(double pixels) { return std::trunc(pixels * 64 + (pixels < 0 ? -1e-6 : 1e-6)) / 64; }
+
+}  // namespace
+
 int FlowContext::RoundedGap(const litehtml::element& block, double exact, int at_least) const {
     const auto decided = gaps_.find(&block);
     if (decided != gaps_.end()) return decided->second;
+    exact = TruncatedToLayoutUnits(exact);
     const int gap = std::max(at_least, static_cast<int>(std::floor(exact + carry_ + 0.5)));
     carry_ += exact - gap;
     if (measuring_ == 0) gaps_.emplace(&block, gap);
@@ -503,6 +513,7 @@ int FlowContext::RoundedGap(const litehtml::element& block, double exact, int at
 int FlowContext::RoundedEdge(const void* edge, double exact) const {
     const auto decided = edges_.find(edge);
     if (decided != edges_.end()) return decided->second;
+    exact = TruncatedToLayoutUnits(exact);
     const int whole = std::max(0, static_cast<int>(std::floor(exact + carry_ + 0.5)));
     carry_ += exact - whole;
     if (measuring_ == 0) edges_.emplace(edge, whole);
