@@ -559,8 +559,10 @@ void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& marg
         return;
     }
     double exact_top = ExactMargin(block, "margin-top", margins.top);
+    int first_children_margin = 0;
     if (CollapsesWithFirstChild(block, margins)) {
-        margins.top = std::max(margins.top, FirstChildrenTopMargin(block, parent_width, context, exact_top));
+        first_children_margin = FirstChildrenTopMargin(block, parent_width, context, exact_top);
+        margins.top = std::max(margins.top, first_children_margin);
     }
     context.RecordExactTopMargin(block, exact_top);
     const litehtml::element::ptr parent = block.parent();
@@ -594,10 +596,16 @@ void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& marg
     const bool after_block = previous.element && previous.flow == Flow::Block;
     const int before = after_block ? std::max(0, previous.element->margin_bottom()) : 0;
     const double exact_before = after_block ? std::max(0.0, ExactBottomMargin(*previous.element)) : 0;
-    const int gap = context.RoundedGap(block, std::max(exact_before, exact_top), before);
     // litehtml collapses the two margins into the larger, except after a
-    // sibling with a bottom border or padding, where it adds them.
-    margins.top = after_block && !previous.element->collapse_bottom_margin() ? gap - before : gap;
+    // sibling with a bottom border or padding, or before a negative margin,
+    // where it adds them: a gap smaller than the sibling's whole margin
+    // (19.92 pixels, which litehtml keeps as 20, after a carried -0.44) is
+    // made with a negative one. Not where the first children's margin is
+    // folded in: litehtml takes the larger again after the block's layout.
+    const bool adds = after_block && !previous.element->collapse_bottom_margin();
+    const int gap = context.RoundedGap(block, std::max(exact_before, exact_top),
+                                       adds || first_children_margin > 0 ? before : 0);
+    margins.top = adds || gap < before ? gap - before : gap;
 }
 
 void CollapseLastChildBottomMargin(const litehtml::element& block, litehtml::position& content,
