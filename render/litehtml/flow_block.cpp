@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -461,23 +460,15 @@ void FlowContext::BeginCell(const litehtml::element& row) const {
     carry_ = rows_.emplace(&row, RowCarry{carry_, {}}).first->second.start;
 }
 
-void FlowContext::EndCell(const litehtml::element& row, const litehtml::element& cell,
-                          std::optional<int> height) const {
+void FlowContext::EndCell(const litehtml::element& row, std::optional<int> height) const {
     if (measuring_ > 0) return;
     RowCarry& carries = rows_[&row];
-    if (height) carries.cells[&cell] = {*height, carry_};
-    if (carries.cells.empty()) {
-        carry_ = carries.start;
-        return;
+    if (height) {
+        carries.whole = carries.sized ? std::max(carries.whole, *height) : *height;
+        carries.exact = carries.sized ? std::max(carries.exact, *height + carry_) : *height + carry_;
+        carries.sized = true;
     }
-    int whole = 0;
-    double exact = -std::numeric_limits<double>::infinity();
-    for (const auto& entry : carries.cells) {
-        const auto [height_of_cell, carried] = entry.second;
-        whole = std::max(whole, height_of_cell);
-        exact = std::max(exact, height_of_cell + carried);
-    }
-    carry_ = exact - whole;
+    carry_ = carries.sized ? carries.exact - carries.whole : carries.start;
 }
 
 FlowContext::Measuring::Measuring(const FlowContext& context, bool measuring)

@@ -129,7 +129,7 @@ public:
     // pixels, nothing for a cell spanning rows, which does not size its
     // row). Left alone by layouts made only to measure.
     void BeginCell(const litehtml::element& row) const;
-    void EndCell(const litehtml::element& row, const litehtml::element& cell, std::optional<int> height) const;
+    void EndCell(const litehtml::element& row, std::optional<int> height) const;
 
     // While one lives, a layout made only to measure content (a table
     // cell's narrowest and widest) decides no gap and no carried fraction,
@@ -166,9 +166,11 @@ private:
     mutable std::unordered_set<const litehtml::element*> carries_after_lines_;
     struct RowCarry {
         double start = 0;  // carried into the row
-        // Per cell that sizes the row: its whole height and the fraction
-        // carried out of it.
-        std::unordered_map<const litehtml::element*, std::pair<int, double>> cells;
+        // Over the cells that size the row: the largest whole height and
+        // the largest whole height with the fraction carried out of it.
+        bool sized = false;
+        int whole = 0;
+        double exact = 0;
     };
     mutable std::unordered_map<const litehtml::element*, RowCarry> rows_;
     mutable std::unordered_map<const litehtml::element*, std::optional<KeywordSize>> keyword_sizes_;

@@ -149,7 +149,7 @@ int TableCell::render(int x, int y, int max_width, bool second_pass) {
     if (!measuring_only && row) flow_context().BeginCell(*row);
     const int width = FlowBlock<litehtml::el_td>::render(x, y, max_width, second_pass);
     if (!measuring_only && row) {
-        flow_context().EndCell(*row, *this, SpanOf(*this, "rowspan") > 1 ? std::nullopt : std::optional<int>(height()));
+        flow_context().EndCell(*row, SpanOf(*this, "rowspan") > 1 ? std::nullopt : std::optional<int>(height()));
     }
     if (!measuring_widest) return width;
     // Content whose width follows the room it is given (a picture of 100%)
