@@ -141,7 +141,8 @@ Sibling FlowSibling(const litehtml::element& parent, std::size_t index, int step
 
 // A top margin the way litehtml places the child: computed now, with the
 // margins of its own first children folded in.
-int PlacedTopMargin(litehtml::element& child, int width) {
+int PlacedTopMargin(litehtml::element& child, int width, const FlowContext& context) {
+    const FlowContext::FoldingFirstChildren folding(context);
     child.calc_outlines(width);
     return child.margin_top();
 }
@@ -224,7 +225,7 @@ bool ScanFirstChildren(const litehtml::element& parent, int width, const FlowCon
             exact = std::max<double>(exact, empty);
             continue;
         }
-        const int placed = PlacedTopMargin(*child, width);
+        const int placed = PlacedTopMargin(*child, width, context);
         margin = std::max(margin, placed);
         exact = std::max(exact, context.ExactTopMargin(*child, placed));
         return true;
@@ -302,7 +303,7 @@ void CollapseThroughEmptyBlock(const litehtml::element& block, litehtml::margins
         // At the start of a parent that takes the run's margins and those
         // of the next block (see FirstChildrenTopMargin): the next block
         // starts where the run does.
-        margins.bottom = -PlacedTopMargin(*after.element, width);
+        margins.bottom = -PlacedTopMargin(*after.element, width, context);
     }
 }
 
@@ -534,8 +535,16 @@ void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& marg
         return;
     }
     // The first block's margin goes to a parent that collapses with it,
-    // which rounds the gap above itself.
-    if (!previous.element && !SeparatesFromChildren(*parent, true) && !IsTableCell(*parent)) return;
+    // which rounds the gap above itself. Once the child is placed, litehtml
+    // gives that parent the larger of the two margins: the child's whole
+    // one (2 pixels for 0.1em of 16) would undo the parent's rounded gap
+    // (1 pixel, with the fraction carried).
+    if (!previous.element && !SeparatesFromChildren(*parent, true) && !IsTableCell(*parent)) {
+        if (!context.FoldsFirstChildren() && parent->collapse_top_margin() && parent->margin_top() >= 0) {
+            margins.top = std::min(margins.top, parent->margin_top());
+        }
+        return;
+    }
     const bool after_block = previous.element && previous.flow == Flow::Block;
     const int before = after_block ? std::max(0, previous.element->margin_bottom()) : 0;
     const double exact_before = after_block ? std::max(0.0, ExactBottomMargin(*previous.element)) : 0;

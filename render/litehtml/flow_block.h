@@ -139,6 +139,21 @@ public:
         double carry_;
     };
 
+    // While one lives, blocks are laid out only for the top margins they
+    // give a parent that collapses with them (see CollapseFlowMargins),
+    // before that parent's own margin is decided.
+    class FoldingFirstChildren {
+    public:
+        explicit FoldingFirstChildren(const FlowContext& context) : context_(context) { ++context_.folding_; }
+        ~FoldingFirstChildren() { --context_.folding_; }
+        FoldingFirstChildren(const FoldingFirstChildren&) = delete;
+        FoldingFirstChildren& operator=(const FoldingFirstChildren&) = delete;
+
+    private:
+        const FlowContext& context_;
+    };
+    bool FoldsFirstChildren() const { return folding_ > 0; }
+
 private:
     DocumentMode mode_;
     double KerningWithNext(const litehtml::element& piece, const std::string& text, litehtml::uint_ptr font) const;
@@ -149,6 +164,7 @@ private:
     mutable std::unordered_map<const litehtml::element*, std::size_t> indexes_;
     mutable double carry_ = 0;
     mutable int measuring_ = 0;  // Measuring scopes alive
+    mutable int folding_ = 0;    // FoldingFirstChildren scopes alive
     mutable std::unordered_map<const litehtml::element*, int> gaps_;
     mutable std::unordered_map<const void*, int> edges_;
     mutable std::unordered_map<const litehtml::element*, double> exact_tops_;
