@@ -510,7 +510,15 @@ void FoldFirstChildrenTopMargin(const litehtml::element& block, litehtml::margin
 void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& margins, const FlowContext& context,
                          int parent_width) {
     // Floating and positioned blocks keep their margins to themselves.
-    if (!block.in_normal_flow() || block.get_float() != litehtml::float_none) return;
+    if (!block.in_normal_flow()) return;
+    if (block.get_float() != litehtml::float_none) {
+        // A float's margins in em, as fractional as its lines, rounded
+        // with the fraction carried on: a block that clears the float
+        // starts where they end.
+        margins.top = context.RoundedGap(block, ExactMargin(block, "margin-top", margins.top), 0);
+        margins.bottom = context.RoundedEdge(&margins.bottom, ExactMargin(block, "margin-bottom", margins.bottom));
+        return;
+    }
     if (context.mode() == DocumentMode::Quirks) {
         if (IsQuirkyMargin(block, "margin-top") && MeetsQuirkyEdge(block, true, context)) margins.top = 0;
         if (IsQuirkyMargin(block, "margin-bottom") && MeetsQuirkyEdge(block, false, context)) margins.bottom = 0;
@@ -540,15 +548,23 @@ void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& marg
     // one (2 pixels for 0.1em of 16) would undo the parent's rounded gap
     // (1 pixel, with the fraction carried).
     if (!previous.element && !SeparatesFromChildren(*parent, true) && !IsTableCell(*parent)) {
-        if (!context.FoldsFirstChildren() && parent->collapse_top_margin() && parent->margin_top() >= 0) {
+        if (!context.FoldsFirstChildren() && parent->collapse_top_margin()) {
             margins.top = std::min(margins.top, parent->margin_top());
         }
         return;
     }
     const bool after_block = previous.element && previous.flow == Flow::Block;
-    const int before = after_block ? std::max(0, previous.element->margin_bottom()) : 0;
+    int before = after_block ? std::max(0, previous.element->margin_bottom()) : 0;
     const double exact_before = after_block ? std::max(0.0, ExactBottomMargin(*previous.element)) : 0;
-    const int gap = context.RoundedGap(block, std::max(exact_before, exact_top), before);
+    // The sibling's whole bottom margin (13 pixels for 0.8em of 16) may be
+    // more than the gap rounded with the fraction carried (12): it keeps
+    // only the gap.
+    auto* trimmable = after_block ? dynamic_cast<TrimmableBottomMargin*>(previous.element.get()) : nullptr;
+    const int gap = context.RoundedGap(block, std::max(exact_before, exact_top), trimmable ? 0 : before);
+    if (gap < before) {
+        trimmable->TrimBottomMargin(gap);
+        before = gap;
+    }
     // litehtml collapses the two margins into the larger, except after a
     // sibling with a bottom border or padding, where it adds them.
     margins.top = after_block && !previous.element->collapse_bottom_margin() ? gap - before : gap;
