@@ -385,6 +385,9 @@ double FlowContext::ExactWidthOf(litehtml::element& piece) const {
             width = exact + KerningWithNext(piece, text, font);
         }
     }
+    // A width is worked out again the same way when asked again, so the
+    // cache is emptied rather than let grow with every word of a long page.
+    if (exact_widths_.size() >= kMaxExactWidths) exact_widths_.clear();
     return exact_widths_.emplace(&piece, width).first->second;
 }
 

@@ -160,6 +160,8 @@ private:
 
     FontLookup fonts_;
     TextWidths text_width_;
+    // Words whose unrounded widths are kept (see ExactWidthOf).
+    static constexpr std::size_t kMaxExactWidths = 1 << 16;
     mutable std::unordered_map<const litehtml::element*, double> exact_widths_;
     mutable std::unordered_map<const litehtml::element*, std::size_t> indexes_;
     mutable double carry_ = 0;
