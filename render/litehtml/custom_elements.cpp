@@ -8,6 +8,7 @@
 #include <litehtml/el_para.h>
 
 #include "render/litehtml/details_element.h"
+#include "render/litehtml/form_control.h"
 #include "render/litehtml/inline_element.h"
 #include "render/litehtml/line_break.h"
 #include "render/litehtml/list_item.h"
@@ -81,6 +82,10 @@ constexpr CustomTag kCustomTags[] = {
     {"td", Flow<TableCell>},
     {"th", Flow<TableCell>},
     {"details", Flow<DetailsElement>},
+    {"input", Flow<FormControl>},
+    {"button", Flow<FormControl>},
+    {"select", Flow<FormControl>},
+    {"textarea", Flow<FormControl>},
     {"address", Flow<Block>},
     {"article", Flow<Block>},
     {"aside", Flow<Block>},

@@ -141,7 +141,8 @@ Sibling FlowSibling(const litehtml::element& parent, std::size_t index, int step
 
 // A top margin the way litehtml places the child: computed now, with the
 // margins of its own first children folded in.
-int PlacedTopMargin(litehtml::element& child, int width) {
+int PlacedTopMargin(litehtml::element& child, int width, const FlowContext& context) {
+    const FlowContext::FoldingFirstChildren folding(context);
     child.calc_outlines(width);
     return child.margin_top();
 }
@@ -224,7 +225,7 @@ bool ScanFirstChildren(const litehtml::element& parent, int width, const FlowCon
             exact = std::max<double>(exact, empty);
             continue;
         }
-        const int placed = PlacedTopMargin(*child, width);
+        const int placed = PlacedTopMargin(*child, width, context);
         margin = std::max(margin, placed);
         exact = std::max(exact, context.ExactTopMargin(*child, placed));
         return true;
@@ -302,7 +303,7 @@ void CollapseThroughEmptyBlock(const litehtml::element& block, litehtml::margins
         // At the start of a parent that takes the run's margins and those
         // of the next block (see FirstChildrenTopMargin): the next block
         // starts where the run does.
-        margins.bottom = -PlacedTopMargin(*after.element, width);
+        margins.bottom = -PlacedTopMargin(*after.element, width, context);
     }
 }
 
@@ -540,7 +541,15 @@ void FoldFirstChildrenTopMargin(const litehtml::element& block, litehtml::margin
 void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& margins, const FlowContext& context,
                          int parent_width) {
     // Floating and positioned blocks keep their margins to themselves.
-    if (!block.in_normal_flow() || block.get_float() != litehtml::float_none) return;
+    if (!block.in_normal_flow()) return;
+    if (block.get_float() != litehtml::float_none) {
+        // A float's margins in em, as fractional as its lines, rounded
+        // with the fraction carried on: a block that clears the float
+        // starts where they end.
+        margins.top = context.RoundedGap(block, ExactMargin(block, "margin-top", margins.top), 0);
+        margins.bottom = context.RoundedEdge(&margins.bottom, ExactMargin(block, "margin-bottom", margins.bottom));
+        return;
+    }
     if (context.mode() == DocumentMode::Quirks) {
         if (IsQuirkyMargin(block, "margin-top") && MeetsQuirkyEdge(block, true, context)) margins.top = 0;
         if (IsQuirkyMargin(block, "margin-bottom") && MeetsQuirkyEdge(block, false, context)) margins.bottom = 0;
@@ -550,10 +559,8 @@ void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& marg
         return;
     }
     double exact_top = ExactMargin(block, "margin-top", margins.top);
-    int first_children_margin = 0;
     if (CollapsesWithFirstChild(block, margins)) {
-        first_children_margin = FirstChildrenTopMargin(block, parent_width, context, exact_top);
-        margins.top = std::max(margins.top, first_children_margin);
+        margins.top = std::max(margins.top, FirstChildrenTopMargin(block, parent_width, context, exact_top));
     }
     context.RecordExactTopMargin(block, exact_top);
     const litehtml::element::ptr parent = block.parent();
@@ -567,8 +574,16 @@ void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& marg
         return;
     }
     // The first block's margin goes to a parent that collapses with it,
-    // which rounds the gap above itself.
-    if (!previous.element && !SeparatesFromChildren(*parent, true) && !IsTableCell(*parent)) return;
+    // which rounds the gap above itself. Once the child is placed, litehtml
+    // gives that parent the larger of the two margins: the child's whole
+    // one (2 pixels for 0.1em of 16) would undo the parent's rounded gap
+    // (1 pixel, with the fraction carried).
+    if (!previous.element && !SeparatesFromChildren(*parent, true) && !IsTableCell(*parent)) {
+        if (!context.FoldsFirstChildren() && parent->collapse_top_margin()) {
+            margins.top = std::min(margins.top, parent->margin_top());
+        }
+        return;
+    }
     if (previous.flow == Flow::Empty) {
         // A run of empty blocks after a block hands that block's bottom
         // margin on, in whole pixels (CollapseThroughEmptyBlock): the gap
@@ -585,18 +600,20 @@ void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& marg
         }
     }
     const bool after_block = previous.element && previous.flow == Flow::Block;
-    const int before = after_block ? std::max(0, previous.element->margin_bottom()) : 0;
+    int before = after_block ? std::max(0, previous.element->margin_bottom()) : 0;
     const double exact_before = after_block ? std::max(0.0, ExactBottomMargin(*previous.element)) : 0;
+    // The sibling's whole bottom margin (13 pixels for 0.8em of 16) may be
+    // more than the gap rounded with the fraction carried (12): it keeps
+    // only the gap.
+    auto* trimmable = after_block ? dynamic_cast<TrimmableBottomMargin*>(previous.element.get()) : nullptr;
+    const int gap = context.RoundedGap(block, std::max(exact_before, exact_top), trimmable ? 0 : before);
+    if (gap < before) {
+        trimmable->TrimBottomMargin(gap);
+        before = gap;
+    }
     // litehtml collapses the two margins into the larger, except after a
-    // sibling with a bottom border or padding, or before a negative margin,
-    // where it adds them: a gap smaller than the sibling's whole margin
-    // (19.92 pixels, which litehtml keeps as 20, after a carried -0.44) is
-    // made with a negative one. Not where the first children's margin is
-    // folded in: litehtml takes the larger again after the block's layout.
-    const bool adds = after_block && !previous.element->collapse_bottom_margin();
-    const int gap = context.RoundedGap(block, std::max(exact_before, exact_top),
-                                       adds || first_children_margin > 0 ? before : 0);
-    margins.top = adds || gap < before ? gap - before : gap;
+    // sibling with a bottom border or padding, where it adds them.
+    margins.top = after_block && !previous.element->collapse_bottom_margin() ? gap - before : gap;
 }
 
 void CollapseLastChildBottomMargin(const litehtml::element& block, litehtml::position& content,

@@ -147,6 +147,21 @@ public:
         double carry_;
     };
 
+    // While one lives, blocks are laid out only for the top margins they
+    // give a parent that collapses with them (see CollapseFlowMargins),
+    // before that parent's own margin is decided.
+    class FoldingFirstChildren {
+    public:
+        explicit FoldingFirstChildren(const FlowContext& context) : context_(context) { ++context_.folding_; }
+        ~FoldingFirstChildren() { --context_.folding_; }
+        FoldingFirstChildren(const FoldingFirstChildren&) = delete;
+        FoldingFirstChildren& operator=(const FoldingFirstChildren&) = delete;
+
+    private:
+        const FlowContext& context_;
+    };
+    bool FoldsFirstChildren() const { return folding_ > 0; }
+
 private:
     DocumentMode mode_;
     double KerningWithNext(const litehtml::element& piece, const std::string& text, litehtml::uint_ptr font) const;
@@ -159,6 +174,7 @@ private:
     mutable std::unordered_map<const litehtml::element*, std::size_t> indexes_;
     mutable double carry_ = 0;
     mutable int measuring_ = 0;  // Measuring scopes alive
+    mutable int folding_ = 0;    // FoldingFirstChildren scopes alive
     mutable std::unordered_map<const litehtml::element*, int> gaps_;
     mutable std::unordered_map<const void*, int> edges_;
     mutable std::unordered_map<const litehtml::element*, double> exact_tops_;
@@ -235,8 +251,19 @@ bool IsBlockLevel(litehtml::style_display display);
 // inline elements): text, or white space between two inline elements.
 bool HoldsOwnLineText(const litehtml::element& block);
 
+// A block whose bottom margin the gap after it may take back: litehtml
+// keeps the larger of two collapsing margins, so that a gap smaller than
+// the block's whole bottom margin is made by making that margin smaller.
+class TrimmableBottomMargin {
+public:
+    virtual void TrimBottomMargin(int margin) = 0;
+
+protected:
+    ~TrimmableBottomMargin() = default;
+};
+
 template <typename Base>
-class FlowBlock : public Base, public PreparedFont {
+class FlowBlock : public Base, public PreparedFont, public TrimmableBottomMargin {
 public:
     FlowBlock(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> context)
         : Base(document), context_(std::move(context)) {}
@@ -249,7 +276,16 @@ public:
 
     int render(int x, int y, int max_width, bool second_pass) override {
         filling_.Begin(TakesWidthFromContent());
+        ++layouts_open_;
         int width = Base::render(x, y, max_width, second_pass);
+        --layouts_open_;
+        // litehtml lays a block as wide as its content out again at that
+        // width from inside its first layout: the lines are those of the
+        // second layout, already fitted.
+        if (fitted_inside_) {
+            fitted_inside_ = false;
+            return width;
+        }
         const std::optional<Columns> columns = ColumnsOf(*this, this->m_pos.width);
         if (columns) width = RenderInColumns(x, y, max_width, second_pass, *columns);
         CollapseLastChildBottomMargin(*this, this->m_pos, this->m_margins);
@@ -257,6 +293,7 @@ public:
         const int taller = FitLines(*this, this->m_boxes, {whole_line_height_, exact_line_height_.value_or(0)},
                                     !columns, *context_, baseline_change_);
         if (this->get_css_height().is_predefined()) this->m_pos.height += taller;
+        fitted_inside_ = layouts_open_ > 0;
         return width;
     }
 
@@ -307,6 +344,8 @@ public:
             this->m_font_metrics = litehtml::font_metrics();
         }
     }
+
+    void TrimBottomMargin(int margin) override { this->m_margins.bottom = std::min(this->m_margins.bottom, margin); }
 
 protected:
     const FlowContext& flow_context() const { return *context_; }
@@ -386,6 +425,8 @@ private:
     std::optional<double> exact_line_height_;
     int whole_line_height_ = 0;  // the lines' height before the fractions are spread
     int baseline_change_ = 0;    // see FitLines
+    int layouts_open_ = 0;       // calls of render not yet returned
+    bool fitted_inside_ = false;  // a layout inside the open one has fitted the lines
 };
 
 }  // namespace vellis::native

@@ -200,8 +200,54 @@ fieldset {
     border: 2px groove #C0C0C0;
 }
 
+/* Form controls at the sizes browsers give them: 13.333px text in edges
+   of 1px and paddings that make a 21px line; a text field as wide as 20
+   characters, a text area as 20 columns by 2 rows. */
 input, button, select, textarea {
     display: inline-block;
+    font-family: Arial, sans-serif;
+    font-size: 13.333px;
+    font-weight: normal;
+    font-style: normal;
+    line-height: normal;
+    color: black;
+    text-indent: 0;
+    text-align: left;
+    white-space: pre;
+    border: 1px solid #767676;
+    border-radius: 2px;
+    padding: 2px 3px;
+    background-color: white;
+}
+input { width: 169px; }
+input[type="submit"], input[type="reset"], input[type="button"], button {
+    width: auto;
+    padding: 2px 7px;
+    background-color: #efefef;
+    text-align: center;
+}
+input[type="file"] {
+    width: 253px;
+    border-style: none;
+    padding: 3px 0;
+    background-color: transparent;
+}
+input[type="checkbox"], input[type="radio"] {
+    width: 11px;
+    height: 11px;
+    padding: 0;
+    margin: 3px 3px 0 4px;
+}
+input[type="radio"] { margin: 3px 3px 0 5px; border-radius: 50%; }
+input[type="hidden"] { display: none; }
+select { padding: 1px 20px 1px 4px; }
+select > option, select > optgroup { display: none; }
+textarea {
+    width: 176px;
+    height: 30px;
+    padding: 2px;
+    font-family: monospace;
+    white-space: pre-wrap;
 }
 
 /* litehtml 0.6 breaks lines at a br only when it is a block. */
