@@ -428,6 +428,7 @@ void FlowContext::BeginLayout() const {
     exact_tops_.clear();
     carries_before_lines_.clear();
     carries_after_lines_.clear();
+    rows_.clear();
     inline_boxes_.clear();
 }
 
@@ -455,6 +456,22 @@ void FlowContext::CarryAfterLines(const litehtml::element& block, double carry) 
     if (carries_after_lines_.insert(&block).second) carry_ = carry;
 }
 
+void FlowContext::BeginCell(const litehtml::element& row) const {
+    if (measuring_ > 0) return;
+    carry_ = rows_.emplace(&row, RowCarry{carry_, {}}).first->second.start;
+}
+
+void FlowContext::EndCell(const litehtml::element& row, std::optional<int> height) const {
+    if (measuring_ > 0) return;
+    RowCarry& carries = rows_[&row];
+    if (height) {
+        carries.whole = carries.sized ? std::max(carries.whole, *height) : *height;
+        carries.exact = carries.sized ? std::max(carries.exact, *height + carry_) : *height + carry_;
+        carries.sized = true;
+    }
+    carry_ = carries.sized ? carries.exact - carries.whole : carries.start;
+}
+
 FlowContext::Measuring::Measuring(const FlowContext& context, bool measuring)
     : context_(measuring ? &context : nullptr), carry_(context.carry_) {
     if (context_ != nullptr) ++context_->measuring_;
@@ -466,9 +483,19 @@ FlowContext::Measuring::~Measuring() {
     context_->carry_ = carry_;
 }
 
+namespace {
+
+// Browsers keep a margin or padding in 64ths of a pixel, cut towards zero
+// (1.17em of 16 pixels is 18.71875): over many gaps the fractions carried
+// on would otherwise drift from the browser's.
+double TruncatedToLayoutUnits(double pixels) { return std::trunc(pixels * 64 + (pixels < 0 ? -1e-6 : 1e-6)) / 64; }
+
+}  // namespace
+
 int FlowContext::RoundedGap(const litehtml::element& block, double exact, int at_least) const {
     const auto decided = gaps_.find(&block);
     if (decided != gaps_.end()) return decided->second;
+    exact = TruncatedToLayoutUnits(exact);
     const int gap = std::max(at_least, static_cast<int>(std::floor(exact + carry_ + 0.5)));
     carry_ += exact - gap;
     if (measuring_ == 0) gaps_.emplace(&block, gap);
@@ -478,6 +505,7 @@ int FlowContext::RoundedGap(const litehtml::element& block, double exact, int at
 int FlowContext::RoundedEdge(const void* edge, double exact) const {
     const auto decided = edges_.find(edge);
     if (decided != edges_.end()) return decided->second;
+    exact = TruncatedToLayoutUnits(exact);
     const int whole = std::max(0, static_cast<int>(std::floor(exact + carry_ + 0.5)));
     carry_ += exact - whole;
     if (measuring_ == 0) edges_.emplace(edge, whole);
@@ -555,6 +583,21 @@ void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& marg
             margins.top = std::min(margins.top, parent->margin_top());
         }
         return;
+    }
+    if (previous.flow == Flow::Empty) {
+        // A run of empty blocks after a block hands that block's bottom
+        // margin on, in whole pixels (CollapseThroughEmptyBlock): the gap
+        // is rounded from the exact one, at least the run's.
+        Sibling start = previous;
+        do {
+            start = FlowSibling(*parent, start.index, -1);
+        } while (start.element && start.flow == Flow::Empty);
+        if (start.element && start.flow == Flow::Block) {
+            const double exact_before = std::max(0.0, ExactBottomMargin(*start.element));
+            margins.top = context.RoundedGap(block, std::max(exact_before, exact_top),
+                                             std::max(0, previous.element->margin_bottom()));
+            return;
+        }
     }
     const bool after_block = previous.element && previous.flow == Flow::Block;
     int before = after_block ? std::max(0, previous.element->margin_bottom()) : 0;

@@ -123,6 +123,14 @@ public:
     double CarryBeforeLines(const litehtml::element& block) const;
     void CarryAfterLines(const litehtml::element& block, double carry) const;
 
+    // The cells of a table row stand side by side: each starts from the
+    // fraction carried into the row, and the row carries on the fraction
+    // of its tallest cell by exact height (`height`: the cell's whole
+    // pixels, nothing for a cell spanning rows, which does not size its
+    // row). Left alone by layouts made only to measure.
+    void BeginCell(const litehtml::element& row) const;
+    void EndCell(const litehtml::element& row, std::optional<int> height) const;
+
     // While one lives, a layout made only to measure content (a table
     // cell's narrowest and widest) decides no gap and no carried fraction,
     // and leaves the carry as it found it: the layout that places the
@@ -172,6 +180,15 @@ private:
     mutable std::unordered_map<const litehtml::element*, double> exact_tops_;
     mutable std::unordered_map<const litehtml::element*, double> carries_before_lines_;
     mutable std::unordered_set<const litehtml::element*> carries_after_lines_;
+    struct RowCarry {
+        double start = 0;  // carried into the row
+        // Over the cells that size the row: the largest whole height and
+        // the largest whole height with the fraction carried out of it.
+        bool sized = false;
+        int whole = 0;
+        double exact = 0;
+    };
+    mutable std::unordered_map<const litehtml::element*, RowCarry> rows_;
     mutable std::unordered_map<const litehtml::element*, std::optional<KeywordSize>> keyword_sizes_;
     mutable std::unordered_map<const litehtml::element*, LineExtent> inline_boxes_;
 };

@@ -143,8 +143,14 @@ int TableCell::render(int x, int y, int max_width, bool second_pass) {
     // litehtml measures a cell at (0, 0) twice: at width 1, then at the table's.
     const bool measuring_widest = measured_narrowest_ && x == 0 && y == 0;
     measured_narrowest_ = x == 0 && y == 0 && max_width == 1;
-    const FlowContext::Measuring measuring(flow_context(), measured_narrowest_ || measuring_widest);
+    const bool measuring_only = measured_narrowest_ || measuring_widest;
+    const FlowContext::Measuring measuring(flow_context(), measuring_only);
+    const litehtml::element::ptr row = parent();
+    if (!measuring_only && row) flow_context().BeginCell(*row);
     const int width = FlowBlock<litehtml::el_td>::render(x, y, max_width, second_pass);
+    if (!measuring_only && row) {
+        flow_context().EndCell(*row, SpanOf(*this, "rowspan") > 1 ? std::nullopt : std::optional<int>(height()));
+    }
     if (!measuring_widest) return width;
     // Content whose width follows the room it is given (a picture of 100%)
     // is measured at the table's width, as litehtml measures it.
