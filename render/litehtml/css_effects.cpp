@@ -12,25 +12,13 @@
 namespace vellis::native {
 namespace {
 
-std::string Lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
-
 // A number with an optional unit; the unit in lower case.
 bool ReadNumber(std::string_view token, double& number, std::string& unit) {
     std::string_view rest;
     const std::optional<double> read = LeadingNumber(token, rest);
     if (!read) return false;
     number = *read;
-    unit = Lowered(rest);
+    unit = AsciiLowered(rest);
     return true;
 }
 
@@ -66,7 +54,7 @@ std::vector<std::string> Tokens(std::string_view value) {
 }
 
 std::optional<DrawingColour> ReadColour(const std::string& token, const EffectsContext& context) {
-    if (Lowered(token) == "currentcolor") return context.current_colour;
+    if (AsciiLowered(token) == "currentcolor") return context.current_colour;
     if (context.read_colour == nullptr) return std::nullopt;
     return context.read_colour(token, context.colour_context);
 }
@@ -93,7 +81,7 @@ bool ReadStop(const std::string& part, const EffectsContext& context, ColourStop
 
 // "to right", "to top left", "45deg", "0.25turn".
 bool ReadLinearDirection(const std::string& part, Gradient& gradient) {
-    const std::vector<std::string> tokens = Tokens(Lowered(part));
+    const std::vector<std::string> tokens = Tokens(AsciiLowered(part));
     if (tokens.empty()) return false;
     if (tokens[0] == "to") {
         int x = 0, y = 0;
@@ -138,7 +126,7 @@ double PositionPercent(const std::string& token, bool horizontal, bool& ok) {
 
 // "circle", "ellipse farthest-side", "40px 20px at 30% 70%", "closest-corner at left".
 bool ReadRadialShape(const std::string& part, const EffectsContext& context, Gradient& gradient) {
-    const std::vector<std::string> tokens = Tokens(Lowered(part));
+    const std::vector<std::string> tokens = Tokens(AsciiLowered(part));
     std::vector<double> sizes;
     bool ok = true;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -207,10 +195,10 @@ std::vector<std::string> SplitTopLevel(std::string_view value, char separator) {
     return parts;
 }
 
-bool MentionsGradient(std::string_view value) { return Lowered(value).find("gradient(") != std::string::npos; }
+bool MentionsGradient(std::string_view value) { return AsciiLowered(value).find("gradient(") != std::string::npos; }
 
 std::optional<Gradient> ParseGradient(std::string_view value, const EffectsContext& context) {
-    const std::string lowered = Lowered(value);
+    const std::string lowered = AsciiLowered(value);
     const std::size_t at = lowered.find("gradient(");
     if (at == std::string::npos) return std::nullopt;
     std::size_t name_start = at;
@@ -256,13 +244,13 @@ std::optional<Gradient> ParseGradient(std::string_view value, const EffectsConte
 
 std::vector<Shadow> ParseShadows(std::string_view value, const EffectsContext& context) {
     std::vector<Shadow> shadows;
-    if (Lowered(Trimmed(value)) == "none") return shadows;
+    if (AsciiLowered(Trimmed(value)) == "none") return shadows;
     for (const std::string& part : SplitTopLevel(value, ',')) {
         Shadow shadow;
         shadow.colour = context.current_colour;
         std::vector<double> lengths;
         for (const std::string& token : Tokens(part)) {
-            if (Lowered(token) == "inset") {
+            if (AsciiLowered(token) == "inset") {
                 shadow.inset = true;
             } else if (const auto length = ReadLength(token, context)) {
                 lengths.push_back(*length);

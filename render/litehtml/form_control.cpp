@@ -1,36 +1,30 @@
 #include "render/litehtml/form_control.h"
 
-#include <cctype>
 #include <cstring>
 #include <string>
 
 #include <litehtml/el_text.h>
 
+#include "base/text_helpers.h"
+
 namespace vellis::native {
 namespace {
 
-std::string Lowercase(const char* text) {
-    std::string lower = text == nullptr ? "" : text;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
-// What an input shows, by its type: a label on a button, or a field.
+// What an input shows, by its type (in lower case): a label on a button,
+// or a field.
 enum class InputKind { Field, Button, File, Box, Hidden };
 
-InputKind KindOf(const char* type) {
-    const std::string lower = Lowercase(type);
-    if (lower == "hidden") return InputKind::Hidden;
-    if (lower == "submit" || lower == "reset" || lower == "button") return InputKind::Button;
-    if (lower == "file") return InputKind::File;
-    if (lower == "checkbox" || lower == "radio") return InputKind::Box;
+InputKind KindOf(const std::string& type) {
+    if (type == "hidden") return InputKind::Hidden;
+    if (type == "submit" || type == "reset" || type == "button") return InputKind::Button;
+    if (type == "file") return InputKind::File;
+    if (type == "checkbox" || type == "radio") return InputKind::Box;
     return InputKind::Field;
 }
 
-const char* DefaultLabel(const char* type) {
-    const std::string lower = Lowercase(type);
-    if (lower == "submit") return "Submit";
-    if (lower == "reset") return "Reset";
+const char* DefaultLabel(const std::string& type) {
+    if (type == "submit") return "Submit";
+    if (type == "reset") return "Reset";
     return "";
 }
 
@@ -53,7 +47,7 @@ void FormControl::parse_styles(bool is_reparse) {
         shown_ = true;
         const char* tag = get_tagName();
         if (std::strcmp(tag, "input") == 0) {
-            const char* type = get_attr("type");
+            const std::string type = AsciiLowered(get_attr("type", ""));
             switch (KindOf(type)) {
             case InputKind::Button: {
                 const char* value = get_attr("value");
