@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "platform/page_memory.h"
 #include "render/dib_layout.h"
@@ -19,6 +21,44 @@ struct LineMapping {
     int32_t header_rows;
     int32_t LineOf(int32_t page_row) const { return bottom_up ? header_rows - 1 - page_row : page_row; }
 };
+
+// `count` pixels of a band row (words of 0x00RRGGBB) into DIB bytes (blue,
+// green, red).
+void ConvertRow(const std::uint32_t* in, int32_t count, unsigned char* out) {
+    for (int32_t x = 0; x < count; ++x) {
+        const std::uint32_t pixel = in[x];
+        out[3 * x + 0] = static_cast<unsigned char>(pixel & 0xFF);
+        out[3 * x + 1] = static_cast<unsigned char>((pixel >> 8) & 0xFF);
+        out[3 * x + 2] = static_cast<unsigned char>((pixel >> 16) & 0xFF);
+    }
+}
+
+// A band's rows are converted on a few threads: one core reads and writes
+// memory at a fraction of what the machine can. Each takes at least this many
+// rows, so that a thread is worth its start.
+constexpr int32_t kConversionThreads = 4;
+constexpr int32_t kLeastRowsOfAThread = 128;
+
+// Calls convert(first, end) for parts of [0, count) that together cover it
+// once, on up to kConversionThreads threads (this one among them); what no
+// thread can be started for is done here.
+template <typename ConvertRows>
+void ConvertInParts(int32_t count, const ConvertRows& convert) {
+    const int32_t parts = std::clamp(count / kLeastRowsOfAThread, 1, kConversionThreads);
+    std::vector<std::thread> helpers;
+    int32_t first = 0;
+    try {
+        for (int32_t part = 1; part < parts; ++part) {
+            const auto end = static_cast<int32_t>(int64_t{count} * part / parts);
+            helpers.emplace_back([&convert, first, end] { convert(first, end); });
+            first = end;
+        }
+    } catch (...) {
+        // Fewer threads than asked: the rows left are converted here.
+    }
+    convert(first, count);
+    for (std::thread& helper : helpers) helper.join();
+}
 
 }  // namespace
 
@@ -138,20 +178,18 @@ void PixelCanvas::ReadPixels(const BitmapInfoHeader& header, void* pixels, int32
             const int32_t above = top - painted_top;
             if (!PaintBand(surface.bytes(), surface_stride, painted)) return;
             const int32_t band_columns = std::min(left + width, columns) - left;
-            for (int32_t y = 0; y < height; ++y) {
-                const int32_t line = mapping.LineOf(top + y);
-                if (line < 0 || line >= rows) continue;
-                unsigned char* row_out = line_at(line) + static_cast<std::size_t>(left) * 3;
-                const auto* row_in = reinterpret_cast<const std::uint32_t*>(
-                                         surface.bytes() + static_cast<std::size_t>(y + above) * surface_stride) +
-                                     before;
-                for (int32_t x = 0; x < band_columns; ++x) {
-                    const std::uint32_t pixel = row_in[x];
-                    row_out[3 * x + 0] = static_cast<unsigned char>(pixel & 0xFF);
-                    row_out[3 * x + 1] = static_cast<unsigned char>((pixel >> 8) & 0xFF);
-                    row_out[3 * x + 2] = static_cast<unsigned char>((pixel >> 16) & 0xFF);
+            ConvertInParts(height, [&](int32_t first, int32_t end) {
+                for (int32_t y = first; y < end; ++y) {
+                    const int32_t line = mapping.LineOf(top + y);
+                    if (line < 0 || line >= rows) continue;
+                    unsigned char* row_out = line_at(line) + static_cast<std::size_t>(left) * 3;
+                    const auto* row_in =
+                        reinterpret_cast<const std::uint32_t*>(surface.bytes() +
+                                                               static_cast<std::size_t>(y + above) * surface_stride) +
+                        before;
+                    ConvertRow(row_in, band_columns, row_out);
                 }
-            }
+            });
         }
         // What follows the bitmap's columns in each line: the padding, and
         // all of a header wider than the bitmap.
