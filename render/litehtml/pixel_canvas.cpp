@@ -79,13 +79,15 @@ bool PixelCanvas::SelectNewBitmap(PixelSize size) {
     size_ = size;
     selected_ = true;
     drawings_.clear();
+    first_covers_ = false;
     return true;
 }
 
 bool PixelCanvas::AcceptsBitmap(PixelSize size) { return PixelBufferBytes(size, kMaxBufferBytes).has_value(); }
 
-bool PixelCanvas::AddDrawing(BandPainter paint) {
+bool PixelCanvas::AddDrawing(BandPainter paint, Cover covers) {
     if (!selected_) return false;
+    if (drawings_.empty()) first_covers_ = covers == Cover::Whole;
     drawings_.push_back(std::move(paint));
     return true;
 }
@@ -112,7 +114,9 @@ std::size_t PixelCanvas::BandSurfaceBytes() const {
 }
 
 bool PixelCanvas::PaintBand(unsigned char* surface_pixels, int stride, const PixelRect& band) const {
-    std::memset(surface_pixels, 0, static_cast<std::size_t>(stride) * band.height);
+    if (drawings_.empty() || !first_covers_) {
+        std::memset(surface_pixels, 0, static_cast<std::size_t>(stride) * band.height);
+    }
     if (drawings_.empty()) return true;
     CairoSurface surface(
         cairo_image_surface_create_for_data(surface_pixels, CAIRO_FORMAT_RGB24, band.width, band.height, stride));
