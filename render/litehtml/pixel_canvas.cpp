@@ -33,18 +33,25 @@ void ConvertRow(const std::uint32_t* in, int32_t count, unsigned char* out) {
     }
 }
 
-// A band's rows are converted on a few threads: one core reads and writes
-// memory at a fraction of what the machine can. Each takes at least this many
-// rows, so that a thread is worth its start.
+// A band's rows are converted on a few threads (no more than the machine has
+// processors): one core reads and writes memory at a fraction of what the
+// machine can. Each takes at least this many rows, so that a thread is worth
+// its start.
 constexpr int32_t kConversionThreads = 4;
 constexpr int32_t kLeastRowsOfAThread = 128;
 
+int32_t ConversionThreads() {
+    static const int32_t threads =
+        std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, kConversionThreads);
+    return threads;
+}
+
 // Calls convert(first, end) for parts of [0, count) that together cover it
-// once, on up to kConversionThreads threads (this one among them); what no
+// once, on up to ConversionThreads() threads (this one among them); what no
 // thread can be started for is done here.
 template <typename ConvertRows>
 void ConvertInParts(int32_t count, const ConvertRows& convert) {
-    const int32_t parts = std::clamp(count / kLeastRowsOfAThread, 1, kConversionThreads);
+    const int32_t parts = std::clamp(count / kLeastRowsOfAThread, 1, ConversionThreads());
     std::vector<std::thread> helpers;
     int32_t first = 0;
     try {
