@@ -22,10 +22,34 @@ struct LineMapping {
     int32_t LineOf(int32_t page_row) const { return bottom_up ? header_rows - 1 - page_row : page_row; }
 };
 
+// True where a 32-bit word's first byte in memory is its lowest.
+bool LittleEndian() {
+    const std::uint32_t one = 1;
+    unsigned char first = 0;
+    std::memcpy(&first, &one, 1);
+    return first == 1;
+}
+
 // `count` pixels of a band row (words of 0x00RRGGBB) into DIB bytes (blue,
-// green, red).
+// green, red). Where words are stored lowest byte first, four pixels go out
+// as three words whose bytes are the next twelve of the row, stored one by
+// one (not through a buffer of their own, which the processor would read back
+// at a stall); the rest byte by byte.
 void ConvertRow(const std::uint32_t* in, int32_t count, unsigned char* out) {
-    for (int32_t x = 0; x < count; ++x) {
+    int32_t x = 0;
+    if (LittleEndian()) {
+        for (; x + 4 <= count; x += 4) {
+            const std::uint32_t a = in[x], b = in[x + 1], c = in[x + 2], d = in[x + 3];
+            const std::uint32_t first = (a & 0xFFFFFFu) | b << 24;
+            const std::uint32_t second = (b >> 8 & 0xFFFFu) | c << 16;
+            const std::uint32_t third = (c >> 16 & 0xFFu) | d << 8;
+            unsigned char* twelve = out + 3 * static_cast<std::size_t>(x);
+            std::memcpy(twelve, &first, 4);
+            std::memcpy(twelve + 4, &second, 4);
+            std::memcpy(twelve + 8, &third, 4);
+        }
+    }
+    for (; x < count; ++x) {
         const std::uint32_t pixel = in[x];
         out[3 * x + 0] = static_cast<unsigned char>(pixel & 0xFF);
         out[3 * x + 1] = static_cast<unsigned char>((pixel >> 8) & 0xFF);
