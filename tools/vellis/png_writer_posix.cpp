@@ -26,7 +26,7 @@ namespace {
 
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 constexpr std::size_t kLeastPieceBytes = std::size_t{128} << 10;
-constexpr int kPiecesPerThread = 4;
+constexpr int kPiecesPerThread = 2;
 constexpr std::size_t kWindowBytes = 32768;
 // Rows handed to zlib at a time: a buffer that stays in the cache.
 constexpr std::size_t kStepBytes = 64 * 1024;
