@@ -54,9 +54,9 @@ ReleaseThread& TheReleaseThread() {
 
 }  // namespace
 
-void ReleaseDocument(std::unique_ptr<EngineDocument> document, std::size_t text_bytes) {
+void ReleaseDocument(std::unique_ptr<EngineDocument> document, ReleasePlace place) {
     if (!document) return;
-    if (text_bytes > kLargestTextReleasedAside) return Release(std::move(document));
+    if (place == ReleasePlace::Here) return Release(std::move(document));
     TheReleaseThread().Hand(std::move(document));
 }
 

@@ -1,10 +1,12 @@
 // Documents torn down after their request has answered. Freeing a page's
 // element tree, its shaped words and its fonts takes a few milliseconds that
-// no caller needs to wait for: the request hands the document over and a
-// thread of the module's own releases it, then gives the freed memory back to
-// the system. One document at a time is pending: handing over the next waits
-// for the one before, so nothing piles up. The module's unloading and the
-// process's end wait for the last one.
+// the caller of a picture need not wait for: it encodes or shows the picture
+// meanwhile. Such a request hands its document over and a thread of the
+// module's own releases it, then gives the freed memory back to the system.
+// One document at a time is pending: the next document waits for it before
+// it is made, so that nothing piles up and no release runs beside a page's
+// parse (the two would take turns at the heap's lock and the text lock). The
+// module's unloading and the process's end wait for the last one.
 #pragma once
 
 #include <cstddef>
@@ -19,12 +21,16 @@ namespace vellis::native {
 // picture while the caller encodes it.
 constexpr std::size_t kLargestTextReleasedAside = std::size_t{256} << 10;
 
-// Releases `document`, whose page has `text_bytes` of text, on the release
-// thread; in the calling thread when the page is larger than the limit above
-// or no thread can be started.
-void ReleaseDocument(std::unique_ptr<EngineDocument> document, std::size_t text_bytes);
+// Where a document is released: on the release thread, or here (a page only
+// measured, whose caller asks for the next page's size at once, and a large
+// page).
+enum class ReleasePlace { Aside, Here };
 
-// Waits until the document handed over last is released.
+// Releases `document` there; here too when no thread can be started.
+void ReleaseDocument(std::unique_ptr<EngineDocument> document, ReleasePlace place);
+
+// Waits until the document handed over last is released; made documents
+// call it first.
 void FinishReleases();
 
 }  // namespace vellis::native

@@ -9,13 +9,13 @@ namespace vellis {
 namespace {
 
 // A request's document: the page itself, released on the release thread
-// when the request lets it go (document_release.h).
+// when a request for its picture lets it go (document_release.h).
 class ReleasedAsideDocument final : public EngineDocument {
 public:
     ReleasedAsideDocument() : page_(std::make_unique<native::LitehtmlDocument>()) {}
     ~ReleasedAsideDocument() override {
-        const std::size_t text_bytes = page_->TextBytes();
-        native::ReleaseDocument(std::move(page_), text_bytes);
+        const bool aside = drawn_ && page_->TextBytes() <= native::kLargestTextReleasedAside;
+        native::ReleaseDocument(std::move(page_), aside ? native::ReleasePlace::Aside : native::ReleasePlace::Here);
     }
     ReleasedAsideDocument(const ReleasedAsideDocument&) = delete;
     ReleasedAsideDocument& operator=(const ReleasedAsideDocument&) = delete;
@@ -29,17 +29,25 @@ public:
     void AddUserStyleSheet(const std::string& css) override { page_->AddUserStyleSheet(css); }
     std::unique_ptr<PageView> GetView() override { return page_->GetView(); }
     std::unique_ptr<BodyElement> GetBody() override { return page_->GetBody(); }
-    void Draw(Canvas& canvas, PixelSize size) override { page_->Draw(canvas, size); }
+    void Draw(Canvas& canvas, PixelSize size) override {
+        drawn_ = true;
+        page_->Draw(canvas, size);
+    }
     void LayOut(Canvas& canvas, PixelSize size) override { page_->LayOut(canvas, size); }
 
 private:
     std::unique_ptr<native::LitehtmlDocument> page_;
+    bool drawn_ = false;  // for a picture, not only measured
 };
 
 }  // namespace
 
 Result<std::unique_ptr<EngineDocument>> CreateEngineDocument() {
     try {
+        // The document before it is released first: its freeing, done beside
+        // the new page's parse, would slow it down more than it saves (the
+        // two take turns at the heap's lock and the text lock).
+        native::FinishReleases();
         native::StartEngineWarmUp();
         return std::unique_ptr<EngineDocument>(std::make_unique<ReleasedAsideDocument>());
     } catch (const std::bad_alloc&) {
