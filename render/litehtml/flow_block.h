@@ -41,10 +41,12 @@
 
 #include "render/litehtml/document_mode.h"
 #include "render/litehtml/element_fonts.h"
+#include "render/litehtml/inherited_lookups.h"
 #include "render/litehtml/keyword_font_sizes.h"
 #include "render/litehtml/line_filling.h"
 #include "render/litehtml/line_fitting.h"
 #include "render/litehtml/multi_column.h"
+#include "render/litehtml/rule_declarations.h"
 
 namespace vellis::native {
 
@@ -162,6 +164,9 @@ public:
     };
     bool FoldsFirstChildren() const { return folding_ > 0; }
 
+    // The page's style-sheet rules, parsed once each.
+    RuleDeclarations& rule_declarations() const { return rule_declarations_; }
+
 private:
     DocumentMode mode_;
     double KerningWithNext(const litehtml::element& piece, const std::string& text, litehtml::uint_ptr font) const;
@@ -191,6 +196,7 @@ private:
     mutable std::unordered_map<const litehtml::element*, RowCarry> rows_;
     mutable std::unordered_map<const litehtml::element*, std::optional<KeywordSize>> keyword_sizes_;
     mutable std::unordered_map<const litehtml::element*, LineExtent> inline_boxes_;
+    mutable RuleDeclarations rule_declarations_;
 };
 
 // The margins an element's box takes once the rules above apply, given the
@@ -328,6 +334,7 @@ public:
         this->prepared_font_size_ = PrepareElementFont(*this, this->m_style, *context_, is_reparse);
         {
             const StyleAttributeAside aside(this->m_attrs);
+            const InheritedLookups::Open lookups(inherited_);
             Base::parse_styles(is_reparse);
         }
         DropBordersWithoutStyle(this->m_css_borders, this->m_borders);
@@ -346,6 +353,15 @@ public:
     }
 
     void TrimBottomMargin(int margin) override { this->m_margins.bottom = std::min(this->m_margins.bottom, margin); }
+
+    const char* get_style_property(const char* name, bool inherited, const char* def) const override {
+        if (!inherited || !inherited_.open()) return Base::get_style_property(name, inherited, def);
+        return inherited_.LookUp(*this, this->m_style, name, def);
+    }
+
+    void add_style(const std::string& style, const std::string& baseurl) override {
+        context_->rule_declarations().AddTo(this->m_style, style, baseurl, *this);
+    }
 
 protected:
     const FlowContext& flow_context() const { return *context_; }
@@ -427,6 +443,7 @@ private:
     int baseline_change_ = 0;    // see FitLines
     int layouts_open_ = 0;       // calls of render not yet returned
     bool fitted_inside_ = false;  // a layout inside the open one has fitted the lines
+    mutable InheritedLookups inherited_;
 };
 
 }  // namespace vellis::native

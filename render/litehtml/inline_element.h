@@ -16,6 +16,7 @@
 
 #include "render/litehtml/element_fonts.h"
 #include "render/litehtml/flow_block.h"
+#include "render/litehtml/inherited_lookups.h"
 
 namespace vellis::native {
 
@@ -29,6 +30,7 @@ public:
         this->prepared_font_size_ = PrepareElementFont(*this, this->m_style, *context_, is_reparse);
         {
             const StyleAttributeAside aside(this->m_attrs);
+            const InheritedLookups::Open lookups(inherited_);
             Base::parse_styles(is_reparse);
         }
         ResolveExLengths(context_->XHeightOf(this->m_font), this->m_css_margins, this->m_css_padding,
@@ -38,8 +40,18 @@ public:
         }
     }
 
+    const char* get_style_property(const char* name, bool inherited, const char* def) const override {
+        if (!inherited || !inherited_.open()) return Base::get_style_property(name, inherited, def);
+        return inherited_.LookUp(*this, this->m_style, name, def);
+    }
+
+    void add_style(const std::string& style, const std::string& baseurl) override {
+        context_->rule_declarations().AddTo(this->m_style, style, baseurl, *this);
+    }
+
 private:
     std::shared_ptr<const FlowContext> context_;
+    mutable InheritedLookups inherited_;
 };
 
 }  // namespace vellis::native

@@ -11,9 +11,19 @@ void ViewportRoot::parse_styles(bool is_reparse) {
     prepared_font_size_ = PrepareElementFont(*this, m_style, *flow_, is_reparse);
     {
         const StyleAttributeAside aside(m_attrs);
+        const InheritedLookups::Open lookups(inherited_);
         litehtml::html_tag::parse_styles(is_reparse);
     }
     m_overflow = litehtml::overflow_visible;
+}
+
+const char* ViewportRoot::get_style_property(const char* name, bool inherited, const char* def) const {
+    if (!inherited || !inherited_.open()) return litehtml::html_tag::get_style_property(name, inherited, def);
+    return inherited_.LookUp(*this, m_style, name, def);
+}
+
+void ViewportRoot::add_style(const std::string& style, const std::string& baseurl) {
+    flow_->rule_declarations().AddTo(m_style, style, baseurl, *this);
 }
 
 ViewportBody::ViewportBody(const std::shared_ptr<litehtml::document>& document, std::string declarations,
@@ -39,9 +49,19 @@ void ViewportBody::parse_styles(bool is_reparse) {
     prepared_font_size_ = PrepareElementFont(*this, m_style, *flow_, is_reparse);
     {
         const StyleAttributeAside aside(m_attrs);
+        const InheritedLookups::Open lookups(inherited_);
         litehtml::el_body::parse_styles(is_reparse);
     }
     m_overflow = litehtml::overflow_visible;
+}
+
+const char* ViewportBody::get_style_property(const char* name, bool inherited, const char* def) const {
+    if (!inherited || !inherited_.open()) return litehtml::el_body::get_style_property(name, inherited, def);
+    return inherited_.LookUp(*this, m_style, name, def);
+}
+
+void ViewportBody::add_style(const std::string& style, const std::string& baseurl) {
+    flow_->rule_declarations().AddTo(m_style, style, baseurl, *this);
 }
 
 void ViewportBody::calc_outlines(int parent_width) {
