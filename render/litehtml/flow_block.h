@@ -39,9 +39,9 @@
 
 #include <litehtml/litehtml.h>
 
+#include "render/litehtml/cascaded_element.h"
 #include "render/litehtml/document_mode.h"
 #include "render/litehtml/element_fonts.h"
-#include "render/litehtml/inherited_lookups.h"
 #include "render/litehtml/keyword_font_sizes.h"
 #include "render/litehtml/line_filling.h"
 #include "render/litehtml/line_fitting.h"
@@ -269,10 +269,11 @@ protected:
 };
 
 template <typename Base>
-class FlowBlock : public Base, public PreparedFont, public TrimmableBottomMargin {
+class FlowBlock : public CascadedElement<Base>, public PreparedFont, public TrimmableBottomMargin {
 public:
     FlowBlock(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> context)
-        : Base(document), context_(std::move(context)) {}
+        : CascadedElement<Base>(document, context ? &context->rule_declarations() : nullptr),
+          context_(std::move(context)) {}
 
     void calc_outlines(int parent_width) override {
         Base::calc_outlines(parent_width);
@@ -334,7 +335,7 @@ public:
         this->prepared_font_size_ = PrepareElementFont(*this, this->m_style, *context_, is_reparse);
         {
             const StyleAttributeAside aside(this->m_attrs);
-            const InheritedLookups::Open lookups(inherited_);
+            const InheritedLookups::Open lookups(this->inherited_lookups());
             Base::parse_styles(is_reparse);
         }
         DropBordersWithoutStyle(this->m_css_borders, this->m_borders);
@@ -353,15 +354,6 @@ public:
     }
 
     void TrimBottomMargin(int margin) override { this->m_margins.bottom = std::min(this->m_margins.bottom, margin); }
-
-    const char* get_style_property(const char* name, bool inherited, const char* def) const override {
-        if (!inherited || !inherited_.open()) return Base::get_style_property(name, inherited, def);
-        return inherited_.LookUp(*this, this->m_style, name, def);
-    }
-
-    void add_style(const std::string& style, const std::string& baseurl) override {
-        context_->rule_declarations().AddTo(this->m_style, style, baseurl, *this);
-    }
 
 protected:
     const FlowContext& flow_context() const { return *context_; }
@@ -443,7 +435,6 @@ private:
     int baseline_change_ = 0;    // see FitLines
     int layouts_open_ = 0;       // calls of render not yet returned
     bool fitted_inside_ = false;  // a layout inside the open one has fitted the lines
-    mutable InheritedLookups inherited_;
 };
 
 }  // namespace vellis::native

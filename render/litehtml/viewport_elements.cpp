@@ -5,30 +5,24 @@
 namespace vellis::native {
 
 ViewportRoot::ViewportRoot(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> flow)
-    : litehtml::html_tag(document), flow_(std::move(flow)) {}
+    : CascadedElement<litehtml::html_tag>(document, flow ? &flow->rule_declarations() : nullptr),
+      flow_(std::move(flow)) {}
 
 void ViewportRoot::parse_styles(bool is_reparse) {
     prepared_font_size_ = PrepareElementFont(*this, m_style, *flow_, is_reparse);
     {
         const StyleAttributeAside aside(m_attrs);
-        const InheritedLookups::Open lookups(inherited_);
+        const InheritedLookups::Open lookups(inherited_lookups());
         litehtml::html_tag::parse_styles(is_reparse);
     }
     m_overflow = litehtml::overflow_visible;
 }
 
-const char* ViewportRoot::get_style_property(const char* name, bool inherited, const char* def) const {
-    if (!inherited || !inherited_.open()) return litehtml::html_tag::get_style_property(name, inherited, def);
-    return inherited_.LookUp(*this, m_style, name, def);
-}
-
-void ViewportRoot::add_style(const std::string& style, const std::string& baseurl) {
-    flow_->rule_declarations().AddTo(m_style, style, baseurl, *this);
-}
-
 ViewportBody::ViewportBody(const std::shared_ptr<litehtml::document>& document, std::string declarations,
                            std::shared_ptr<const FlowContext> flow)
-    : litehtml::el_body(document), declarations_(std::move(declarations)), flow_(std::move(flow)) {}
+    : CascadedElement<litehtml::el_body>(document, flow ? &flow->rule_declarations() : nullptr),
+      declarations_(std::move(declarations)),
+      flow_(std::move(flow)) {}
 
 void ViewportBody::parse_attributes() {
     if (const char* background = get_attr("bgcolor")) {
@@ -49,19 +43,10 @@ void ViewportBody::parse_styles(bool is_reparse) {
     prepared_font_size_ = PrepareElementFont(*this, m_style, *flow_, is_reparse);
     {
         const StyleAttributeAside aside(m_attrs);
-        const InheritedLookups::Open lookups(inherited_);
+        const InheritedLookups::Open lookups(inherited_lookups());
         litehtml::el_body::parse_styles(is_reparse);
     }
     m_overflow = litehtml::overflow_visible;
-}
-
-const char* ViewportBody::get_style_property(const char* name, bool inherited, const char* def) const {
-    if (!inherited || !inherited_.open()) return litehtml::el_body::get_style_property(name, inherited, def);
-    return inherited_.LookUp(*this, m_style, name, def);
-}
-
-void ViewportBody::add_style(const std::string& style, const std::string& baseurl) {
-    flow_->rule_declarations().AddTo(m_style, style, baseurl, *this);
 }
 
 void ViewportBody::calc_outlines(int parent_width) {

@@ -14,23 +14,20 @@
 #include <litehtml/el_body.h>
 
 #include "render/litehtml/flow_block.h"
-#include "render/litehtml/inherited_lookups.h"
+#include "render/litehtml/cascaded_element.h"
 
 namespace vellis::native {
 
-class ViewportRoot final : public litehtml::html_tag, public PreparedFont {
+class ViewportRoot final : public CascadedElement<litehtml::html_tag>, public PreparedFont {
 public:
     ViewportRoot(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> flow);
     void parse_styles(bool is_reparse) override;
-    const char* get_style_property(const char* name, bool inherited, const char* def) const override;
-    void add_style(const std::string& style, const std::string& baseurl) override;
 
 private:
     std::shared_ptr<const FlowContext> flow_;
-    mutable InheritedLookups inherited_;
 };
 
-class ViewportBody final : public litehtml::el_body, public PreparedFont {
+class ViewportBody final : public CascadedElement<litehtml::el_body>, public PreparedFont {
 public:
     // `declarations`: CSS declarations that follow the style attribute's own.
     // `flow`: how the page's blocks collapse their margins (FlowBlock),
@@ -44,14 +41,11 @@ public:
     // FlowBlock's do.
     void calc_outlines(int parent_width) override;
     int render(int x, int y, int max_width, bool second_pass) override;
-    const char* get_style_property(const char* name, bool inherited, const char* def) const override;
-    void add_style(const std::string& style, const std::string& baseurl) override;
 
 private:
     std::string declarations_;
     std::optional<std::string> own_style_;  // the style attribute as the page wrote it
     std::shared_ptr<const FlowContext> flow_;
-    mutable InheritedLookups inherited_;
 };
 
 }  // namespace vellis::native
