@@ -8,6 +8,7 @@ void RuleDeclarations::AddTo(litehtml::style& style, const std::string& declarat
         style.add(declarations.c_str(), baseurl.c_str(), &element);
         return;
     }
+    if (parsed_.size() >= kMaxParsed && parsed_.count(&declarations) == 0) parsed_.clear();
     Parsed& parsed = parsed_[&declarations];
     if (parsed.declarations != declarations || parsed.baseurl != baseurl || parsed.declarations.empty()) {
         parsed.declarations = declarations;

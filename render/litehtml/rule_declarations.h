@@ -10,6 +10,7 @@
 // the variables take.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 
@@ -32,8 +33,13 @@ private:
         litehtml::style style;
     };
 
+    // Declarations the engine adds itself come in short-lived strings, each
+    // kept until this many are; then all are dropped and parsed again.
+    static constexpr std::size_t kMaxParsed = 4096;
+
     // By the address of the rule's text; the text is compared as well, as a
-    // later page's rule may take the address of an earlier one's.
+    // later page's rule, or a later string, may take the address of an
+    // earlier one.
     std::unordered_map<const std::string*, Parsed> parsed_;
 };
 
