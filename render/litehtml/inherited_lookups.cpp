@@ -10,7 +10,7 @@ const char* InheritedLookups::LookUp(const litehtml::element& element, const lit
     const std::size_t length = std::strlen(name);
     const bool keepable = length <= kLongestName;
     if (keepable) {
-        for (const Answer& answer : answers_) {
+        for (const Answer& answer : *answers_) {
             if (answer.length == length && std::memcmp(answer.name, name, length) == 0) {
                 return answer.value != nullptr ? answer.value : fallback;
             }
@@ -23,7 +23,7 @@ const char* InheritedLookups::LookUp(const litehtml::element& element, const lit
         if (const litehtml::element::ptr parent = element.parent()) value = parent->get_style_property(name, true, nullptr);
     }
     if (keepable) {
-        Answer& answer = answers_.emplace_back();
+        Answer& answer = answers_->emplace_back();
         std::memcpy(answer.name, name, length);
         answer.name[length] = '\0';
         answer.length = length;

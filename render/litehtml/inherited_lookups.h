@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include <litehtml/litehtml.h>
@@ -23,12 +24,10 @@ public:
     // Keeps answers for as long as it lives, then drops them.
     class Open {
     public:
-        explicit Open(InheritedLookups& lookups) : lookups_(lookups) { lookups_.open_ = true; }
-        ~Open() {
-            lookups_.open_ = false;
-            lookups_.answers_.clear();
-            lookups_.answers_.shrink_to_fit();
+        explicit Open(InheritedLookups& lookups) : lookups_(lookups) {
+            lookups_.answers_ = std::make_unique<std::vector<Answer>>();
         }
+        ~Open() { lookups_.answers_.reset(); }
         Open(const Open&) = delete;
         Open& operator=(const Open&) = delete;
 
@@ -36,7 +35,7 @@ public:
         InheritedLookups& lookups_;
     };
 
-    bool open() const { return open_; }
+    bool open() const { return answers_ != nullptr; }
 
     // litehtml's answer for an inherited property of `element`, whose own
     // style is `style`: the value it sets, else (where it sets none or
@@ -54,8 +53,8 @@ private:
         const char* value;  // in the style of this element or an ancestor; null: none sets it
     };
 
-    std::vector<Answer> answers_;
-    bool open_ = false;
+    // Every element has one: a pointer, set only while open.
+    std::unique_ptr<std::vector<Answer>> answers_;
 };
 
 }  // namespace vellis::native
