@@ -8,12 +8,30 @@ namespace {
 
 constexpr int64_t kUnbounded = std::numeric_limits<int32_t>::max() * int64_t{4};
 
+// Saturating keeps the tests of HideIn as they were: no band lies beyond
+// the range.
+int32_t Held(int64_t y) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(y, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
 }  // namespace
 
 BandCulling::BandCulling(const litehtml::element::ptr& root) {
     if (!root) return;
+    // Sized once: a vector left to grow would keep up to twice the nodes.
+    nodes_.reserve(NodesOf(*root));
     nodes_.push_back(Node{});
     Fill(0, *root, 0);
+}
+
+std::size_t BandCulling::NodesOf(const litehtml::element& element) {
+    std::size_t nodes = 1;
+    for (std::size_t i = 0; i < element.get_children_count(); ++i) {
+        const litehtml::element::ptr child = element.get_child(static_cast<int>(i));
+        nodes += child ? NodesOf(*child) : 1;
+    }
+    return nodes;
 }
 
 void BandCulling::Fill(uint32_t index, litehtml::element& element, int64_t origin_y) {
@@ -35,19 +53,19 @@ void BandCulling::Fill(uint32_t index, litehtml::element& element, int64_t origi
         const litehtml::element::ptr child = element.get_child(static_cast<int>(i));
         const uint32_t child_index = first + static_cast<uint32_t>(i);
         if (!child) {
-            nodes_[child_index].top = -kUnbounded;  // never hidden: there is nothing to hide
-            nodes_[child_index].bottom = kUnbounded;
+            nodes_[child_index].top = Held(-kUnbounded);  // never hidden: there is nothing to hide
+            nodes_[child_index].bottom = Held(kUnbounded);
             continue;
         }
         Fill(child_index, *child, own_origin);
-        top = std::min(top, nodes_[child_index].top);
-        bottom = std::max(bottom, nodes_[child_index].bottom);
+        top = std::min<int64_t>(top, nodes_[child_index].top);
+        bottom = std::max<int64_t>(bottom, nodes_[child_index].bottom);
     }
 
     Node& node = nodes_[index];
     node.element = &element;
-    node.top = top - kInkAllowance;
-    node.bottom = bottom + kInkAllowance;
+    node.top = Held(top - kInkAllowance);
+    node.bottom = Held(bottom + kInkAllowance);
     node.first_child = first;
     node.child_count = static_cast<uint32_t>(count);
     // Tables draw their cells through their grid, which does not look at the

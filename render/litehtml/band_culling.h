@@ -42,15 +42,22 @@ public:
     Hidden HideOutside(int top, int bottom) const;
 
 private:
+    // One per element of the tree, the children of each after one another:
+    // a long page has hundreds of thousands, kept for the whole pixel read,
+    // so the record is small. Extents are held to the range of int32_t,
+    // which every band's rows lie in.
     struct Node {
-        litehtml::element* element = nullptr;
-        int64_t top = 0;     // the subtree's extent, allowance included
-        int64_t bottom = 0;
-        uint32_t first_child = 0;
-        uint32_t child_count = 0;
-        bool descend = true;  // whether its children may be hidden one by one
+        litehtml::element* element;
+        int32_t top;     // the subtree's extent, allowance included
+        int32_t bottom;
+        uint32_t first_child;
+        uint32_t child_count : 31;
+        uint32_t descend : 1;  // whether its children may be hidden one by one
     };
+    static_assert(sizeof(Node) <= sizeof(void*) + 16, "a node stays small");
 
+    // The nodes the subtree of `element` takes, itself included.
+    static std::size_t NodesOf(const litehtml::element& element);
     // Fills the node at `index` for `element`, whose parent's content origin
     // is at `origin_y`, and its children after it.
     void Fill(uint32_t index, litehtml::element& element, int64_t origin_y);
