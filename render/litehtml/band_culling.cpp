@@ -19,22 +19,13 @@ int32_t Held(int64_t y) {
 
 BandCulling::BandCulling(const litehtml::element::ptr& root) {
     if (!root) return;
-    // Sized once: a vector left to grow would keep up to twice the nodes.
-    nodes_.reserve(NodesOf(*root));
     nodes_.push_back(Node{});
     Fill(0, *root, 0);
+    // It grew by doubling, to up to twice what it keeps.
+    nodes_.shrink_to_fit();
 }
 
-std::size_t BandCulling::NodesOf(const litehtml::element& element) {
-    std::size_t nodes = 1;
-    for (std::size_t i = 0; i < element.get_children_count(); ++i) {
-        const litehtml::element::ptr child = element.get_child(static_cast<int>(i));
-        nodes += child ? NodesOf(*child) : 1;
-    }
-    return nodes;
-}
-
-void BandCulling::Fill(uint32_t index, litehtml::element& element, int64_t origin_y) {
+BandCulling::Extent BandCulling::Fill(uint32_t index, litehtml::element& element, int64_t origin_y) {
     // litehtml draws each element at its parent's content origin plus its own
     // position, and its children at its own content origin.
     const int64_t own_origin = origin_y + element.get_position().y;
@@ -45,6 +36,8 @@ void BandCulling::Fill(uint32_t index, litehtml::element& element, int64_t origi
         top = -kUnbounded;
         bottom = kUnbounded;
     }
+
+    Extent boxes{top, bottom};
 
     const std::size_t count = element.get_children_count();
     const auto first = static_cast<uint32_t>(nodes_.size());
@@ -57,7 +50,9 @@ void BandCulling::Fill(uint32_t index, litehtml::element& element, int64_t origi
             nodes_[child_index].bottom = Held(kUnbounded);
             continue;
         }
-        Fill(child_index, *child, own_origin);
+        const Extent child_boxes = Fill(child_index, *child, own_origin);
+        boxes.top = std::min(boxes.top, child_boxes.top);
+        boxes.bottom = std::max(boxes.bottom, child_boxes.bottom);
         top = std::min<int64_t>(top, nodes_[child_index].top);
         bottom = std::max<int64_t>(bottom, nodes_[child_index].bottom);
     }
@@ -72,6 +67,14 @@ void BandCulling::Fill(uint32_t index, litehtml::element& element, int64_t origi
     // skip flag: a table is hidden whole or not at all.
     const litehtml::style_display display = element.get_display();
     node.descend = display != litehtml::display_table && display != litehtml::display_inline_table;
+    // Most elements of a page are words in short paragraphs and list items;
+    // a subtree that is never hidden in parts takes no nodes below its own.
+    if (!node.descend || boxes.bottom - boxes.top <= kDrawnWhole) {
+        nodes_.resize(first);
+        node.first_child = 0;
+        node.child_count = 0;
+    }
+    return boxes;
 }
 
 BandCulling::Hidden::~Hidden() {

@@ -19,6 +19,10 @@ public:
     // below their line boxes, shadows. Bands are thousands of rows tall, so a
     // generous allowance costs little.
     static constexpr int kInkAllowance = 1024;
+    // A subtree of boxes at most this tall is hidden whole or drawn whole:
+    // a band's drawing walks at most that much more of the page around it,
+    // and the records stay far fewer than the elements.
+    static constexpr int kDrawnWhole = 256;
 
     // The subtrees' vertical extents in page coordinates; the tree must stay
     // as laid out while this is used.
@@ -42,9 +46,9 @@ public:
     Hidden HideOutside(int top, int bottom) const;
 
 private:
-    // One per element of the tree, the children of each after one another:
-    // a long page has hundreds of thousands, kept for the whole pixel read,
-    // so the record is small. Extents are held to the range of int32_t,
+    // One per element of the tree down to the subtrees drawn whole, the
+    // children of each after one another: a long page has many, kept for
+    // the whole pixel read, so the record is small. Extents are held to the range of int32_t,
     // which every band's rows lie in.
     struct Node {
         litehtml::element* element;
@@ -56,11 +60,14 @@ private:
     };
     static_assert(sizeof(Node) <= sizeof(void*) + 16, "a node stays small");
 
-    // The nodes the subtree of `element` takes, itself included.
-    static std::size_t NodesOf(const litehtml::element& element);
+    // The rows that a subtree's boxes take, allowance left out.
+    struct Extent {
+        int64_t top;
+        int64_t bottom;
+    };
     // Fills the node at `index` for `element`, whose parent's content origin
-    // is at `origin_y`, and its children after it.
-    void Fill(uint32_t index, litehtml::element& element, int64_t origin_y);
+    // is at `origin_y`, and its children after it; gives the subtree's extent.
+    Extent Fill(uint32_t index, litehtml::element& element, int64_t origin_y);
     void HideIn(uint32_t index, int64_t top, int64_t bottom, Hidden& hidden) const;
 
     std::vector<Node> nodes_;
