@@ -48,8 +48,8 @@ public:
 private:
     // One per element of the tree down to the subtrees drawn whole, the
     // children of each after one another: a long page has many, kept for
-    // the whole pixel read, so the record is small. Extents are held to the range of int32_t,
-    // which every band's rows lie in.
+    // the whole pixel read, so the record is small. Extents are held to
+    // the range of int32_t, which every band's rows lie in.
     struct Node {
         litehtml::element* element;
         int32_t top;     // the subtree's extent, allowance included

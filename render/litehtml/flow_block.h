@@ -61,7 +61,7 @@ struct LineFont {
 
 // What the blocks of one parsed page share: the page's mode, and where each
 // element stands among its parent's children (litehtml keeps no sibling
-// links), found once per parent.
+// links), found once per parent and layout.
 // The carried fraction and the gaps decided belong to one layout of the
 // page, made in document order.
 class FlowContext {
