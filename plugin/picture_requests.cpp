@@ -79,7 +79,7 @@ Status Prepare(const PictureSource& source, ProgressCallback progress, intptr_t 
     return {};
 }
 
-// Prepare and rasterise; the document is released before returning. The rows
+// Prepare and rasterise; the document is let go before returning. The rows
 // kept are what `rows` answers, if given.
 Result<DibPicture> RenderSource(const PictureSource& source, ProgressCallback progress, intptr_t user_value,
                                 RequestKind kind, const PageRows& rows = {}) {
@@ -88,7 +88,6 @@ Result<DibPicture> RenderSource(const PictureSource& source, ProgressCallback pr
     page.shape.rows = rows;
     Result<DibPicture> picture = RasterisePage(*page.document, page.initial, page.shape, page.budget);
     page.document.reset();
-    platform::ReturnFreedMemory();
     return picture;
 }
 
@@ -107,7 +106,6 @@ Status RequestPictureInfo(const PictureSource& source, PictureInfo& info) {
     if (Status prepared = Prepare(source, nullptr, 0, RequestKind::Measure, page); !prepared.ok()) return prepared;
     const Result<PixelSize> size = MeasurePage(*page.document, page.initial, page.shape, page.budget);
     page.document.reset();
-    platform::ReturnFreedMemory();
     if (!size.ok()) return size.status();
     const BitmapInfoHeader header = MakeDibHeader(size->width, size->height);
 

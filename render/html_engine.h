@@ -95,7 +95,9 @@ public:
     virtual std::unique_ptr<BodyMetrics> GetMetrics() = 0;
 };
 
-// One engine document. Destruction releases it.
+// One engine document. Destruction releases it and gives the memory freed
+// back to the system, at once or, where the engine can, on a thread of its
+// own after the caller has gone on.
 class EngineDocument {
 public:
     virtual ~EngineDocument() = default;

@@ -357,20 +357,16 @@ void LitehtmlDocument::Draw(Canvas& canvas, PixelSize size) {
         auto* pixels = dynamic_cast<PixelCanvas*>(&canvas);
         if (pixels == nullptr || size.width <= 0 || size.height <= 0) return;
         if (!LayOutAt(LayoutWidthFor(extent_ ? extent_->width : size.width))) return;
-        pixels->AddDrawing([this, size](cairo_t* cr, const PixelRect& band) { PaintBand(cr, band, size); });
+        pixels->AddDrawing([this, size](cairo_t* cr, const PixelRect& band) { PaintBand(cr, band, size); },
+                           PixelCanvas::Cover::Whole);
     } catch (...) {
     }
 }
 
 void LitehtmlDocument::PaintBand(cairo_t* cr, const PixelRect& band, PixelSize size) {
     try {
-        // The bands left once the time is up stay unpainted: the request fails.
-        if (!document_ || deadline_.Passed()) return;
-        // The page and the bands in layout pixels: the drawing's size less
-        // by the zoom, rounded outwards.
-        const auto layout = [&](int32_t pixels) { return static_cast<int>(std::ceil(pixels / zoom_)); };
-        const auto layout_start = [&](int32_t pixels) { return static_cast<int>(std::floor(pixels / zoom_)); };
-        const litehtml::position page(0, 0, layout(size.width), layout(size.height));
+        // The page's white, over all of the band (its drawing covers the
+        // bitmap), before anything else.
         {
             CairoSavedState saved(cr);
             cairo_rectangle(cr, 0, 0, size.width, size.height);
@@ -378,6 +374,13 @@ void LitehtmlDocument::PaintBand(cairo_t* cr, const PixelRect& band, PixelSize s
             cairo_set_source_rgb(cr, 1, 1, 1);
             cairo_paint(cr);
         }
+        // The bands left once the time is up stay white: the request fails.
+        if (!document_ || deadline_.Passed()) return;
+        // The page and the bands in layout pixels: the drawing's size less
+        // by the zoom, rounded outwards.
+        const auto layout = [&](int32_t pixels) { return static_cast<int>(std::ceil(pixels / zoom_)); };
+        const auto layout_start = [&](int32_t pixels) { return static_cast<int>(std::floor(pixels / zoom_)); };
+        const litehtml::position page(0, 0, layout(size.width), layout(size.height));
         CairoSavedState saved(cr);
         cairo_rectangle(cr, 0, 0, size.width, size.height);
         cairo_clip(cr);

@@ -55,6 +55,8 @@ public:
     std::optional<PixelSize> ContentSize();
     // Glyphs drawn so far that no installed font has (drawn as boxes).
     std::size_t MissingGlyphs() const { return text_.missing_glyphs(); }
+    // The bytes of the loaded page's text, which its element tree grows with.
+    std::size_t TextBytes() const { return source_.size(); }
     // The root element laid out at the extent's width, for inspecting the
     // layout; null without a loaded page or an extent.
     litehtml::element::ptr LaidOutRoot();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "platform/page_memory.h"
 #include "render/dib_layout.h"
@@ -19,6 +21,75 @@ struct LineMapping {
     int32_t header_rows;
     int32_t LineOf(int32_t page_row) const { return bottom_up ? header_rows - 1 - page_row : page_row; }
 };
+
+// True where a 32-bit word's first byte in memory is its lowest.
+bool LittleEndian() {
+    const std::uint32_t one = 1;
+    unsigned char first = 0;
+    std::memcpy(&first, &one, 1);
+    return first == 1;
+}
+
+// `count` pixels of a band row (words of 0x00RRGGBB) into DIB bytes (blue,
+// green, red). Where words are stored lowest byte first, four pixels go out
+// as three words whose bytes are the next twelve of the row, stored one by
+// one (not through a buffer of their own, which the processor would read back
+// at a stall); the rest byte by byte.
+void ConvertRow(const std::uint32_t* in, int32_t count, unsigned char* out) {
+    int32_t x = 0;
+    if (LittleEndian()) {
+        for (; x + 4 <= count; x += 4) {
+            const std::uint32_t a = in[x], b = in[x + 1], c = in[x + 2], d = in[x + 3];
+            const std::uint32_t first = (a & 0xFFFFFFu) | b << 24;
+            const std::uint32_t second = (b >> 8 & 0xFFFFu) | c << 16;
+            const std::uint32_t third = (c >> 16 & 0xFFu) | d << 8;
+            unsigned char* twelve = out + 3 * static_cast<std::size_t>(x);
+            std::memcpy(twelve, &first, 4);
+            std::memcpy(twelve + 4, &second, 4);
+            std::memcpy(twelve + 8, &third, 4);
+        }
+    }
+    for (; x < count; ++x) {
+        const std::uint32_t pixel = in[x];
+        out[3 * x + 0] = static_cast<unsigned char>(pixel & 0xFF);
+        out[3 * x + 1] = static_cast<unsigned char>((pixel >> 8) & 0xFF);
+        out[3 * x + 2] = static_cast<unsigned char>((pixel >> 16) & 0xFF);
+    }
+}
+
+// A band's rows are converted on a few threads (no more than the machine has
+// processors): one core reads and writes memory at a fraction of what the
+// machine can. Each takes at least this many rows, so that a thread is worth
+// its start.
+constexpr int32_t kConversionThreads = 4;
+constexpr int32_t kLeastRowsOfAThread = 128;
+
+int32_t ConversionThreads() {
+    static const int32_t threads =
+        std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, kConversionThreads);
+    return threads;
+}
+
+// Calls convert(first, end) for parts of [0, count) that together cover it
+// once, on up to ConversionThreads() threads (this one among them); what no
+// thread can be started for is done here.
+template <typename ConvertRows>
+void ConvertInParts(int32_t count, const ConvertRows& convert) {
+    const int32_t parts = std::clamp(count / kLeastRowsOfAThread, 1, ConversionThreads());
+    std::vector<std::thread> helpers;
+    int32_t first = 0;
+    try {
+        for (int32_t part = 1; part < parts; ++part) {
+            const auto end = static_cast<int32_t>(int64_t{count} * part / parts);
+            helpers.emplace_back([&convert, first, end] { convert(first, end); });
+            first = end;
+        }
+    } catch (...) {
+        // Fewer threads than asked: the rows left are converted here.
+    }
+    convert(first, count);
+    for (std::thread& helper : helpers) helper.join();
+}
 
 }  // namespace
 
@@ -39,13 +110,15 @@ bool PixelCanvas::SelectNewBitmap(PixelSize size) {
     size_ = size;
     selected_ = true;
     drawings_.clear();
+    first_covers_ = false;
     return true;
 }
 
 bool PixelCanvas::AcceptsBitmap(PixelSize size) { return PixelBufferBytes(size, kMaxBufferBytes).has_value(); }
 
-bool PixelCanvas::AddDrawing(BandPainter paint) {
+bool PixelCanvas::AddDrawing(BandPainter paint, Cover covers) {
     if (!selected_) return false;
+    if (drawings_.empty()) first_covers_ = covers == Cover::Whole;
     drawings_.push_back(std::move(paint));
     return true;
 }
@@ -72,7 +145,9 @@ std::size_t PixelCanvas::BandSurfaceBytes() const {
 }
 
 bool PixelCanvas::PaintBand(unsigned char* surface_pixels, int stride, const PixelRect& band) const {
-    std::memset(surface_pixels, 0, static_cast<std::size_t>(stride) * band.height);
+    if (drawings_.empty() || !first_covers_) {
+        std::memset(surface_pixels, 0, static_cast<std::size_t>(stride) * band.height);
+    }
     if (drawings_.empty()) return true;
     CairoSurface surface(
         cairo_image_surface_create_for_data(surface_pixels, CAIRO_FORMAT_RGB24, band.width, band.height, stride));
@@ -138,20 +213,18 @@ void PixelCanvas::ReadPixels(const BitmapInfoHeader& header, void* pixels, int32
             const int32_t above = top - painted_top;
             if (!PaintBand(surface.bytes(), surface_stride, painted)) return;
             const int32_t band_columns = std::min(left + width, columns) - left;
-            for (int32_t y = 0; y < height; ++y) {
-                const int32_t line = mapping.LineOf(top + y);
-                if (line < 0 || line >= rows) continue;
-                unsigned char* row_out = line_at(line) + static_cast<std::size_t>(left) * 3;
-                const auto* row_in = reinterpret_cast<const std::uint32_t*>(
-                                         surface.bytes() + static_cast<std::size_t>(y + above) * surface_stride) +
-                                     before;
-                for (int32_t x = 0; x < band_columns; ++x) {
-                    const std::uint32_t pixel = row_in[x];
-                    row_out[3 * x + 0] = static_cast<unsigned char>(pixel & 0xFF);
-                    row_out[3 * x + 1] = static_cast<unsigned char>((pixel >> 8) & 0xFF);
-                    row_out[3 * x + 2] = static_cast<unsigned char>((pixel >> 16) & 0xFF);
+            ConvertInParts(height, [&](int32_t first, int32_t end) {
+                for (int32_t y = first; y < end; ++y) {
+                    const int32_t line = mapping.LineOf(top + y);
+                    if (line < 0 || line >= rows) continue;
+                    unsigned char* row_out = line_at(line) + static_cast<std::size_t>(left) * 3;
+                    const auto* row_in =
+                        reinterpret_cast<const std::uint32_t*>(surface.bytes() +
+                                                               static_cast<std::size_t>(y + above) * surface_stride) +
+                        before;
+                    ConvertRow(row_in, band_columns, row_out);
                 }
-            }
+            });
         }
         // What follows the bitmap's columns in each line: the padding, and
         // all of a header wider than the bitmap.

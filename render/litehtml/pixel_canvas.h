@@ -66,9 +66,12 @@ public:
     // Adds a drawing of the bitmap, made once for each band when the pixels
     // are read: the context's origin is the bitmap's top left corner and it
     // is clipped to the band. What the painter refers to must live until
-    // then. False when no bitmap is selected.
+    // then. False when no bitmap is selected. A first drawing that `covers`
+    // the bitmap fills every pixel of each band with opaque paint before
+    // anything else: the bands are then not cleared for it.
     using BandPainter = std::function<void(cairo_t* cr, const PixelRect& band)>;
-    bool AddDrawing(BandPainter paint);
+    enum class Cover { Part, Whole };
+    bool AddDrawing(BandPainter paint, Cover covers = Cover::Part);
 
     // The bytes of the band surface that a read paints into.
     std::size_t BandSurfaceBytes() const;
@@ -91,6 +94,7 @@ private:
     PixelSize size_{0, 0};
     bool selected_ = false;
     std::vector<BandPainter> drawings_;
+    bool first_covers_ = false;  // the first drawing covers the bitmap
 };
 
 }  // namespace vellis::native

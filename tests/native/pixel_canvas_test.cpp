@@ -111,6 +111,66 @@ TEST(PixelCanvas, ReadsNoMoreLinesThanAsked) {
     EXPECT_EQ(pixels[4], 0);
 }
 
+TEST(PixelCanvas, EveryRowOfATallBandLandsInItsLineOnce) {
+    // 1,000 rows: one band, converted in parts on several threads.
+    const int32_t width = 5, height = 1000;
+    PixelCanvas canvas;
+    ASSERT_TRUE(canvas.SelectNewBitmap({width, height}));
+    const auto grey_of = [](int32_t row) { return static_cast<std::uint8_t>(row * 7 % 251); };
+    ASSERT_TRUE(canvas.AddDrawing([&](cairo_t* cr, const PixelRect&) {
+        for (int32_t y = 0; y < height; ++y) {
+            const double level = grey_of(y) / 255.0;
+            cairo_set_source_rgb(cr, level, level, level);
+            cairo_rectangle(cr, 0, y, width, 1);
+            cairo_fill(cr);
+        }
+    }));
+    const std::vector<std::uint8_t> pixels = ReadAll(canvas);
+    const std::size_t stride = StrideOf(width);
+    for (int32_t line = 0; line < height; ++line) {
+        const int32_t row = height - 1 - line;
+        for (std::size_t i = 0; i < stride; ++i) {
+            const std::uint8_t expected = i < 3u * width ? grey_of(row) : 0;
+            ASSERT_EQ(pixels[static_cast<std::size_t>(line) * stride + i], expected) << "byte " << i << " of row " << row;
+        }
+    }
+}
+
+TEST(PixelCanvas, BandsAreClearedUnlessTheFirstDrawingCoversThem) {
+    // Bands of 7 rows. A first drawing that does not cover paints white in
+    // the first band only: the bands after it must not keep that white.
+    for (const PixelCanvas::Cover covers : {PixelCanvas::Cover::Part, PixelCanvas::Cover::Whole}) {
+        const bool whole = covers == PixelCanvas::Cover::Whole;
+        PixelCanvas canvas(7);
+        ASSERT_TRUE(canvas.SelectNewBitmap({4, 40}));
+        int bands = 0;
+        ASSERT_TRUE(canvas.AddDrawing(
+            [&](cairo_t* cr, const PixelRect&) {
+                if (bands++ > 0 && !whole) return;
+                cairo_set_source_rgb(cr, 1, 1, 1);
+                cairo_paint(cr);
+            },
+            covers));
+        ASSERT_TRUE(canvas.AddDrawing([](cairo_t* cr, const PixelRect&) {
+            cairo_set_source_rgb(cr, 0, 0, 1);
+            cairo_rectangle(cr, 0, 1, 4, 1);
+            cairo_fill(cr);
+        }));
+        const std::vector<std::uint8_t> pixels = ReadAll(canvas);
+        const std::size_t stride = StrideOf(4);
+        for (int32_t row = 0; row < 40; ++row) {
+            const std::uint8_t* line = pixels.data() + static_cast<std::size_t>(39 - row) * stride;
+            const bool white = whole || row < 7;
+            const std::uint8_t blue = row == 1 || white ? 0xFF : 0;
+            const std::uint8_t green_red = row != 1 && white ? 0xFF : 0;
+            const char* kind = whole ? "covering" : "not covering";
+            EXPECT_EQ(line[0], blue) << "row " << row << ", " << kind;
+            EXPECT_EQ(line[1], green_red) << "row " << row << ", " << kind;
+            EXPECT_EQ(line[2], green_red) << "row " << row << ", " << kind;
+        }
+    }
+}
+
 TEST(PixelCanvas, SmallBandsGiveTheSamePictureAsOneBand) {
     PixelCanvas whole;
     PixelCanvas banded(7);

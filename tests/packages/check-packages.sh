@@ -41,7 +41,7 @@ check "the Debian package is there" test -f "$deb"
 check "it is package vellis $version for amd64" \
   bash -c "[ \"\$(dpkg-deb -f $deb Package Version Architecture | tr '\n' ' ')\" = 'Package: vellis Version: $version Architecture: amd64 ' ]"
 check "its dependencies come from the shared libraries" \
-  bash -c "dpkg-deb -f $deb Depends | grep -q libgdk-pixbuf && dpkg-deb -f $deb Depends | grep -q liblitehtml"
+  bash -c "dpkg-deb -f $deb Depends | grep -q libgdk-pixbuf && dpkg-deb -f $deb Depends | grep -q libpango-1.0"
 check "it depends on librsvg, which the module loads at run time" \
   bash -c "dpkg-deb -f $deb Depends | grep -q librsvg2-2"
 for font in $(sed -e 's/#.*//' tools/font-packages.txt); do

@@ -1,5 +1,7 @@
 #include "tools/vellis/picture.h"
 
+#include <cstring>
+
 #include "render/dib_layout.h"
 
 namespace vellis::cli {
@@ -60,19 +62,35 @@ bool DibRows::Open(const void* header_block, std::size_t header_size, const void
 }
 
 const uint8_t* DibRows::Row(int32_t y, PixelOrder order, std::vector<uint8_t>& scratch) const {
-    const uint8_t* row = pixels_ + stride_ * static_cast<std::size_t>(bottom_up_ ? height_ - 1 - y : y);
-    if (bits_ == 24 && order == PixelOrder::Bgr) return row;
+    if (bits_ == 24 && order == PixelOrder::Bgr) return StoredRow(y);
+    scratch.resize(static_cast<std::size_t>(width_) * 3);
+    CopyRow(y, order, scratch.data());
+    return scratch.data();
+}
+
+void DibRows::CopyRow(int32_t y, PixelOrder order, uint8_t* out) const {
+    const uint8_t* row = StoredRow(y);
+    const std::size_t bytes = static_cast<std::size_t>(width_) * 3;
+    if (bits_ == 24 && order == PixelOrder::Bgr) {
+        std::memcpy(out, row, bytes);
+        return;
+    }
     // Where each colour lands in the three bytes of a pixel.
     const int red = order == PixelOrder::Rgb ? 0 : 2, blue = 2 - red;
-    scratch.resize(static_cast<std::size_t>(width_) * 3);
-    uint8_t* out = scratch.data();
     if (bits_ == 24) {
-        // The common case on its own: a loop the compiler can unroll.
-        const uint8_t* const end = row + static_cast<std::size_t>(width_) * 3;
-        for (const uint8_t* bgr = row; bgr < end; bgr += 3, out += 3) {
-            out[0] = bgr[2], out[1] = bgr[1], out[2] = bgr[0];
+        // The common case on its own: each pixel read as a 32-bit word that
+        // takes the next pixel's first byte along, its outer bytes swapped
+        // and written back whole; the next pixel overwrites the extra byte.
+        // The last pixel goes byte by byte, not past the row's end.
+        std::size_t x = 0;
+        for (; x + 3 < bytes; x += 3) {
+            uint32_t pixel;
+            std::memcpy(&pixel, row + x, 4);
+            pixel = (pixel & 0xFF00FF00u) | (pixel >> 16 & 0xFFu) | (pixel & 0xFFu) << 16;
+            std::memcpy(out + x, &pixel, 4);
         }
-        return scratch.data();
+        out[x] = row[x + 2], out[x + 1] = row[x + 1], out[x + 2] = row[x];
+        return;
     }
     for (int32_t x = 0; x < width_; ++x, out += 3) {
         const uint8_t* bgr;
@@ -86,7 +104,6 @@ const uint8_t* DibRows::Row(int32_t y, PixelOrder order, std::vector<uint8_t>& s
         }
         out[blue] = bgr[0], out[1] = bgr[1], out[red] = bgr[2];
     }
-    return scratch.data();
 }
 
 }  // namespace vellis::cli

@@ -27,8 +27,14 @@ public:
     // where it is stored that way (24-bit rows as BGR), else converted into
     // `scratch`. Valid until `scratch` changes.
     const uint8_t* Row(int32_t y, PixelOrder order, std::vector<uint8_t>& scratch) const;
+    // Row y in `order` written to `out`, which takes 3 x width bytes.
+    void CopyRow(int32_t y, PixelOrder order, uint8_t* out) const;
 
 private:
+    const uint8_t* StoredRow(int32_t y) const {
+        return pixels_ + stride_ * static_cast<std::size_t>(bottom_up_ ? height_ - 1 - y : y);
+    }
+
     int32_t width_ = 0;
     int32_t height_ = 0;
     uint16_t bits_ = 0;

@@ -1,6 +1,6 @@
 // PNG files written with zlib straight from the DIB's rows: no filter (pages
 // are mostly flat colour, and deflate finds the repeats itself), compressed
-// in pieces of about a megabyte that several threads deflate at once. Each
+// in pieces of up to a megabyte that several threads deflate at once. Each
 // piece starts with the window of rows before it as its dictionary and ends
 // on a byte boundary, so that the pieces joined are one deflate stream, as
 // large as a serial compression would make it within a few bytes a piece.
@@ -25,6 +25,8 @@ namespace vellis::cli {
 namespace {
 
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+constexpr std::size_t kLeastPieceBytes = std::size_t{128} << 10;
+constexpr int kPiecesPerThread = 2;
 constexpr std::size_t kWindowBytes = 32768;
 // Rows handed to zlib at a time: a buffer that stays in the cache.
 constexpr std::size_t kStepBytes = 64 * 1024;
@@ -76,7 +78,17 @@ public:
     PieceCompressor(const DibRows& picture, int level)
         : picture_(picture), level_(level), row_bytes_(1 + 3 * static_cast<std::size_t>(picture.width())) {}
 
-    int32_t RowsPerPiece() const { return static_cast<int32_t>(std::max<std::size_t>(1, kPieceBytes / row_bytes_)); }
+    // Rows of each piece: at most a megabyte of them, and with several
+    // threads a few pieces for each, so that a thread slowed by other work
+    // takes fewer and all end together.
+    int32_t RowsPerPiece(int32_t height, unsigned threads) const {
+        const auto most = static_cast<int32_t>(std::max<std::size_t>(1, kPieceBytes / row_bytes_));
+        if (threads <= 1) return most;
+        const auto least = static_cast<int32_t>(std::max<std::size_t>(1, kLeastPieceBytes / row_bytes_));
+        const int64_t pieces = int64_t{threads} * kPiecesPerThread;
+        const auto shared = static_cast<int32_t>((height + pieces - 1) / pieces);
+        return std::min(most, std::max(least, shared));
+    }
 
     Piece Compress(int32_t first, int32_t count, bool last) const {
         Piece piece;
@@ -90,20 +102,20 @@ public:
 
 private:
     // Rows [first, first + count), each with its filter byte 0 (none) in front.
-    void FillRows(int32_t first, int32_t count, uint8_t* out, std::vector<uint8_t>& scratch) const {
+    void FillRows(int32_t first, int32_t count, uint8_t* out) const {
         for (int32_t i = 0; i < count; ++i, out += row_bytes_) {
             out[0] = 0;
-            std::memcpy(out + 1, picture_.Row(first + i, PixelOrder::Rgb, scratch), row_bytes_ - 1);
+            picture_.CopyRow(first + i, PixelOrder::Rgb, out + 1);
         }
     }
 
     // The window of rows before `first`, as the stream's dictionary.
-    bool PrimeWithHistory(z_stream& stream, int32_t first, std::vector<uint8_t>& scratch) const {
+    bool PrimeWithHistory(z_stream& stream, int32_t first) const {
         const int32_t history =
             static_cast<int32_t>(std::min<std::size_t>(first, (kWindowBytes + row_bytes_ - 1) / row_bytes_));
         if (history == 0) return true;
         std::vector<uint8_t> rows(static_cast<std::size_t>(history) * row_bytes_);
-        FillRows(first - history, history, rows.data(), scratch);
+        FillRows(first - history, history, rows.data());
         const std::size_t window = std::min(rows.size(), kWindowBytes);
         return deflateSetDictionary(&stream, rows.data() + rows.size() - window, static_cast<uInt>(window)) == Z_OK;
     }
@@ -115,8 +127,7 @@ private:
             z_stream& stream;
             ~End() { deflateEnd(&stream); }
         } end{stream};
-        std::vector<uint8_t> scratch;
-        if (!PrimeWithHistory(stream, first, scratch)) return false;
+        if (!PrimeWithHistory(stream, first)) return false;
         piece.raw_bytes = static_cast<std::size_t>(count) * row_bytes_;
         // Room for the piece as deflate's bound has it, not filled in: only
         // what is written is ever touched.
@@ -128,7 +139,7 @@ private:
         std::unique_ptr<uint8_t[]> rows(new uint8_t[step_bytes]);
         for (int32_t done = 0; done < count;) {
             const int32_t step = std::min(rows_a_step, count - done);
-            FillRows(first + done, step, rows.get(), scratch);
+            FillRows(first + done, step, rows.get());
             done += step;
             const std::size_t bytes = static_cast<std::size_t>(step) * row_bytes_;
             piece.adler = adler32_z(piece.adler, rows.get(), bytes);
@@ -162,7 +173,7 @@ private:
 // order; at most two pieces a thread wait to be written.
 template <typename Write>
 bool CompressInOrder(const PieceCompressor& compressor, int32_t height, unsigned threads, Write write) {
-    const int32_t rows = compressor.RowsPerPiece();
+    const int32_t rows = compressor.RowsPerPiece(height, threads);
     const int32_t pieces = (height + rows - 1) / rows;
     auto compress = [&](int32_t index) {
         const int32_t first = index * rows;
