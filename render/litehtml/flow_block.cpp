@@ -16,6 +16,19 @@ namespace {
 
 bool IsAsciiPrintable(char c) { return c >= 0x20 && c < 0x7F; }
 
+// The first and the last UTF-8 character of a text that is not empty.
+std::string FirstCharacter(const std::string& text) {
+    std::size_t end = 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    return text.substr(0, end);
+}
+
+std::string LastCharacter(const std::string& text) {
+    std::size_t start = text.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    return text.substr(start);
+}
+
 // How a child takes part in the vertical flow of its parent's blocks.
 enum class Flow {
     Skipped,  // white space, comments, hidden, floating or out of flow
@@ -393,13 +406,17 @@ double FlowContext::ExactWidthOf(litehtml::element& piece) const {
 
 // Browsers shape the text of a paragraph in one run where its font stays
 // the same, so that a word's last letter is kerned with the space after it
-// (" INSERT " is 0.3 pixels narrower than "INSERT" alone): the piece takes
-// the kerning between its last character and the next piece's first.
+// (" INSERT " is 0.3 pixels narrower than "INSERT" alone) and a character
+// with the next where a run between spaces is cut into pieces (each kana
+// of a Japanese line: "ディ" is a pixel narrower than its two characters
+// alone): the piece takes the kerning between its last character and the
+// next piece's first.
 double FlowContext::KerningWithNext(const litehtml::element& piece, const std::string& text,
                                     litehtml::uint_ptr font) const {
     const litehtml::element* next = NextInline(piece, *this);
     if (next == nullptr || !IsTextPiece(*next)) return 0;
-    if (!piece.is_white_space() && !next->is_white_space()) return 0;
+    const bool beside_space = piece.is_white_space() || next->is_white_space();
+    if (piece.is_white_space() && next->is_white_space()) return 0;
     std::string following;
     if (next->is_white_space()) {
         following = " ";
@@ -407,11 +424,11 @@ double FlowContext::KerningWithNext(const litehtml::element& piece, const std::s
         const_cast<litehtml::element*>(next)->get_text(following);
     }
     if (following.empty() || text.empty()) return 0;
-    // Only between ASCII characters: pango measures a space beside other
-    // scripts in their fallback face.
-    const std::string last(1, text.back());
-    const std::string first(1, following.front());
-    if (!IsAsciiPrintable(last[0]) || !IsAsciiPrintable(first[0])) return 0;
+    const std::string last = LastCharacter(text);
+    const std::string first = FirstCharacter(following);
+    // Beside a space, only between ASCII characters: pango measures a space
+    // beside other scripts in their fallback face.
+    if (beside_space && (!IsAsciiPrintable(last[0]) || !IsAsciiPrintable(first[0]))) return 0;
     // The same face, maybe underlined (a link): one run to a browser.
     const litehtml::uint_ptr next_font = next->parent()->get_font();
     if (next_font != font && (std::abs(text_width_(last, next_font) - text_width_(last, font)) > 1e-6 ||
