@@ -133,6 +133,20 @@ Flow FlowOf(const litehtml::element& element) {
     return IsEmptyBlock(element) ? Flow::Empty : Flow::Block;
 }
 
+// The block an inline element without edges ends with, through inline
+// elements like it: nothing where text or another inline box ends it.
+litehtml::element::ptr LastBlockInside(const litehtml::element& element) {
+    if (!IsPlainInlineBox(element)) return nullptr;
+    for (std::size_t i = element.get_children_count(); i > 0; --i) {
+        const litehtml::element::ptr child = element.get_child(static_cast<int>(i - 1));
+        const Flow flow = FlowOf(*child);
+        if (flow == Flow::Skipped) continue;
+        if (flow == Flow::Block) return child;
+        return flow == Flow::Inline ? LastBlockInside(*child) : nullptr;
+    }
+    return nullptr;
+}
+
 struct Sibling {
     litehtml::element::ptr element;  // null: none
     Flow flow = Flow::Skipped;
@@ -229,7 +243,7 @@ bool ScanFirstChildren(const litehtml::element& parent, int width, const FlowCon
         if (flow == Flow::Inline) {
             // An inline element around a block (<a id="x"/> before a <p>
             // in a page read as HTML) makes no line before that block.
-            if (!IsPlainInlineBox(*child) || !ScanFirstChildren(*child, width, context, margin, exact)) return true;
+            if (!IsPlainInlineBox(*child) || ScanFirstChildren(*child, width, context, margin, exact)) return true;
             continue;
         }
         if (flow == Flow::Empty) {
@@ -582,7 +596,7 @@ void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& marg
     context.RecordExactTopMargin(block, exact_top);
     const litehtml::element::ptr parent = block.parent();
     if (!parent || margins.top < 0) return;
-    const Sibling previous = FlowSibling(*parent, context.IndexOf(*parent, block), -1);
+    Sibling previous = FlowSibling(*parent, context.IndexOf(*parent, block), -1);
     if (!previous.element && parent->is_body() && !SeparatesFromChildren(*parent, true)) {
         // The body's margin and the first block's collapse: the page's
         // first gap.
@@ -616,6 +630,12 @@ void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& marg
             return;
         }
     }
+    // After an inline element around a block (an anchor the HTML parser
+    // kept open over the blocks after it), the gap is the one after that
+    // block, which litehtml treats as a sibling here.
+    const litehtml::element::ptr wrapped =
+        previous.element && previous.flow == Flow::Inline ? LastBlockInside(*previous.element) : nullptr;
+    if (wrapped) previous = {wrapped, Flow::Block, previous.index};
     const bool after_block = previous.element && previous.flow == Flow::Block;
     int before = after_block ? std::max(0, previous.element->margin_bottom()) : 0;
     const double exact_before = after_block ? std::max(0.0, ExactBottomMargin(*previous.element)) : 0;
