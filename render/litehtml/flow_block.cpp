@@ -728,6 +728,24 @@ bool EndsFlow(const litehtml::element& block, const litehtml::element& element, 
     return false;
 }
 
+bool FollowsWhiteSpace(const litehtml::element& element, const FlowContext& context) {
+    const litehtml::element::ptr parent = element.parent();
+    if (!parent) return false;
+    const std::size_t index = context.IndexOf(*parent, element);
+    if (index == 0) return false;
+    litehtml::element::ptr last = parent->get_child(static_cast<int>(index - 1));
+    for (;;) {
+        const litehtml::style_display display = last->get_display();
+        // A space that ends an inline block's line takes its width there.
+        if (display == litehtml::display_inline_text) return last->is_white_space();
+        if ((display != litehtml::display_inline && display != litehtml::display_inline_block) ||
+            last->get_children_count() == 0 || last->is_replaced()) {
+            return false;
+        }
+        last = last->get_child(static_cast<int>(last->get_children_count() - 1));
+    }
+}
+
 bool HoldsOwnLineText(const litehtml::element& block) {
     bool inline_before = false;
     bool space_pending = false;
