@@ -661,9 +661,17 @@ void CollapseLastChildBottomMargin(const litehtml::element& block, litehtml::pos
         return;
     }
     for (std::size_t i = block.get_children_count(); i > 0; --i) {
-        const litehtml::element::ptr child = block.get_child(static_cast<int>(i - 1));
-        const Flow flow = FlowOf(*child);
+        litehtml::element::ptr child = block.get_child(static_cast<int>(i - 1));
+        Flow flow = FlowOf(*child);
         if (flow == Flow::Skipped || flow == Flow::Empty) continue;
+        // An inline element around a last block (an anchor the parser kept
+        // open) holds that block's margin as the block would.
+        if (flow == Flow::Inline) {
+            if (litehtml::element::ptr wrapped = LastBlockInside(*child)) {
+                child = std::move(wrapped);
+                flow = Flow::Block;
+            }
+        }
         if (flow != Flow::Block || child->collapse_bottom_margin() || child->margin_bottom() <= 0) return;
         const int kept = child->margin_bottom();
         if (content.height < kept) return;
