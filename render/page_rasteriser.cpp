@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/text_helpers.h"
+#include "platform/page_memory.h"
 #include "render/dib_layout.h"
 
 namespace vellis {
@@ -116,6 +117,9 @@ Result<DibPicture> ReadPicture(Canvas& canvas, PixelSize size) {
     const BitmapInfoHeader header = MakeDibHeader(size.width, size.height);
     std::memcpy(header_lock.bytes(), &header, sizeof header);
 
+    // What the layout no longer needs goes back before the largest block
+    // of the request is taken, so that the two are not resident together.
+    platform::ReturnFreedMemory();
     picture.pixel_block = platform::LocalBlock(platform::AllocateLocalMemory(*pixel_bytes));
     if (!picture.pixel_block) return no_memory;
     platform::LocalBlockLock pixel_lock(picture.pixel_block.get());

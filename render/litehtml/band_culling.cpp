@@ -8,15 +8,24 @@ namespace {
 
 constexpr int64_t kUnbounded = std::numeric_limits<int32_t>::max() * int64_t{4};
 
+// Saturating keeps the tests of HideIn as they were: no band lies beyond
+// the range.
+int32_t Held(int64_t y) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(y, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
 }  // namespace
 
 BandCulling::BandCulling(const litehtml::element::ptr& root) {
     if (!root) return;
     nodes_.push_back(Node{});
     Fill(0, *root, 0);
+    // It grew by doubling, to up to twice what it keeps.
+    nodes_.shrink_to_fit();
 }
 
-void BandCulling::Fill(uint32_t index, litehtml::element& element, int64_t origin_y) {
+BandCulling::Extent BandCulling::Fill(uint32_t index, litehtml::element& element, int64_t origin_y) {
     // litehtml draws each element at its parent's content origin plus its own
     // position, and its children at its own content origin.
     const int64_t own_origin = origin_y + element.get_position().y;
@@ -28,6 +37,8 @@ void BandCulling::Fill(uint32_t index, litehtml::element& element, int64_t origi
         bottom = kUnbounded;
     }
 
+    Extent boxes{top, bottom};
+
     const std::size_t count = element.get_children_count();
     const auto first = static_cast<uint32_t>(nodes_.size());
     nodes_.resize(nodes_.size() + count);
@@ -35,25 +46,35 @@ void BandCulling::Fill(uint32_t index, litehtml::element& element, int64_t origi
         const litehtml::element::ptr child = element.get_child(static_cast<int>(i));
         const uint32_t child_index = first + static_cast<uint32_t>(i);
         if (!child) {
-            nodes_[child_index].top = -kUnbounded;  // never hidden: there is nothing to hide
-            nodes_[child_index].bottom = kUnbounded;
+            nodes_[child_index].top = Held(-kUnbounded);  // never hidden: there is nothing to hide
+            nodes_[child_index].bottom = Held(kUnbounded);
             continue;
         }
-        Fill(child_index, *child, own_origin);
-        top = std::min(top, nodes_[child_index].top);
-        bottom = std::max(bottom, nodes_[child_index].bottom);
+        const Extent child_boxes = Fill(child_index, *child, own_origin);
+        boxes.top = std::min(boxes.top, child_boxes.top);
+        boxes.bottom = std::max(boxes.bottom, child_boxes.bottom);
+        top = std::min<int64_t>(top, nodes_[child_index].top);
+        bottom = std::max<int64_t>(bottom, nodes_[child_index].bottom);
     }
 
     Node& node = nodes_[index];
     node.element = &element;
-    node.top = top - kInkAllowance;
-    node.bottom = bottom + kInkAllowance;
+    node.top = Held(top - kInkAllowance);
+    node.bottom = Held(bottom + kInkAllowance);
     node.first_child = first;
     node.child_count = static_cast<uint32_t>(count);
     // Tables draw their cells through their grid, which does not look at the
     // skip flag: a table is hidden whole or not at all.
     const litehtml::style_display display = element.get_display();
     node.descend = display != litehtml::display_table && display != litehtml::display_inline_table;
+    // Most elements of a page are words in short paragraphs and list items;
+    // a subtree that is never hidden in parts takes no nodes below its own.
+    if (!node.descend || boxes.bottom - boxes.top <= kDrawnWhole) {
+        nodes_.resize(first);
+        node.first_child = 0;
+        node.child_count = 0;
+    }
+    return boxes;
 }
 
 BandCulling::Hidden::~Hidden() {

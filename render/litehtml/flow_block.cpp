@@ -463,6 +463,29 @@ void FlowContext::BeginLayout() const {
     inline_boxes_.clear();
 }
 
+namespace {
+
+// Empty, with nothing of it left allocated.
+template <typename Records>
+void Emptied(Records& records) {
+    Records(records.get_allocator()).swap(records);
+}
+
+}  // namespace
+
+void FlowContext::EndLayout() const {
+    Emptied(exact_widths_);
+    Emptied(indexes_);
+    Emptied(gaps_);
+    Emptied(edges_);
+    Emptied(exact_tops_);
+    Emptied(carries_before_lines_);
+    Emptied(carries_after_lines_);
+    Emptied(rows_);
+    Emptied(inline_boxes_);
+    layout_memory_.release();
+}
+
 std::optional<KeywordSize> FlowContext::KeywordSizeOf(const litehtml::element& element) const {
     for (const litehtml::element* at = &element; at != nullptr; at = at->parent().get()) {
         const auto found = keyword_sizes_.find(at);

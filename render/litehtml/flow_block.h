@@ -32,6 +32,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -60,7 +61,7 @@ struct LineFont {
 
 // What the blocks of one parsed page share: the page's mode, and where each
 // element stands among its parent's children (litehtml keeps no sibling
-// links), found once per parent.
+// links), found once per parent and layout.
 // The carried fraction and the gaps decided belong to one layout of the
 // page, made in document order.
 class FlowContext {
@@ -89,6 +90,10 @@ public:
 
     // Before each layout of the page.
     void BeginLayout() const;
+    // After it: the records that only a layout reads go, and with them the
+    // memory they took, before the page is drawn. Asked again, they are
+    // found again as the next layout needs them.
+    void EndLayout() const;
     // The whole-pixel gap above the block, at least `at_least`, for a gap
     // of `exact` pixels; decided once per layout.
     int RoundedGap(const litehtml::element& block, double exact, int at_least) const;
@@ -168,18 +173,25 @@ private:
 
     FontLookup fonts_;
     TextWidths text_width_;
+    // The records of a layout are hundreds of thousands on a long page; they
+    // take memory of their own, handed back whole by EndLayout, where nodes
+    // of the common heap would be left scattered among the page's. Declared
+    // before the records, which it outlives.
+    mutable std::pmr::unsynchronized_pool_resource layout_memory_;
+    template <typename Key, typename Value>
+    using LayoutRecords = std::pmr::unordered_map<const Key*, Value>;
     // Words whose unrounded widths are kept (see ExactWidthOf).
     static constexpr std::size_t kMaxExactWidths = 1 << 16;
-    mutable std::unordered_map<const litehtml::element*, double> exact_widths_;
-    mutable std::unordered_map<const litehtml::element*, std::size_t> indexes_;
+    mutable LayoutRecords<litehtml::element, double> exact_widths_{&layout_memory_};
+    mutable LayoutRecords<litehtml::element, std::size_t> indexes_{&layout_memory_};
     mutable double carry_ = 0;
     mutable int measuring_ = 0;  // Measuring scopes alive
     mutable int folding_ = 0;    // FoldingFirstChildren scopes alive
-    mutable std::unordered_map<const litehtml::element*, int> gaps_;
-    mutable std::unordered_map<const void*, int> edges_;
-    mutable std::unordered_map<const litehtml::element*, double> exact_tops_;
-    mutable std::unordered_map<const litehtml::element*, double> carries_before_lines_;
-    mutable std::unordered_set<const litehtml::element*> carries_after_lines_;
+    mutable LayoutRecords<litehtml::element, int> gaps_{&layout_memory_};
+    mutable LayoutRecords<void, int> edges_{&layout_memory_};
+    mutable LayoutRecords<litehtml::element, double> exact_tops_{&layout_memory_};
+    mutable LayoutRecords<litehtml::element, double> carries_before_lines_{&layout_memory_};
+    mutable std::pmr::unordered_set<const litehtml::element*> carries_after_lines_{&layout_memory_};
     struct RowCarry {
         double start = 0;  // carried into the row
         // Over the cells that size the row: the largest whole height and
@@ -188,9 +200,11 @@ private:
         int whole = 0;
         double exact = 0;
     };
-    mutable std::unordered_map<const litehtml::element*, RowCarry> rows_;
+    mutable LayoutRecords<litehtml::element, RowCarry> rows_{&layout_memory_};
+    mutable LayoutRecords<litehtml::element, LineExtent> inline_boxes_{&layout_memory_};
+    // Found while the styles are parsed, and read again when they are
+    // parsed again: kept for the page's life.
     mutable std::unordered_map<const litehtml::element*, std::optional<KeywordSize>> keyword_sizes_;
-    mutable std::unordered_map<const litehtml::element*, LineExtent> inline_boxes_;
 };
 
 // The margins an element's box takes once the rules above apply, given the

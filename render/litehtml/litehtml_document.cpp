@@ -315,6 +315,7 @@ bool LitehtmlDocument::LayOutAt(int width) {
     document_->render(width);
     if (may_hold_right_to_left_ || container_.StylesMentionRightToLeft()) ReorderBidiLines(document_->root());
     if (may_have_effects_ || container_.StylesMentionEffects()) container_.CutOverflowingLines(document_->root());
+    container_.EndLayout();
     layout_width_ = width;
     return true;
 }

@@ -47,6 +47,8 @@ public:
     void EndParsing() { measuring_words_ = false; }
     // Before each layout of the parsed page.
     void BeginLayout() { elements_.flow->BeginLayout(); }
+    // After each layout, before the drawing.
+    void EndLayout() { elements_.flow->EndLayout(); }
     // The picture a src attribute names, as the page's images resolve it.
     const LoadedImage* FindPicture(const char* src) { return FindImage(src, nullptr); }
     // Before each drawing: the page's area, which the root background fills.

@@ -270,5 +270,27 @@ TEST(MeasuredSize, FollowsTheInitialWidth) {
     EXPECT_GT(narrow->height, 2 * wide->height);
 }
 
+// What a layout decides and finds is let go after it: laid out at another
+// width and then at the first again, the page is drawn as it was. The page
+// has what the layout keeps records of: gaps and paddings in em, fractional
+// line heights, links among the words of a paragraph, table rows.
+TEST(EngineLayout, APageLaidOutAgainDrawsAsBefore) {
+    std::string links;
+    for (int i = 0; i < 60; ++i) links += "<a href=\"#\">link " + std::to_string(i) + "</a> and ";
+    const std::string html =
+        "<!DOCTYPE html><style>p { margin: 1.17em 0; padding: 0.35em 0; line-height: 1.3 }</style>"
+        "<h2>A heading</h2><p>" + links + "the end.</p><p><span style=\"padding: 0 3px\">boxed</span> text</p>"
+        "<table><tr><td style=\"padding: 0.4em\">cell</td><td><p>a paragraph</p></td></tr></table>";
+    HtmlDocument slot;
+    ASSERT_TRUE(LoadFromMemory(slot, html));
+    const std::optional<testing::RenderedPage> first = testing::RasteriseDocument(*slot);
+    const std::optional<testing::RenderedPage> narrow = testing::RasteriseDocument(*slot, {400, 600});
+    const std::optional<testing::RenderedPage> again = testing::RasteriseDocument(*slot);
+    ASSERT_TRUE(first && narrow && again);
+    EXPECT_GT(narrow->height(), first->height());
+    EXPECT_EQ(again->height(), first->height());
+    EXPECT_TRUE(again->pixels == first->pixels);
+}
+
 }  // namespace
 }  // namespace vellis
