@@ -26,11 +26,6 @@ using Element = std::shared_ptr<litehtml::element>;
 using Factory = Element (*)(const Attributes&, const Document&, const ElementSettings&);
 
 template <typename T>
-Element Plain(const Attributes&, const Document& document, const ElementSettings&) {
-    return std::make_shared<T>(document);
-}
-
-template <typename T>
 Element Flow(const Attributes&, const Document& document, const ElementSettings& settings) {
     return std::make_shared<T>(document, settings.flow);
 }
@@ -49,6 +44,10 @@ Element Break(const Attributes&, const Document& document, const ElementSettings
 
 Element Image(const Attributes&, const Document& document, const ElementSettings& settings) {
     return std::make_shared<PageImage>(document, settings.image_loads);
+}
+
+Element Row(const Attributes&, const Document& document, const ElementSettings& settings) {
+    return std::make_shared<TableRow>(document, &settings.flow->rule_declarations());
 }
 
 struct CustomTag {
@@ -74,7 +73,8 @@ constexpr CustomTag kCustomTags[] = {
     {"li", Flow<ListItem>},
     {"ol", Flow<TypedList>},
     {"ul", Flow<TypedList>},
-    {"table", Plain<PageTable>},
+    {"table", Flow<PageTable>},
+    {"tr", Row},
     {"td", Flow<TableCell>},
     {"th", Flow<TableCell>},
     {"details", Flow<DetailsElement>},
@@ -126,7 +126,7 @@ constexpr CustomTag kCustomTags[] = {
 
 // Tags litehtml makes elements of its own kinds for, which lay out no
 // text: left to it. Every other tag is an Inline.
-constexpr const char* kLitehtmlTags[] = {"tr", "link", "title", "style", "base", "script"};
+constexpr const char* kLitehtmlTags[] = {"link", "title", "style", "base", "script"};
 
 
 }  // namespace

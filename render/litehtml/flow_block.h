@@ -40,12 +40,14 @@
 
 #include <litehtml/litehtml.h>
 
+#include "render/litehtml/cascaded_element.h"
 #include "render/litehtml/document_mode.h"
 #include "render/litehtml/element_fonts.h"
 #include "render/litehtml/keyword_font_sizes.h"
 #include "render/litehtml/line_filling.h"
 #include "render/litehtml/line_fitting.h"
 #include "render/litehtml/multi_column.h"
+#include "render/litehtml/rule_declarations.h"
 
 namespace vellis::native {
 
@@ -167,6 +169,9 @@ public:
     };
     bool FoldsFirstChildren() const { return folding_ > 0; }
 
+    // The page's style-sheet rules, parsed once each.
+    RuleDeclarations& rule_declarations() const { return rule_declarations_; }
+
 private:
     DocumentMode mode_;
     double KerningWithNext(const litehtml::element& piece, const std::string& text, litehtml::uint_ptr font) const;
@@ -205,6 +210,7 @@ private:
     // Found while the styles are parsed, and read again when they are
     // parsed again: kept for the page's life.
     mutable std::unordered_map<const litehtml::element*, std::optional<KeywordSize>> keyword_sizes_;
+    mutable RuleDeclarations rule_declarations_;
 };
 
 // The margins an element's box takes once the rules above apply, given the
@@ -283,10 +289,11 @@ protected:
 };
 
 template <typename Base>
-class FlowBlock : public Base, public PreparedFont, public TrimmableBottomMargin {
+class FlowBlock : public CascadedElement<Base>, public PreparedFont, public TrimmableBottomMargin {
 public:
     FlowBlock(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> context)
-        : Base(document), context_(std::move(context)) {}
+        : CascadedElement<Base>(document, context ? &context->rule_declarations() : nullptr),
+          context_(std::move(context)) {}
 
     void calc_outlines(int parent_width) override {
         Base::calc_outlines(parent_width);
@@ -350,6 +357,7 @@ public:
         this->prepared_font_size_ = PrepareElementFont(*this, this->m_style, *context_, is_reparse);
         {
             const StyleAttributeAside aside(this->m_attrs);
+            const InheritedLookups::Open lookups(this->inherited_lookups());
             Base::parse_styles(is_reparse);
         }
         DropBordersWithoutStyle(this->m_css_borders, this->m_borders);

@@ -16,19 +16,22 @@
 
 #include "render/litehtml/element_fonts.h"
 #include "render/litehtml/flow_block.h"
+#include "render/litehtml/cascaded_element.h"
 
 namespace vellis::native {
 
 template <typename Base>
-class InlineElement : public Base, public PreparedFont {
+class InlineElement : public CascadedElement<Base>, public PreparedFont {
 public:
     InlineElement(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> context)
-        : Base(document), context_(std::move(context)) {}
+        : CascadedElement<Base>(document, context ? &context->rule_declarations() : nullptr),
+          context_(std::move(context)) {}
 
     void parse_styles(bool is_reparse) override {
         this->prepared_font_size_ = PrepareElementFont(*this, this->m_style, *context_, is_reparse);
         {
             const StyleAttributeAside aside(this->m_attrs);
+            const InheritedLookups::Open lookups(this->inherited_lookups());
             Base::parse_styles(is_reparse);
         }
         ResolveExLengths(context_->XHeightOf(this->m_font), this->m_css_margins, this->m_css_padding,

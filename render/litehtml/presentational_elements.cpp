@@ -35,7 +35,9 @@ bool IsTag(const litehtml::element& element, const char* tag) { return std::strc
 
 }  // namespace
 
-PageTable::PageTable(const std::shared_ptr<litehtml::document>& document) : litehtml::el_table(document) {}
+PageTable::PageTable(const std::shared_ptr<litehtml::document>& document,
+                     const std::shared_ptr<const FlowContext>& context)
+    : CascadedElement<litehtml::el_table>(document, context ? &context->rule_declarations() : nullptr) {}
 
 void PageTable::parse_styles(bool is_reparse) {
     litehtml::el_table::parse_styles(is_reparse);

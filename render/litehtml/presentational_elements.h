@@ -13,6 +13,7 @@
 #include <litehtml/litehtml.h>
 #include <litehtml/el_table.h>
 #include <litehtml/el_td.h>
+#include <litehtml/el_tr.h>
 
 #include "render/litehtml/flow_block.h"
 
@@ -28,9 +29,9 @@ public:
 // <table>: keeps its <col> and <colgroup> elements, which litehtml drops,
 // for the widths they give the columns; its border spacing in whole pixels
 // as browsers keep it (cut down, where litehtml rounds).
-class PageTable final : public litehtml::el_table {
+class PageTable final : public CascadedElement<litehtml::el_table> {
 public:
-    explicit PageTable(const std::shared_ptr<litehtml::document>& document);
+    PageTable(const std::shared_ptr<litehtml::document>& document, const std::shared_ptr<const FlowContext>& context);
     void parse_attributes() override;
     void parse_styles(bool is_reparse) override;
     bool appendChild(const litehtml::element::ptr& element) override;
@@ -49,6 +50,9 @@ private:
     litehtml::elements_vector columns_;
     std::vector<std::string> column_widths_;  // one per column, from parse_attributes()
 };
+
+// <tr>: litehtml's, with the shortcuts through the cascade.
+using TableRow = CascadedElement<litehtml::el_tr>;
 
 // <td> or <th>: takes its padding from the table's cellpadding attribute,
 // and its width, when it has none, from the PageTable's <col> (or

@@ -5,12 +5,14 @@
 namespace vellis::native {
 
 ViewportRoot::ViewportRoot(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> flow)
-    : litehtml::html_tag(document), flow_(std::move(flow)) {}
+    : CascadedElement<litehtml::html_tag>(document, flow ? &flow->rule_declarations() : nullptr),
+      flow_(std::move(flow)) {}
 
 void ViewportRoot::parse_styles(bool is_reparse) {
     prepared_font_size_ = PrepareElementFont(*this, m_style, *flow_, is_reparse);
     {
         const StyleAttributeAside aside(m_attrs);
+        const InheritedLookups::Open lookups(inherited_lookups());
         litehtml::html_tag::parse_styles(is_reparse);
     }
     m_overflow = litehtml::overflow_visible;
@@ -18,7 +20,9 @@ void ViewportRoot::parse_styles(bool is_reparse) {
 
 ViewportBody::ViewportBody(const std::shared_ptr<litehtml::document>& document, std::string declarations,
                            std::shared_ptr<const FlowContext> flow)
-    : litehtml::el_body(document), declarations_(std::move(declarations)), flow_(std::move(flow)) {}
+    : CascadedElement<litehtml::el_body>(document, flow ? &flow->rule_declarations() : nullptr),
+      declarations_(std::move(declarations)),
+      flow_(std::move(flow)) {}
 
 void ViewportBody::parse_attributes() {
     if (const char* background = get_attr("bgcolor")) {
@@ -39,6 +43,7 @@ void ViewportBody::parse_styles(bool is_reparse) {
     prepared_font_size_ = PrepareElementFont(*this, m_style, *flow_, is_reparse);
     {
         const StyleAttributeAside aside(m_attrs);
+        const InheritedLookups::Open lookups(inherited_lookups());
         litehtml::el_body::parse_styles(is_reparse);
     }
     m_overflow = litehtml::overflow_visible;

@@ -14,10 +14,11 @@
 #include <litehtml/el_body.h>
 
 #include "render/litehtml/flow_block.h"
+#include "render/litehtml/cascaded_element.h"
 
 namespace vellis::native {
 
-class ViewportRoot final : public litehtml::html_tag, public PreparedFont {
+class ViewportRoot final : public CascadedElement<litehtml::html_tag>, public PreparedFont {
 public:
     ViewportRoot(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> flow);
     void parse_styles(bool is_reparse) override;
@@ -26,7 +27,7 @@ private:
     std::shared_ptr<const FlowContext> flow_;
 };
 
-class ViewportBody final : public litehtml::el_body, public PreparedFont {
+class ViewportBody final : public CascadedElement<litehtml::el_body>, public PreparedFont {
 public:
     // `declarations`: CSS declarations that follow the style attribute's own.
     // `flow`: how the page's blocks collapse their margins (FlowBlock),
