@@ -42,10 +42,6 @@ Element Break(const Attributes&, const Document& document, const ElementSettings
     return std::make_shared<LineBreak>(document);
 }
 
-Element Script(const Attributes&, const Document& document, const ElementSettings&) {
-    return std::make_shared<ScriptElement>(document);
-}
-
 Element Image(const Attributes&, const Document& document, const ElementSettings& settings) {
     return std::make_shared<PageImage>(document, settings.image_loads);
 }
@@ -70,8 +66,8 @@ constexpr CustomTag kCustomTags[] = {
     {"body", Body},
     {"br", Break},
     {"img", Image},
-    {"sub", Script},
-    {"sup", Script},
+    {"sub", Flow<ScriptElement>},
+    {"sup", Flow<ScriptElement>},
     {"p", Flow<FlowBlock<litehtml::el_para>>},
     {"div", Flow<FlowBlock<litehtml::el_div>>},
     {"li", Flow<ListItem>},

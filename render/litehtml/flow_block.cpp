@@ -16,6 +16,19 @@ namespace {
 
 bool IsAsciiPrintable(char c) { return c >= 0x20 && c < 0x7F; }
 
+// The first and the last UTF-8 character of a text that is not empty.
+std::string FirstCharacter(const std::string& text) {
+    std::size_t end = 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    return text.substr(0, end);
+}
+
+std::string LastCharacter(const std::string& text) {
+    std::size_t start = text.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    return text.substr(start);
+}
+
 // How a child takes part in the vertical flow of its parent's blocks.
 enum class Flow {
     Skipped,  // white space, comments, hidden, floating or out of flow
@@ -120,6 +133,20 @@ Flow FlowOf(const litehtml::element& element) {
     return IsEmptyBlock(element) ? Flow::Empty : Flow::Block;
 }
 
+// The block an inline element without edges ends with, through inline
+// elements like it: nothing where text or another inline box ends it.
+litehtml::element::ptr LastBlockInside(const litehtml::element& element) {
+    if (!IsPlainInlineBox(element)) return nullptr;
+    for (std::size_t i = element.get_children_count(); i > 0; --i) {
+        const litehtml::element::ptr child = element.get_child(static_cast<int>(i - 1));
+        const Flow flow = FlowOf(*child);
+        if (flow == Flow::Skipped) continue;
+        if (flow == Flow::Block) return child;
+        return flow == Flow::Inline ? LastBlockInside(*child) : nullptr;
+    }
+    return nullptr;
+}
+
 struct Sibling {
     litehtml::element::ptr element;  // null: none
     Flow flow = Flow::Skipped;
@@ -216,7 +243,7 @@ bool ScanFirstChildren(const litehtml::element& parent, int width, const FlowCon
         if (flow == Flow::Inline) {
             // An inline element around a block (<a id="x"/> before a <p>
             // in a page read as HTML) makes no line before that block.
-            if (!IsPlainInlineBox(*child) || !ScanFirstChildren(*child, width, context, margin, exact)) return true;
+            if (!IsPlainInlineBox(*child) || ScanFirstChildren(*child, width, context, margin, exact)) return true;
             continue;
         }
         if (flow == Flow::Empty) {
@@ -393,13 +420,17 @@ double FlowContext::ExactWidthOf(litehtml::element& piece) const {
 
 // Browsers shape the text of a paragraph in one run where its font stays
 // the same, so that a word's last letter is kerned with the space after it
-// (" INSERT " is 0.3 pixels narrower than "INSERT" alone): the piece takes
-// the kerning between its last character and the next piece's first.
+// (" INSERT " is 0.3 pixels narrower than "INSERT" alone) and a character
+// with the next where a run between spaces is cut into pieces (each kana
+// of a Japanese line: "ディ" is a pixel narrower than its two characters
+// alone): the piece takes the kerning between its last character and the
+// next piece's first.
 double FlowContext::KerningWithNext(const litehtml::element& piece, const std::string& text,
                                     litehtml::uint_ptr font) const {
     const litehtml::element* next = NextInline(piece, *this);
     if (next == nullptr || !IsTextPiece(*next)) return 0;
-    if (!piece.is_white_space() && !next->is_white_space()) return 0;
+    const bool beside_space = piece.is_white_space() || next->is_white_space();
+    if (piece.is_white_space() && next->is_white_space()) return 0;
     std::string following;
     if (next->is_white_space()) {
         following = " ";
@@ -407,11 +438,11 @@ double FlowContext::KerningWithNext(const litehtml::element& piece, const std::s
         const_cast<litehtml::element*>(next)->get_text(following);
     }
     if (following.empty() || text.empty()) return 0;
-    // Only between ASCII characters: pango measures a space beside other
-    // scripts in their fallback face.
-    const std::string last(1, text.back());
-    const std::string first(1, following.front());
-    if (!IsAsciiPrintable(last[0]) || !IsAsciiPrintable(first[0])) return 0;
+    const std::string last = LastCharacter(text);
+    const std::string first = FirstCharacter(following);
+    // Beside a space, only between ASCII characters: pango measures a space
+    // beside other scripts in their fallback face.
+    if (beside_space && (!IsAsciiPrintable(last[0]) || !IsAsciiPrintable(first[0]))) return 0;
     // The same face, maybe underlined (a link): one run to a browser.
     const litehtml::uint_ptr next_font = next->parent()->get_font();
     if (next_font != font && (std::abs(text_width_(last, next_font) - text_width_(last, font)) > 1e-6 ||
@@ -588,7 +619,7 @@ void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& marg
     context.RecordExactTopMargin(block, exact_top);
     const litehtml::element::ptr parent = block.parent();
     if (!parent || margins.top < 0) return;
-    const Sibling previous = FlowSibling(*parent, context.IndexOf(*parent, block), -1);
+    Sibling previous = FlowSibling(*parent, context.IndexOf(*parent, block), -1);
     if (!previous.element && parent->is_body() && !SeparatesFromChildren(*parent, true)) {
         // The body's margin and the first block's collapse: the page's
         // first gap.
@@ -622,6 +653,12 @@ void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& marg
             return;
         }
     }
+    // After an inline element around a block (an anchor the HTML parser
+    // kept open over the blocks after it), the gap is the one after that
+    // block, which litehtml treats as a sibling here.
+    const litehtml::element::ptr wrapped =
+        previous.element && previous.flow == Flow::Inline ? LastBlockInside(*previous.element) : nullptr;
+    if (wrapped) previous = {wrapped, Flow::Block, previous.index};
     const bool after_block = previous.element && previous.flow == Flow::Block;
     int before = after_block ? std::max(0, previous.element->margin_bottom()) : 0;
     const double exact_before = after_block ? std::max(0.0, ExactBottomMargin(*previous.element)) : 0;
@@ -647,9 +684,17 @@ void CollapseLastChildBottomMargin(const litehtml::element& block, litehtml::pos
         return;
     }
     for (std::size_t i = block.get_children_count(); i > 0; --i) {
-        const litehtml::element::ptr child = block.get_child(static_cast<int>(i - 1));
-        const Flow flow = FlowOf(*child);
+        litehtml::element::ptr child = block.get_child(static_cast<int>(i - 1));
+        Flow flow = FlowOf(*child);
         if (flow == Flow::Skipped || flow == Flow::Empty) continue;
+        // An inline element around a last block (an anchor the parser kept
+        // open) holds that block's margin as the block would.
+        if (flow == Flow::Inline) {
+            if (litehtml::element::ptr wrapped = LastBlockInside(*child)) {
+                child = std::move(wrapped);
+                flow = Flow::Block;
+            }
+        }
         if (flow != Flow::Block || child->collapse_bottom_margin() || child->margin_bottom() <= 0) return;
         const int kept = child->margin_bottom();
         if (content.height < kept) return;
@@ -712,6 +757,24 @@ bool EndsFlow(const litehtml::element& block, const litehtml::element& element, 
         child = parent.get();
     }
     return false;
+}
+
+bool FollowsWhiteSpace(const litehtml::element& element, const FlowContext& context) {
+    const litehtml::element::ptr parent = element.parent();
+    if (!parent) return false;
+    const std::size_t index = context.IndexOf(*parent, element);
+    if (index == 0) return false;
+    litehtml::element::ptr last = parent->get_child(static_cast<int>(index - 1));
+    for (;;) {
+        const litehtml::style_display display = last->get_display();
+        // A space that ends an inline block's line takes its width there.
+        if (display == litehtml::display_inline_text) return last->is_white_space();
+        if ((display != litehtml::display_inline && display != litehtml::display_inline_block) ||
+            last->get_children_count() == 0 || last->is_replaced()) {
+            return false;
+        }
+        last = last->get_child(static_cast<int>(last->get_children_count() - 1));
+    }
 }
 
 bool HoldsOwnLineText(const litehtml::element& block) {

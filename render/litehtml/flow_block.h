@@ -263,6 +263,12 @@ std::optional<double> ExactLineHeight(const litehtml::element& element);
 // inline elements) takes part in the block's flow.
 bool EndsFlow(const litehtml::element& block, const litehtml::element& element, const FlowContext& context);
 
+// Whether the inline content just before the element, going into the
+// inline elements and inline blocks it ends with, is white space (a sub or
+// sup laid out as an inline block whose text ends with a space): a space
+// after it collapses with that one, as in a browser's line of inline text.
+bool FollowsWhiteSpace(const litehtml::element& element, const FlowContext& context);
+
 // Whether an element of the display takes part in its parent's flow as a
 // block: a block, a list item or a table.
 bool IsBlockLevel(litehtml::style_display display);
@@ -329,7 +335,8 @@ public:
     // counted in the width of a cell or float made as wide as its content.
     int place_element(const litehtml::element::ptr& element, int max_width) override {
         if (StartsLineWithSpace(*element) ||
-            (IsCollapsibleSpace(*element) && EndsFlow(*this, *element, *context_))) {
+            (IsCollapsibleSpace(*element) &&
+             (EndsFlow(*this, *element, *context_) || FollowsWhiteSpace(*element, *context_)))) {
             element->skip(true);
             return 0;
         }
@@ -338,6 +345,7 @@ public:
             element->calc_outlines(max_width);
         }
         if (IsTextPiece(*element)) return PlaceTextPiece(element, max_width);
+        if (display == litehtml::display_inline_block) BreakBeforeInlineBlock(element, max_width);
         const int width = Base::place_element(element, max_width);
         if (display == litehtml::display_inline_block && !this->m_boxes.empty()) {
             filling_.PlacedInlineBlock(*this->m_boxes.back(), *element, *context_);
@@ -402,6 +410,23 @@ private:
         // White space that ends a line hangs past it.
         if (piece->skip() || IsCollapsibleSpace(*piece)) return 0;
         return piece->right() + (max_width - line_context.right);
+    }
+
+    // Ends the line before an inline block that LineFilling moves to the
+    // next one; litehtml then places it at the start of that line.
+    void BreakBeforeInlineBlock(const litehtml::element::ptr& element, int max_width) {
+        litehtml::box* line = this->m_boxes.empty() ? nullptr : this->m_boxes.back().get();
+        if (line == nullptr || line->get_type() != litehtml::box_line) return;
+        litehtml::line_context line_context{};
+        line_context.top = line->top();
+        line_context.left = 0;
+        line_context.right = max_width;
+        line_context.fix_top();
+        this->get_line_left_right(line->top(), max_width, line_context.left, line_context.right);
+        if (filling_.StartsNewLineForInlineBlock(*this, *element, *line, line_context.right - line->left(),
+                                                 *context_)) {
+            this->new_box(element, max_width, line_context);
+        }
     }
 
     bool TakesWidthFromContent() const {

@@ -59,7 +59,9 @@ double LitehtmlFontSize(const char* own_value, int parent_size) {
     const std::optional<double> number = LeadingNumber(own_value, rest);
     const std::string_view unit = number ? Trimmed(rest) : std::string_view();
     if (unit == "em") return *number * parent_size;
-    if (unit == "%") return *number * parent_size / 100;
+    // A percentage is cut down to whole pixels (16.8 pixels are 16), the
+    // other lengths rounded.
+    if (unit == "%") return std::trunc(*number * parent_size / 100);
     if (unit == "px") return *number;
     return parent_size;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,23 @@ double RunWidth(litehtml::element& piece, const FlowContext& context) {
     return width;
 }
 
+// The unrounded width of an inline block's text, where it holds only text
+// and has no padding, border or side margin; nothing otherwise.
+std::optional<double> TextOnlyWidth(litehtml::element& inline_block, const FlowContext& context) {
+    for (const char* edge : {"padding-left", "padding-right", "margin-left", "margin-right", "border-left-width",
+                             "border-right-width"}) {
+        const char* value = inline_block.get_style_property(edge, false, nullptr);
+        if (value != nullptr && std::strcmp(value, "0") != 0 && std::strcmp(value, "0px") != 0) return std::nullopt;
+    }
+    double width = 0;
+    for (std::size_t i = 0; i < inline_block.get_children_count(); ++i) {
+        const litehtml::element::ptr child = inline_block.get_child(static_cast<int>(i));
+        if (!IsTextPiece(*child)) return std::nullopt;
+        width += context.ExactWidthOf(*child);
+    }
+    return width;
+}
+
 }  // namespace
 
 bool IsTextPiece(const litehtml::element& element) {
@@ -129,6 +148,17 @@ bool LineFilling::StartsNewLine(const litehtml::element& block, const litehtml::
     if (piece.is_white_space()) return false;
     auto& placed = const_cast<litehtml::element&>(piece);
     return ExactSoFar(line) + RunWidth(placed, context) > available + tolerance_;
+}
+
+bool LineFilling::StartsNewLineForInlineBlock(const litehtml::element& block, litehtml::element& inline_block,
+                                              const litehtml::box& line, int available,
+                                              const FlowContext& context) const {
+    if (line.is_empty() || line.width() == 0 || !KnowsLastPiece(line) || !Wraps(block.get_white_space())) {
+        return false;
+    }
+    if (!OpportunityBetween(*last_, inline_block, context)) return false;
+    const std::optional<double> width = TextOnlyWidth(inline_block, context);
+    return width && ExactSoFar(line) + *width > available + tolerance_;
 }
 
 int LineFilling::WholeWidth(const litehtml::box& line, litehtml::element& piece, const FlowContext& context) {

@@ -47,6 +47,14 @@ public:
     // After the piece has been added to `line` with that width.
     void Placed(const litehtml::box& line, const litehtml::element& piece);
 
+    // Whether an inline block that holds only text without edges of its
+    // own (a sub or sup), about to be placed after the content of `line`,
+    // starts a new line: where its text's unrounded width does not fit and
+    // a break opportunity comes before it. litehtml decides it by the
+    // whole-pixel widths, which may fit a footnote mark the browser moves.
+    bool StartsNewLineForInlineBlock(const litehtml::element& block, litehtml::element& inline_block,
+                                     const litehtml::box& line, int available, const FlowContext& context) const;
+
     // After litehtml has added an inline block to `line`: one that holds a
     // line of text (a sub or sup) counts with the text's unrounded width.
     void PlacedInlineBlock(const litehtml::box& line, litehtml::element& block, const FlowContext& context);

@@ -80,13 +80,14 @@ pre, listing, plaintext, xmp {
     white-space: pre;
 }
 
-/* litehtml 0.6 knows no smaller/larger: the factor browsers use instead. */
-small { font-size: 0.83em; }
+/* litehtml 0.6 knows no smaller/larger: the factor browsers use instead
+   (a size smaller is the parent's divided by 1.2). */
+small { font-size: 0.833333em; }
 big { font-size: 1.2em; }
 
 /* Inline blocks that move their own baseline (ScriptElement). */
 sub, sup {
-    font-size: 0.83em;
+    font-size: 0.833333em;
     display: inline-block;
 }
 sub { vertical-align: sub; }

@@ -1,13 +1,21 @@
 #include "render/litehtml/script_element.h"
 
+#include <utility>
+
 #include "render/litehtml/flow_block.h"
 
 namespace vellis::native {
 
-ScriptElement::ScriptElement(const std::shared_ptr<litehtml::document>& document) : litehtml::html_tag(document) {}
+ScriptElement::ScriptElement(const std::shared_ptr<litehtml::document>& document,
+                             std::shared_ptr<const FlowContext> context)
+    : litehtml::html_tag(document), context_(std::move(context)) {}
 
 void ScriptElement::parse_styles(bool is_reparse) {
-    litehtml::html_tag::parse_styles(is_reparse);
+    prepared_font_size_ = PrepareElementFont(*this, m_style, *context_, is_reparse);
+    {
+        const StyleAttributeAside aside(m_attrs);
+        litehtml::html_tag::parse_styles(is_reparse);
+    }
     if (get_display() == litehtml::display_inline_block) m_line_height = m_font_metrics.height;
 }
 

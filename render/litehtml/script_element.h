@@ -9,12 +9,15 @@
 
 #include <litehtml/litehtml.h>
 
+#include "render/litehtml/element_fonts.h"
+
 namespace vellis::native {
 
-class ScriptElement final : public litehtml::html_tag {
+class ScriptElement final : public litehtml::html_tag, public PreparedFont {
 public:
-    explicit ScriptElement(const std::shared_ptr<litehtml::document>& document);
-    // Its own line is as tall as its font's: the line height it inherits
+    ScriptElement(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> context);
+    // Its font at the exact size browsers give it (see element_fonts.h);
+    // its own line is as tall as its font's: the line height it inherits
     // counts for the line it is in (see line_fitting.h), not inside it.
     void parse_styles(bool is_reparse) override;
     int get_base_line() override;
@@ -23,6 +26,9 @@ public:
     double BaselineShift() const;
     // Its own line's baseline above its bottom edge, before the shift.
     int OwnBaseline() { return litehtml::html_tag::get_base_line(); }
+
+private:
+    std::shared_ptr<const FlowContext> context_;
 };
 
 }  // namespace vellis::native
