@@ -1,7 +1,6 @@
 #include "render/litehtml/document_release.h"
 
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 #include "platform/page_memory.h"
@@ -32,7 +31,9 @@ public:
                 [](EngineDocument* handed) noexcept { Release(std::unique_ptr<EngineDocument>(handed)); },
                 document.get());
             document.release();
-        } catch (const std::system_error&) {
+        } catch (...) {
+            // No thread (the system's refusal or no memory for its state):
+            // released here, since this runs in a document's destructor.
             Release(std::move(document));
         }
     }
