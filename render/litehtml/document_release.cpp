@@ -14,8 +14,9 @@ void Release(std::unique_ptr<EngineDocument> document) {
 }
 
 // The thread of the document handed over last. A static of the module, made
-// at the first hand-over, after the engine's warm-up thread (which a release
-// may join): destroyed before it at unloading or at the process's end.
+// when the first document is made, after the engine's warm-up thread (which
+// a release may join): destroyed before it at unloading or at the process's
+// end.
 class ReleaseThread {
 public:
     ReleaseThread() = default;
