@@ -292,7 +292,7 @@ template <typename Base>
 class FlowBlock : public CascadedElement<Base>, public PreparedFont, public TrimmableBottomMargin {
 public:
     FlowBlock(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> context)
-        : CascadedElement<Base>(document, context ? &context->rule_declarations() : nullptr),
+        : CascadedElement<Base>(document, context->rule_declarations()),
           context_(std::move(context)) {}
 
     void calc_outlines(int parent_width) override {
