@@ -2,7 +2,6 @@
 
 #include "markdown/markdown_conversion.h"
 #include "markdown/markdown_extensions.h"
-#include "platform/page_memory.h"
 #include "platform/whole_file.h"
 #include "render/dib_layout.h"
 #include "render/document_loading.h"

@@ -22,8 +22,8 @@ namespace vellis::native {
 template <typename Base>
 class CascadedElement : public Base {
 public:
-    // `rules`: the page's, kept while the element lives; null: litehtml's own parsing.
-    CascadedElement(const std::shared_ptr<litehtml::document>& document, RuleDeclarations* rules)
+    // `rules`: the page's, kept while the element lives.
+    CascadedElement(const std::shared_ptr<litehtml::document>& document, RuleDeclarations& rules)
         : Base(document), rules_(rules) {}
 
     using Base::select;
@@ -36,11 +36,7 @@ public:
     }
 
     void add_style(const std::string& style, const std::string& baseurl) override {
-        if (rules_ == nullptr) {
-            Base::add_style(style, baseurl);
-        } else {
-            rules_->AddTo(this->m_style, style, baseurl, *this);
-        }
+        rules_.AddTo(this->m_style, style, baseurl, *this);
     }
 
     const char* get_style_property(const char* name, bool inherited, const char* def) const override {
@@ -52,7 +48,7 @@ protected:
     InheritedLookups& inherited_lookups() { return inherited_; }
 
 private:
-    RuleDeclarations* rules_;
+    RuleDeclarations& rules_;
     mutable InheritedLookups inherited_;
 };
 

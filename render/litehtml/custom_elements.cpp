@@ -47,7 +47,7 @@ Element Image(const Attributes&, const Document& document, const ElementSettings
 }
 
 Element Row(const Attributes&, const Document& document, const ElementSettings& settings) {
-    return std::make_shared<TableRow>(document, &settings.flow->rule_declarations());
+    return std::make_shared<TableRow>(document, settings.flow->rule_declarations());
 }
 
 struct CustomTag {

@@ -1,7 +1,6 @@
 #include "render/litehtml/document_release.h"
 
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 #include "platform/page_memory.h"
@@ -15,8 +14,9 @@ void Release(std::unique_ptr<EngineDocument> document) {
 }
 
 // The thread of the document handed over last. A static of the module, made
-// at the first hand-over, after the engine's warm-up thread (which a release
-// may join): destroyed before it at unloading or at the process's end.
+// when the first document is made, after the engine's warm-up thread (which
+// a release may join): destroyed before it at unloading or at the process's
+// end.
 class ReleaseThread {
 public:
     ReleaseThread() = default;
@@ -32,7 +32,9 @@ public:
                 [](EngineDocument* handed) noexcept { Release(std::unique_ptr<EngineDocument>(handed)); },
                 document.get());
             document.release();
-        } catch (const std::system_error&) {
+        } catch (...) {
+            // No thread (the system's refusal or no memory for its state):
+            // released here, since this runs in a document's destructor.
             Release(std::move(document));
         }
     }

@@ -44,11 +44,14 @@ private:
 
 Result<std::unique_ptr<EngineDocument>> CreateEngineDocument() {
     try {
-        // The document before it is released first: its freeing, done beside
-        // the new page's parse, would slow it down more than it saves (the
-        // two take turns at the heap's lock and the text lock).
-        native::FinishReleases();
+        // The warm-up first: its thread's owner is then made before the
+        // release thread's, and so destroyed after it, since a release joins
+        // the warm-up. The document before this one is released next: its
+        // freeing, done beside the new page's parse, would slow it down more
+        // than it saves (the two take turns at the heap's lock and the text
+        // lock).
         native::StartEngineWarmUp();
+        native::FinishReleases();
         return std::unique_ptr<EngineDocument>(std::make_unique<ReleasedAsideDocument>());
     } catch (const std::bad_alloc&) {
         return Failure{FailureReason::OutOfMemory, "for a new document"};

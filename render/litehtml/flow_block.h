@@ -292,7 +292,7 @@ template <typename Base>
 class FlowBlock : public CascadedElement<Base>, public PreparedFont, public TrimmableBottomMargin {
 public:
     FlowBlock(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> context)
-        : CascadedElement<Base>(document, context ? &context->rule_declarations() : nullptr),
+        : CascadedElement<Base>(document, context->rule_declarations()),
           context_(std::move(context)) {}
 
     void calc_outlines(int parent_width) override {
@@ -384,15 +384,8 @@ private:
     // litehtml's placing of a piece of text, with the line ended where
     // LineFilling decides and the piece's width from it.
     int PlaceTextPiece(const litehtml::element::ptr& piece, int max_width) {
-        litehtml::line_context line_context{};
-        const auto limits_at = [&](int top) {
-            line_context.top = top;
-            line_context.left = 0;
-            line_context.right = max_width;
-            line_context.fix_top();
-            this->get_line_left_right(top, max_width, line_context.left, line_context.right);
-        };
-        limits_at(this->m_boxes.empty() ? 0 : this->m_boxes.back()->top());
+        litehtml::line_context line_context =
+            LineLimitsAt(this->m_boxes.empty() ? 0 : this->m_boxes.back()->top(), max_width);
         litehtml::size size;
         piece->get_content_size(size, line_context.right);
         piece->get_position() = size;
@@ -403,7 +396,7 @@ private:
             this->new_box(piece, max_width, line_context);
             line = this->m_boxes.back().get();
         }
-        if (line->top() != line_context.calculatedTop) limits_at(line->top());
+        if (line->top() != line_context.calculatedTop) line_context = LineLimitsAt(line->top(), max_width);
         piece->get_position().width = filling_.WholeWidth(*line, *piece, *context_);
         line->add_element(piece);
         filling_.Placed(*line, *piece);
@@ -412,17 +405,23 @@ private:
         return piece->right() + (max_width - line_context.right);
     }
 
+    // The room a line at `top` has between the floats beside it.
+    litehtml::line_context LineLimitsAt(int top, int max_width) {
+        litehtml::line_context line_context{};
+        line_context.top = top;
+        line_context.left = 0;
+        line_context.right = max_width;
+        line_context.fix_top();
+        this->get_line_left_right(top, max_width, line_context.left, line_context.right);
+        return line_context;
+    }
+
     // Ends the line before an inline block that LineFilling moves to the
     // next one; litehtml then places it at the start of that line.
     void BreakBeforeInlineBlock(const litehtml::element::ptr& element, int max_width) {
         litehtml::box* line = this->m_boxes.empty() ? nullptr : this->m_boxes.back().get();
         if (line == nullptr || line->get_type() != litehtml::box_line) return;
-        litehtml::line_context line_context{};
-        line_context.top = line->top();
-        line_context.left = 0;
-        line_context.right = max_width;
-        line_context.fix_top();
-        this->get_line_left_right(line->top(), max_width, line_context.left, line_context.right);
+        litehtml::line_context line_context = LineLimitsAt(line->top(), max_width);
         if (filling_.StartsNewLineForInlineBlock(*this, *element, *line, line_context.right - line->left(),
                                                  *context_)) {
             this->new_box(element, max_width, line_context);

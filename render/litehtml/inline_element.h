@@ -24,7 +24,7 @@ template <typename Base>
 class InlineElement : public CascadedElement<Base>, public PreparedFont {
 public:
     InlineElement(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> context)
-        : CascadedElement<Base>(document, context ? &context->rule_declarations() : nullptr),
+        : CascadedElement<Base>(document, context->rule_declarations()),
           context_(std::move(context)) {}
 
     void parse_styles(bool is_reparse) override {

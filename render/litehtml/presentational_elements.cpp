@@ -37,7 +37,7 @@ bool IsTag(const litehtml::element& element, const char* tag) { return std::strc
 
 PageTable::PageTable(const std::shared_ptr<litehtml::document>& document,
                      const std::shared_ptr<const FlowContext>& context)
-    : CascadedElement<litehtml::el_table>(document, context ? &context->rule_declarations() : nullptr) {}
+    : CascadedElement<litehtml::el_table>(document, context->rule_declarations()) {}
 
 void PageTable::parse_styles(bool is_reparse) {
     litehtml::el_table::parse_styles(is_reparse);

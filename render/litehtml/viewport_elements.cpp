@@ -5,7 +5,7 @@
 namespace vellis::native {
 
 ViewportRoot::ViewportRoot(const std::shared_ptr<litehtml::document>& document, std::shared_ptr<const FlowContext> flow)
-    : CascadedElement<litehtml::html_tag>(document, flow ? &flow->rule_declarations() : nullptr),
+    : CascadedElement<litehtml::html_tag>(document, flow->rule_declarations()),
       flow_(std::move(flow)) {}
 
 void ViewportRoot::parse_styles(bool is_reparse) {
@@ -20,7 +20,7 @@ void ViewportRoot::parse_styles(bool is_reparse) {
 
 ViewportBody::ViewportBody(const std::shared_ptr<litehtml::document>& document, std::string declarations,
                            std::shared_ptr<const FlowContext> flow)
-    : CascadedElement<litehtml::el_body>(document, flow ? &flow->rule_declarations() : nullptr),
+    : CascadedElement<litehtml::el_body>(document, flow->rule_declarations()),
       declarations_(std::move(declarations)),
       flow_(std::move(flow)) {}
 

@@ -14,7 +14,6 @@
 #include <mutex>
 #include <new>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -213,8 +212,9 @@ bool CompressInOrder(const PieceCompressor& compressor, int32_t height, unsigned
         for (unsigned i = 0; i < std::min<unsigned>(threads, static_cast<unsigned>(pieces)); ++i) {
             workers.emplace_back(work);
         }
-    } catch (const std::system_error&) {
-        // The system gives fewer threads than asked: those started do the work.
+    } catch (...) {
+        // Fewer threads than asked (the system's refusal or no memory for a
+        // thread's state): those started do the work.
     }
     if (workers.empty()) return in_turn();
     bool ok = true;
