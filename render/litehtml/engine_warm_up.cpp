@@ -1,5 +1,7 @@
 #include "render/litehtml/engine_warm_up.h"
 
+#include <atomic>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -33,8 +35,11 @@ FontRequest Monospace(int size_px) {
 
 // Each step takes the text lock on its own, so that the document's own text
 // work comes in between; its work is only a head start, so a failure there
-// is left for the document that asks again.
-void WarmUp(GObjectOwner<PangoFontMap> font_map) {
+// is left for the document that asks again. Once a document has asked for a
+// font, no further one is begun: the text lock does not queue its waiters,
+// and the document, which then measures its words one after another, would
+// wait for every font left in the list, most of which a page does not use.
+void WarmUp(GObjectOwner<PangoFontMap> font_map, const std::atomic<bool>& fonts_asked_for) {
     try {
         SharedStyleContext(DocumentMode::Standards);
         SharedStyleContext(DocumentMode::Quirks);
@@ -46,6 +51,7 @@ void WarmUp(GObjectOwner<PangoFontMap> font_map) {
         for (const FontRequest& request : {Standard(16, 400, false), Standard(32, 700, false),
                                            Standard(16, 700, false), Monospace(13), Standard(16, 400, true),
                                            Standard(24, 700, false)}) {
+            if (fonts_asked_for.load(std::memory_order_relaxed)) break;
             fonts.PrepareFont(request);
         }
     } catch (...) {
@@ -67,11 +73,13 @@ public:
             GObjectOwner<PangoFontMap> font_map = CallingThreadsFontMap();
             const std::lock_guard<std::mutex> lock(mutex_);
             try {
-                thread_ = std::thread(WarmUp, std::move(font_map));
+                thread_ = std::thread(WarmUp, std::move(font_map), std::cref(fonts_asked_for_));
             } catch (const std::system_error&) {
             }
         });
     }
+
+    void StopFonts() { fonts_asked_for_.store(true, std::memory_order_relaxed); }
 
     void Join() {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -84,6 +92,7 @@ private:
         return ThreadFontMap();
     }
 
+    std::atomic<bool> fonts_asked_for_{false};
     std::once_flag started_;
     std::mutex mutex_;
     std::thread thread_;
@@ -97,6 +106,8 @@ WarmUpThread& TheWarmUpThread() {
 }  // namespace
 
 void StartEngineWarmUp() { TheWarmUpThread().Start(); }
+
+void NoteFontAskedFor() { TheWarmUpThread().StopFonts(); }
 
 void FinishEngineWarmUp() { TheWarmUpThread().Join(); }
 

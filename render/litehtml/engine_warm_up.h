@@ -12,6 +12,11 @@ namespace vellis::native {
 // each is made there.
 void StartEngineWarmUp();
 
+// Tells the thread that a document is asking for its fonts: it makes no
+// further one (it finishes the one it is making), so that the document does
+// not wait at the text lock for fonts that it may never use.
+void NoteFontAskedFor();
+
 // Waits for that thread to end, if it runs. Documents call it when they are
 // released, not holding the text lock, so that no thread outlives the first
 // request; the module's unloading and the process's end call it too.

@@ -13,6 +13,7 @@ using vellis::GObjectOwner;
 
 using FontDescriptionOwner = UniqueHandle<PangoFontDescription*, CallOnClose<pango_font_description_free>>;
 using FontMetricsOwner = UniqueHandle<PangoFontMetrics*, CallOnClose<pango_font_metrics_unref>>;
+using LayoutIterOwner = UniqueHandle<PangoLayoutIter*, CallOnClose<pango_layout_iter_free>>;
 using ErrorOwner = UniqueHandle<GError*, CallOnClose<g_error_free>>;
 // Memory that GLib allocated for us.
 using GlibMemory = UniqueHandle<gpointer, CallOnClose<g_free>>;

@@ -14,6 +14,7 @@
 #include "render/litehtml/document_text.h"
 #include "render/litehtml/drawing_colour.h"
 #include "render/litehtml/effect_painter.h"
+#include "render/litehtml/engine_warm_up.h"
 #include "render/litehtml/flex_fallback.h"
 #include "render/litehtml/gobject_owners.h"
 #include "render/litehtml/inline_svg.h"
@@ -78,6 +79,7 @@ litehtml::uint_ptr PageContainer::create_font(const litehtml::tchar_t* face_name
     request.line_through = (decoration & litehtml::font_decoration_linethrough) != 0;
     request.overline = (decoration & litehtml::font_decoration_overline) != 0;
     FontMetrics metrics;
+    NoteFontAskedFor();
     const TextRenderer::FontHandle font = text_.CreateFont(request, &metrics);
     if (fm != nullptr) {
         fm->ascent = metrics.ascent;

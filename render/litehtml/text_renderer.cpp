@@ -9,6 +9,7 @@
 #include "base/text_helpers.h"
 #include "render/litehtml/cairo_owners.h"
 #include "render/litehtml/engine_startup.h"
+#include "render/litehtml/laid_glyphs.h"
 #include "render/litehtml/line_metrics.h"
 
 namespace vellis::native {
@@ -69,10 +70,14 @@ constexpr std::size_t kMaxFacesOfARun = 255;
 }  // namespace
 
 // A text shaped in a font; `drawn` once it has been drawn (its missing glyphs
-// are counted then).
+// are counted then, its baseline and glyphs taken from the layout).
 struct TextRenderer::Shaped {
+    explicit Shaped(GObjectOwner<PangoLayout> shaped) : layout(std::move(shaped)) {}
+
     GObjectOwner<PangoLayout> layout;
     bool drawn = false;
+    int baseline = 0;                  // below the layout's top, pango units
+    std::optional<LaidGlyphs> glyphs;  // none: drawn through pango's renderer
 };
 
 struct TextRenderer::Font {
@@ -400,7 +405,7 @@ double TextRenderer::Width(Font& font, const std::string& text) {
     if (const auto shaped = font.shaped.find(text); shaped != font.shaped.end()) {
         layout = shaped->second.layout.get();
     } else if (keep_measured_shapes_ && font.shaped.size() < kMaxCachedLayouts) {
-        layout = font.shaped.emplace(text, Shaped{Shape(font, text)}).first->second.layout.get();
+        layout = font.shaped.emplace(text, Shaped(Shape(font, text))).first->second.layout.get();
     } else {
         pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
     }
@@ -419,28 +424,31 @@ GObjectOwner<PangoLayout> TextRenderer::Shape(Font& font, const std::string& tex
     return layout;
 }
 
-PangoLayout* TextRenderer::ShapedForDrawing(Font& font, const std::string& text) {
+TextRenderer::Shaped& TextRenderer::ShapedForDrawing(Font& font, const std::string& text) {
     auto found = font.shaped.find(text);
     if (found == font.shaped.end()) {
         if (font.shaped.size() >= kMaxCachedLayouts) font.shaped.clear();
-        found = font.shaped.emplace(text, Shaped{Shape(font, text)}).first;
+        found = font.shaped.emplace(text, Shaped(Shape(font, text))).first;
     }
     Shaped& shaped = found->second;
     if (!shaped.drawn) {
-        missing_glyphs_ += static_cast<std::size_t>(std::max(0, pango_layout_get_unknown_glyphs_count(shaped.layout.get())));
+        PangoLayout* layout = shaped.layout.get();
+        missing_glyphs_ += static_cast<std::size_t>(std::max(0, pango_layout_get_unknown_glyphs_count(layout)));
+        shaped.baseline = pango_layout_get_baseline(layout);
+        shaped.glyphs = LayOutGlyphs(layout);
         shaped.drawn = true;
     }
-    return shaped.layout.get();
+    return shaped;
 }
 
 void TextRenderer::AddTextPath(cairo_t* cr, const std::string& text, FontHandle handle, int x, int baseline) {
     Font* font = Find(handle);
     if (font == nullptr || text.empty()) return;
     const std::lock_guard<std::mutex> lock(SharedTextLock());
-    PangoLayout* layout = ShapedForDrawing(*font, text);
-    const double layout_top = baseline - static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    const Shaped& shaped = ShapedForDrawing(*font, text);
+    const double layout_top = baseline - static_cast<double>(shaped.baseline) / PANGO_SCALE;
     cairo_move_to(cr, x, std::round(layout_top));
-    pango_cairo_layout_path(cr, layout);
+    pango_cairo_layout_path(cr, shaped.layout.get());
 }
 
 void TextRenderer::DrawText(cairo_t* cr, const std::string& text, FontHandle handle, const DrawingColour& color, int x,
@@ -448,13 +456,21 @@ void TextRenderer::DrawText(cairo_t* cr, const std::string& text, FontHandle han
     Font* font = Find(handle);
     if (font == nullptr || text.empty()) return;
     const std::lock_guard<std::mutex> lock(SharedTextLock());
-    PangoLayout* layout = ShapedForDrawing(*font, text);
-    const double layout_top = baseline - static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    const Shaped& shaped = ShapedForDrawing(*font, text);
+    const double layout_top = baseline - static_cast<double>(shaped.baseline) / PANGO_SCALE;
 
     CairoSavedState saved(cr);
     SetSourceColour(cr, color);
     cairo_move_to(cr, x, std::round(layout_top));
-    pango_cairo_show_layout(cr, layout);
+    if (shaped.glyphs) {
+        // From the current point, as pango takes it (in user space).
+        double origin_x = 0;
+        double origin_y = 0;
+        cairo_get_current_point(cr, &origin_x, &origin_y);
+        ShowLaidGlyphs(cr, *shaped.glyphs, origin_x, origin_y, glyph_scratch_);
+    } else {
+        pango_cairo_show_layout(cr, shaped.layout.get());
+    }
 
     if (!font->underline && !font->line_through && !font->overline) return;
     const int width = static_cast<int>(std::lround(Width(*font, text)));

@@ -127,8 +127,8 @@ private:
     double Width(Font& font, const std::string& text);
     // A new layout of the text in the font.
     GObjectOwner<PangoLayout> Shape(Font& font, const std::string& text);
-    // A layout of the text in the font, shaped once and kept for later draws.
-    PangoLayout* ShapedForDrawing(Font& font, const std::string& text);
+    // The text in the font, shaped once and kept for later draws.
+    Shaped& ShapedForDrawing(Font& font, const std::string& text);
 
     GObjectOwner<PangoFontMap> font_map_;
     GObjectOwner<PangoContext> context_;
@@ -137,6 +137,7 @@ private:
     FontHandle next_handle_ = 1;
     std::size_t missing_glyphs_ = 0;
     bool keep_measured_shapes_ = true;
+    std::vector<cairo_glyph_t> glyph_scratch_;  // reused by DrawText
 };
 
 }  // namespace vellis::native
