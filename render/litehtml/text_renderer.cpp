@@ -461,14 +461,11 @@ void TextRenderer::DrawText(cairo_t* cr, const std::string& text, FontHandle han
 
     CairoSavedState saved(cr);
     SetSourceColour(cr, color);
-    cairo_move_to(cr, x, std::round(layout_top));
+    const double top = std::round(layout_top);
     if (shaped.glyphs) {
-        // From the current point, as pango takes it (in user space).
-        double origin_x = 0;
-        double origin_y = 0;
-        cairo_get_current_point(cr, &origin_x, &origin_y);
-        ShowLaidGlyphs(cr, *shaped.glyphs, origin_x, origin_y, glyph_scratch_);
+        ShowLaidGlyphs(cr, *shaped.glyphs, x, top, glyph_scratch_);
     } else {
+        cairo_move_to(cr, x, top);
         pango_cairo_show_layout(cr, shaped.layout.get());
     }
 
