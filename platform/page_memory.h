@@ -13,6 +13,12 @@ void* AllocatePageMemory(std::size_t size);
 // `size` as it was allocated; null is ignored.
 void FreePageMemory(void* memory, std::size_t size);
 
+// Makes the pages of [memory, memory + size) resident and writable ahead of
+// their first write, keeping what they hold, so that the threads that write
+// them later take no page faults. Other threads may read and write the range
+// meanwhile. Where the system has no such request, nothing.
+void PopulatePageMemory(void* memory, std::size_t size);
+
 // Hands the memory that the process has freed back to the system, so that
 // what a large document left behind does not stay resident beside its
 // picture. Where the system's heap does that by itself, nothing.

@@ -2,6 +2,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -46,6 +47,28 @@ void FreePageMemory(void* memory, std::size_t size) {
     } else {
         munmap(memory, size);
     }
+}
+
+void PopulatePageMemory(void* memory, std::size_t size) {
+#ifdef MADV_POPULATE_WRITE
+    // The request takes whole pages: a part of a page at either end is left
+    // to fault in as it is written.
+    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(memory);
+    const std::uintptr_t first = (start + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (start + size) & ~(page - 1);
+    // A huge page at a time: the request holds the process's memory map
+    // while it runs, and other threads' mappings (the heap's growth among
+    // them) wait for it. Kernels without the request refuse it; the pages
+    // then fault in as they are written.
+    for (std::uintptr_t at = first; at < end; at += kHugePageBytes) {
+        const std::uintptr_t piece = std::min<std::uintptr_t>(end - at, kHugePageBytes);
+        if (madvise(reinterpret_cast<void*>(at), piece, MADV_POPULATE_WRITE) != 0) return;
+    }
+#else
+    static_cast<void>(memory);
+    static_cast<void>(size);
+#endif
 }
 
 void ReturnFreedMemory() { malloc_trim(0); }

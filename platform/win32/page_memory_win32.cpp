@@ -8,6 +8,9 @@ void* AllocatePageMemory(std::size_t size) { return std::malloc(size == 0 ? 1 : 
 
 void FreePageMemory(void* memory, std::size_t) { std::free(memory); }
 
+// The heap's pages fault in as they are written.
+void PopulatePageMemory(void*, std::size_t) {}
+
 void ReturnFreedMemory() {}
 
 }  // namespace vellis::platform

@@ -1,8 +1,9 @@
 // The native drawing target. Drawings are kept, not painted, until the pixels
-// are read: then they are painted band by band into one band surface of at
-// most 8 MB, and each band's rows are converted straight into the 24-bit
-// bottom-up DIB rows. Nothing beside the picture grows with the page, and
-// pages beyond cairo's 32,767-pixel surface limit work.
+// are read: then they are painted band by band, on the reading thread, into
+// two band surfaces of at most 8 MB in turn, and each band's rows are
+// converted straight into the 24-bit bottom-up DIB rows on other threads
+// while the next band is painted. Nothing beside the picture grows with the
+// page, and pages beyond cairo's 32,767-pixel surface limit work.
 #pragma once
 
 #include <cairo.h>
@@ -28,6 +29,10 @@ struct PixelRect {
 // for buffers larger than `limit` (which includes every product that would
 // overflow).
 std::optional<std::size_t> PixelBufferBytes(PixelSize size, std::uint64_t limit);
+
+// What one read paints and where it writes (pixel_canvas.cpp).
+struct BandRead;
+struct DibLines;
 
 class PixelCanvas final : public Canvas {
 public:
@@ -73,7 +78,8 @@ public:
     enum class Cover { Part, Whole };
     bool AddDrawing(BandPainter paint, Cover covers = Cover::Part);
 
-    // The bytes of the band surface that a read paints into.
+    // The bytes of one band surface; a read of more than one band paints
+    // into two.
     std::size_t BandSurfaceBytes() const;
 
 private:
@@ -86,6 +92,8 @@ private:
         PixelSize surface{0, 0};
     };
     Bands BandLayout() const;
+    // The bands that a read into `dib` paints, in their order.
+    std::vector<BandRead> BandsToRead(const DibLines& dib) const;
     // Paints one band into `surface_pixels` (stride `stride`); false when
     // cairo refuses it.
     bool PaintBand(unsigned char* surface_pixels, int stride, const PixelRect& band) const;
