@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <tuple>
 #include <ostream>
 #include <vector>
 
@@ -226,6 +230,83 @@ TEST(PixelCanvas, PaintsWhenReadIntoOneBandSurfaceWhateverThePageSize) {
         EXPECT_EQ(painted[i].width, 4) << "band " << i;
     }
 }
+
+// A read into a header of another shape than the bitmap's, in bands that
+// are painted while the ones before are converted (16 x 16 pixels: 4 x 3 of
+// them over 40 x 50) or in one band.
+struct ReadShape {
+    const char* name;
+    int32_t header_width;
+    int32_t header_height;  // negative: top-down
+    int32_t lines;
+};
+
+void PrintTo(const ReadShape& row, std::ostream* out) { *out << row.name; }
+
+class ReadShapes : public ::testing::TestWithParam<std::tuple<ReadShape, int32_t>> {};
+
+TEST_P(ReadShapes, EveryLineHoldsItsRowOrBlackAndNothingBeyondIsWritten) {
+    const auto& [shape, band_extent] = GetParam();
+    constexpr int32_t kWidth = 40, kHeight = 50;
+    // Red tells the row and blue the column: a pixel from the wrong band,
+    // surface or line has the wrong pair.
+    const auto red_of = [](int32_t row) { return static_cast<std::uint8_t>(5 * row + 3); };
+    const auto blue_of = [](int32_t column) { return static_cast<std::uint8_t>(6 * column + 1); };
+    PixelCanvas canvas(band_extent);
+    ASSERT_TRUE(canvas.SelectNewBitmap({kWidth, kHeight}));
+    ASSERT_TRUE(canvas.AddDrawing([&](cairo_t* cr, const PixelRect&) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+        for (int32_t y = 0; y < kHeight; ++y) {
+            cairo_set_source_rgb(cr, red_of(y) / 255.0, 0, 0);
+            cairo_rectangle(cr, 0, y, kWidth, 1);
+            cairo_fill(cr);
+        }
+        for (int32_t x = 0; x < kWidth; ++x) {
+            cairo_set_source_rgb(cr, 0, 0, blue_of(x) / 255.0);
+            cairo_rectangle(cr, x, 0, 1, kHeight);
+            cairo_fill(cr);
+        }
+    }));
+    BitmapInfoHeader header = HeaderFor(shape.header_width, std::abs(shape.header_height));
+    header.biHeight = shape.header_height;
+    const int32_t header_rows = std::abs(shape.header_height);
+    const std::size_t stride = StrideOf(shape.header_width);
+    std::vector<std::uint8_t> pixels(stride * static_cast<std::size_t>(header_rows), 0xAA);
+    canvas.ReadPixels(header, pixels.data(), shape.lines);
+
+    for (int32_t line = 0; line < header_rows; ++line) {
+        const int32_t row = shape.header_height > 0 ? header_rows - 1 - line : line;
+        // No more lines are written than asked for, than the header has or
+        // than the bitmap has rows.
+        const bool asked = line < std::min({shape.lines, header_rows, kHeight});
+        for (std::size_t i = 0; i < stride; ++i) {
+            const auto column = static_cast<int32_t>(i / 3);
+            std::uint8_t expected = 0xAA;
+            if (asked && row < kHeight && column < kWidth && i < 3u * shape.header_width) {
+                expected = i % 3 == 0 ? blue_of(column) : i % 3 == 2 ? red_of(row) : 0;
+            } else if (asked) {
+                expected = 0;
+            }
+            ASSERT_EQ(pixels[static_cast<std::size_t>(line) * stride + i], expected)
+                << "byte " << i << " of line " << line << " (row " << row << ")";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ReadShapes,
+    ::testing::Combine(::testing::Values(ReadShape{"BottomUp", 40, 50, 50}, ReadShape{"TopDown", 40, -50, 50},
+                                         ReadShape{"FewerLinesThanRows", 40, 50, 20},
+                                         ReadShape{"TopDownFewerLines", 40, -50, 20},
+                                         ReadShape{"HeaderTallerThanTheBitmap", 40, 70, 70},
+                                         ReadShape{"TopDownHeaderTaller", 40, -70, 70},
+                                         ReadShape{"HeaderWiderThanTheBitmap", 45, 50, 50},
+                                         ReadShape{"HeaderNarrowerThanTheBitmap", 30, 50, 50}),
+                       ::testing::Values(16, PixelCanvas::kDefaultBandExtent)),
+    [](const ::testing::TestParamInfo<std::tuple<ReadShape, int32_t>>& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == PixelCanvas::kDefaultBandExtent ? "InOneBand" : "InBands");
+    });
 
 TEST(PixelCanvas, ANewBitmapForgetsTheEarlierDrawings) {
     PixelCanvas canvas;
