@@ -172,14 +172,25 @@ std::unique_ptr<TextRenderer::Font> TextRenderer::MakeFont(const FontRequest& re
     font->line_through = request.line_through;
     font->overline = request.overline;
 
-    FontMetricsOwner pango_metrics(pango_context_get_metrics(context_.get(), description, nullptr));
-    int ascent = RoundedPixels(pango_font_metrics_get_ascent(pango_metrics.get()));
-    int descent = RoundedPixels(pango_font_metrics_get_descent(pango_metrics.get()));
-    int gap = std::max(0, RoundedPixels(pango_font_metrics_get_height(pango_metrics.get())) - ascent - descent);
-    // Lines as browsers build them: from the primary face's own metrics.
+    // Lines as browsers build them: from the primary face's own metrics,
+    // and its decorations where it has them; pango's metrics of the font
+    // for what it lacks.
     GObjectOwner<PangoFont> primary(pango_font_map_load_font(font_map_.get(), context_.get(), description));
+    const std::optional<LineMetrics> line = FontLineMetrics(primary.get(), size);
+    std::optional<DecorationMetrics> decorations = FontDecorationMetrics(primary.get());
+    int ascent = 0, descent = 0, gap = 0;
     double x_height = 0;
-    if (const std::optional<LineMetrics> line = FontLineMetrics(primary.get(), size)) {
+    if (!line || !decorations) {
+        FontMetricsOwner pango_metrics(pango_context_get_metrics(context_.get(), description, nullptr));
+        ascent = RoundedPixels(pango_font_metrics_get_ascent(pango_metrics.get()));
+        descent = RoundedPixels(pango_font_metrics_get_descent(pango_metrics.get()));
+        gap = std::max(0, RoundedPixels(pango_font_metrics_get_height(pango_metrics.get())) - ascent - descent);
+        decorations = DecorationMetrics{pango_font_metrics_get_underline_position(pango_metrics.get()),
+                                        pango_font_metrics_get_underline_thickness(pango_metrics.get()),
+                                        pango_font_metrics_get_strikethrough_position(pango_metrics.get()),
+                                        pango_font_metrics_get_strikethrough_thickness(pango_metrics.get())};
+    }
+    if (line) {
         ascent = line->ascent;
         descent = line->descent;
         gap = line->line_gap;
@@ -194,13 +205,10 @@ std::unique_ptr<TextRenderer::Font> TextRenderer::MakeFont(const FontRequest& re
     font->metrics.size_px = std::max(1, request.size_px);
     font->metrics.exact_size_px = size;
 
-    const int underline_position = pango_font_metrics_get_underline_position(pango_metrics.get());
-    const int underline_thickness = pango_font_metrics_get_underline_thickness(pango_metrics.get());
-    const int strike_position = pango_font_metrics_get_strikethrough_position(pango_metrics.get());
-    const int strike_thickness = pango_font_metrics_get_strikethrough_thickness(pango_metrics.get());
-    font->underline_line = {std::max(1, RoundedPixels(-underline_position)),
-                            std::max(1, RoundedPixels(underline_thickness))};
-    font->strike_line = {RoundedPixels(-strike_position), std::max(1, RoundedPixels(strike_thickness))};
+    font->underline_line = {std::max(1, RoundedPixels(-decorations->underline_position)),
+                            std::max(1, RoundedPixels(decorations->underline_thickness))};
+    font->strike_line = {RoundedPixels(-decorations->strikethrough_position),
+                         std::max(1, RoundedPixels(decorations->strikethrough_thickness))};
     font->over_line = {-ascent, font->underline_line.thickness};
 
     pango_layout_set_text(font->layout.get(), "x", 1);
