@@ -169,9 +169,10 @@ private:
 };
 
 // Compresses the pieces on `threads` threads and hands them to `write` in
-// order; at most two pieces a thread wait to be written.
-template <typename Write>
-bool CompressInOrder(const PieceCompressor& compressor, int32_t height, unsigned threads, Write write) {
+// order, after `begin` (which opens the output) once the threads are
+// started; at most two pieces a thread wait to be written.
+template <typename Begin, typename Write>
+bool CompressInOrder(const PieceCompressor& compressor, int32_t height, unsigned threads, Begin begin, Write write) {
     const int32_t rows = compressor.RowsPerPiece(height, threads);
     const int32_t pieces = (height + rows - 1) / rows;
     auto compress = [&](int32_t index) {
@@ -184,7 +185,7 @@ bool CompressInOrder(const PieceCompressor& compressor, int32_t height, unsigned
         }
         return true;
     };
-    if (threads <= 1 || pieces == 1) return in_turn();
+    if (threads <= 1 || pieces == 1) return begin() && in_turn();
 
     const auto window = static_cast<int32_t>(2 * threads);
     std::vector<std::optional<Piece>> slots(static_cast<std::size_t>(window));
@@ -216,8 +217,8 @@ bool CompressInOrder(const PieceCompressor& compressor, int32_t height, unsigned
         // Fewer threads than asked (the system's refusal or no memory for a
         // thread's state): those started do the work.
     }
-    if (workers.empty()) return in_turn();
-    bool ok = true;
+    if (workers.empty()) return begin() && in_turn();
+    bool ok = begin();
     for (int32_t i = 0; i < pieces && ok; ++i) {
         Piece piece;
         {
@@ -240,19 +241,28 @@ bool CompressInOrder(const PieceCompressor& compressor, int32_t height, unsigned
     return ok;
 }
 
-bool WriteStream(std::FILE* file, const DibRows& picture, const ImageSettings& settings) {
+bool WriteHead(std::FILE* file, const DibRows& picture) {
     if (std::fwrite(kSignature, 1, sizeof kSignature, file) != sizeof kSignature) return false;
     std::string header;
     PutBigEndian32(header, static_cast<uint32_t>(picture.width()));
     PutBigEndian32(header, static_cast<uint32_t>(picture.height()));
     header += std::string{8, 2, 0, 0, 0};  // 8 bits, RGB, deflate, adaptive filtering, no interlace
-    if (!WriteChunk(file, "IHDR", header)) return false;
+    return WriteChunk(file, "IHDR", header);
+}
 
+bool WriteStream(OutputStream& output, const DibRows& picture, const ImageSettings& settings) {
     const int level = std::clamp(settings.png_compression, 0, 9);
     uLong adler = adler32(0, nullptr, 0);
     bool first = true;
+    std::FILE* file = nullptr;
+    auto begin = [&] {
+        file = output.Open();
+        if (file == nullptr) return false;
+        std::setvbuf(file, nullptr, _IOFBF, 1 << 20);
+        return WriteHead(file, picture);
+    };
     const PieceCompressor compressor(picture, level);
-    const bool written = CompressInOrder(compressor, picture.height(), settings.threads, [&](Piece piece) {
+    const bool written = CompressInOrder(compressor, picture.height(), settings.threads, begin, [&](Piece piece) {
         if (!piece.ok) return false;
         adler = adler32_combine(adler, piece.adler, static_cast<z_off_t>(piece.raw_bytes));
         if (first) piece.deflated.insert(0, ZlibHeader(level));
@@ -267,10 +277,9 @@ bool WriteStream(std::FILE* file, const DibRows& picture, const ImageSettings& s
 
 }  // namespace
 
-bool WritePng(const DibRows& picture, const ImageSettings& settings, std::FILE* stream, std::string& error) {
-    std::setvbuf(stream, nullptr, _IOFBF, 1 << 20);
+bool WritePng(const DibRows& picture, const ImageSettings& settings, OutputStream& output, std::string& error) {
     try {
-        return WriteStream(stream, picture, settings);
+        return WriteStream(output, picture, settings);
     } catch (const std::bad_alloc&) {
         error = "out of memory";
         return false;
