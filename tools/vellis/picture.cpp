@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "render/dib_layout.h"
-#include "tools/vellis/byte_swap.h"
+#include "tools/vellis/row_vectors.h"
 
 namespace vellis::cli {
 namespace {

@@ -19,6 +19,7 @@
 
 #include "base/unique_handle.h"
 #include "tools/vellis/image_writers.h"
+#include "tools/vellis/row_vectors.h"
 
 namespace vellis::cli {
 namespace {
@@ -58,6 +59,13 @@ std::string ZlibHeader(int level) {
     unsigned flg = flevel << 6;
     flg += (31 - (cmf * 256 + flg) % 31) % 31;
     return std::string{static_cast<char>(cmf), static_cast<char>(flg)};
+}
+
+// zlib's Adler-32 of `data` carried on from `adler`, most of it in vectors.
+uLong Checksum(uLong adler, const uint8_t* data, std::size_t size) {
+    auto carried = static_cast<uint32_t>(adler);
+    const std::size_t done = ChecksumInVectors(carried, data, size);
+    return adler32_z(carried, data + done, size - done);
 }
 
 // One piece of the deflate stream: some rows, compressed, and their checksum.
@@ -141,7 +149,7 @@ private:
             FillRows(first + done, step, rows.get());
             done += step;
             const std::size_t bytes = static_cast<std::size_t>(step) * row_bytes_;
-            piece.adler = adler32_z(piece.adler, rows.get(), bytes);
+            piece.adler = Checksum(piece.adler, rows.get(), bytes);
             stream.next_in = rows.get();
             stream.avail_in = static_cast<uInt>(bytes);
             const int flush = done < count ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;

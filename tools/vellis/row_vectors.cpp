@@ -1,4 +1,4 @@
-#include "tools/vellis/byte_swap.h"
+#include "tools/vellis/row_vectors.h"
 
 namespace vellis::cli {
 
