@@ -28,7 +28,7 @@ __attribute__((target("ssse3"))) std::size_t SwapByShuffles(const uint8_t* in, u
     return x / 3;
 }
 
-uint64_t SumOfLanes(__m128i lanes) {
+__attribute__((target("ssse3"))) uint64_t SumOfLanes(__m128i lanes) {
     alignas(16) uint32_t values[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(values), lanes);
     return uint64_t{values[0]} + values[1] + values[2] + values[3];
