@@ -47,6 +47,32 @@ TEST(DibDecoding, TwentyFourBitBottomUpWithPadding) {
     EXPECT_EQ(Pixel(picture, 0, 1), (std::vector<int>{1, 2, 3}));
 }
 
+// Rows of every width up to a few vector steps and a long one: each RGB row
+// is its BGR row with the outer bytes of every pixel exchanged, and nothing
+// is written past the row's end.
+TEST(DibDecoding, TwentyFourBitRowsSwappedToRgbAtAnyWidth) {
+    std::vector<int32_t> widths;
+    for (int32_t width = 1; width <= 40; ++width) widths.push_back(width);
+    widths.push_back(924);
+    for (const int32_t width : widths) {
+        const std::vector<uint8_t> header = Header(width, 1, 24);
+        const std::size_t bytes = 3 * static_cast<std::size_t>(width);
+        std::vector<uint8_t> pixels((bytes + 3) / 4 * 4);
+        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7 + 1);
+        DibRows picture;
+        std::string error;
+        ASSERT_TRUE(picture.Open(header.data(), header.size(), pixels.data(), pixels.size(), error)) << error;
+        std::vector<uint8_t> out(bytes + 16, 0xEE);
+        picture.CopyRow(0, PixelOrder::Rgb, out.data());
+        for (std::size_t x = 0; x < bytes; x += 3) {
+            ASSERT_EQ((std::vector<int>{out[x], out[x + 1], out[x + 2]}),
+                      (std::vector<int>{pixels[x + 2], pixels[x + 1], pixels[x]}))
+                << "width " << width << ", pixel " << x / 3;
+        }
+        for (std::size_t x = bytes; x < out.size(); ++x) ASSERT_EQ(out[x], 0xEE) << "width " << width;
+    }
+}
+
 TEST(DibDecoding, TopDownThirtyTwoBit) {
     const std::vector<uint8_t> header = Header(1, -2, 32);
     const std::vector<uint8_t> pixels = {3, 2, 1, 0, 6, 5, 4, 0};

@@ -18,7 +18,9 @@ void Put32(std::vector<uint8_t>& out, uint32_t value) {
 
 }  // namespace
 
-bool WriteBmp(const DibRows& picture, const ImageSettings&, std::FILE* stream, std::string& error) {
+bool WriteBmp(const DibRows& picture, const ImageSettings&, OutputStream& output, std::string& error) {
+    std::FILE* const stream = output.Open();
+    if (stream == nullptr) return false;
     const uint64_t stride = *DibStride(picture.width());
     const uint64_t image_bytes = stride * static_cast<uint64_t>(picture.height());
     if (54 + image_bytes > UINT32_MAX) {

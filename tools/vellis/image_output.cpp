@@ -16,6 +16,24 @@ std::string WriteFailure(const std::string& writer_error, int error_number) {
 
 }  // namespace
 
+OutputStream::~OutputStream() { Close(); }
+
+std::FILE* OutputStream::Open() {
+    if (stream_ != nullptr || open_error_ != 0) return stream_;
+    if (is_standard_output()) return stream_ = BinaryStandardOutput();
+    errno = 0;
+    stream_ = std::fopen(path_.c_str(), "wb");
+    if (stream_ == nullptr) open_error_ = errno ? errno : EIO;
+    return stream_;
+}
+
+bool OutputStream::Close() {
+    if (stream_ == nullptr || is_standard_output()) return true;
+    std::FILE* const stream = stream_;
+    stream_ = nullptr;
+    return std::fclose(stream) == 0;
+}
+
 bool WriteImage(const DibRows& picture, const ImageSettings& settings, const std::string& path, std::string& error) {
     const ImageWriter writer = WriterFor(settings.format);
     if (writer == nullptr) {
@@ -23,31 +41,28 @@ bool WriteImage(const DibRows& picture, const ImageSettings& settings, const std
         return false;
     }
     std::string writer_error;
-    if (path == "-") {
-        std::FILE* stream = BinaryStandardOutput();
-        errno = 0;
-        if (!writer(picture, settings, stream, writer_error) || std::fflush(stream) != 0) {
+    OutputStream output(path);
+    errno = 0;
+    bool written = writer(picture, settings, output, writer_error);
+    int error_number = errno;
+    if (output.open_error() != 0) {
+        error = "cannot create " + path + ": " + platform::SystemErrorText(output.open_error());
+        return false;
+    }
+    if (output.is_standard_output()) {
+        if (!written || (output.stream() != nullptr && std::fflush(output.stream()) != 0)) {
             error = "cannot write the picture to standard output: " + WriteFailure(writer_error, errno);
             return false;
         }
         return true;
     }
-
-    errno = 0;
-    std::FILE* stream = std::fopen(path.c_str(), "wb");
-    if (stream == nullptr) {
-        error = "cannot create " + path + ": " + platform::SystemErrorText(errno ? errno : EIO);
-        return false;
-    }
-    errno = 0;
-    bool written = writer(picture, settings, stream, writer_error);
-    int error_number = errno;
-    if (std::fclose(stream) != 0 && written) {
+    const bool created = output.stream() != nullptr;
+    if (!output.Close() && written) {
         written = false;
         error_number = errno;
     }
     if (!written) {
-        std::remove(path.c_str());
+        if (created) std::remove(path.c_str());
         error = "cannot write " + path + ": " + WriteFailure(writer_error, error_number);
     }
     return written;

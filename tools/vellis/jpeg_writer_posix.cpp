@@ -53,7 +53,9 @@ bool Compress(jpeg_compress_struct& jpeg, JpegErrors& errors, const DibRows& pic
 
 }  // namespace
 
-bool WriteJpeg(const DibRows& picture, const ImageSettings& settings, std::FILE* stream, std::string& error) {
+bool WriteJpeg(const DibRows& picture, const ImageSettings& settings, OutputStream& output, std::string& error) {
+    std::FILE* const stream = output.Open();
+    if (stream == nullptr) return false;
     if (!FitsSideLimit(picture, kLargestJpegSide, "JPEG", error)) return false;
     jpeg_compress_struct jpeg{};
     JpegErrors errors{};

@@ -5,8 +5,11 @@
 #include "tools/vellis/command_line.h"
 #include "tools/vellis/commands.h"
 #include "tools/vellis/exit_codes.h"
+#include "tools/vellis/process_end.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     using namespace vellis::cli;
     try {
         CommandLine line;
@@ -21,3 +24,7 @@ int main(int argc, char** argv) {
         return kExitDocumentFailed;
     }
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { vellis::cli::EndProcess(Run(argc, argv)); }

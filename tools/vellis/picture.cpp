@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "render/dib_layout.h"
+#include "tools/vellis/row_vectors.h"
 
 namespace vellis::cli {
 namespace {
@@ -78,18 +79,7 @@ void DibRows::CopyRow(int32_t y, PixelOrder order, uint8_t* out) const {
     // Where each colour lands in the three bytes of a pixel.
     const int red = order == PixelOrder::Rgb ? 0 : 2, blue = 2 - red;
     if (bits_ == 24) {
-        // The common case on its own: each pixel read as a 32-bit word that
-        // takes the next pixel's first byte along, its outer bytes swapped
-        // and written back whole; the next pixel overwrites the extra byte.
-        // The last pixel goes byte by byte, not past the row's end.
-        std::size_t x = 0;
-        for (; x + 3 < bytes; x += 3) {
-            uint32_t pixel;
-            std::memcpy(&pixel, row + x, 4);
-            pixel = (pixel & 0xFF00FF00u) | (pixel >> 16 & 0xFFu) | (pixel & 0xFFu) << 16;
-            std::memcpy(out + x, &pixel, 4);
-        }
-        out[x] = row[x + 2], out[x + 1] = row[x + 1], out[x + 2] = row[x];
+        SwapRedAndBlue(row, out, static_cast<std::size_t>(width_));
         return;
     }
     for (int32_t x = 0; x < width_; ++x, out += 3) {

@@ -19,6 +19,7 @@
 
 #include "base/unique_handle.h"
 #include "tools/vellis/image_writers.h"
+#include "tools/vellis/row_vectors.h"
 
 namespace vellis::cli {
 namespace {
@@ -60,12 +61,79 @@ std::string ZlibHeader(int level) {
     return std::string{static_cast<char>(cmf), static_cast<char>(flg)};
 }
 
+// zlib's Adler-32 of `data` carried on from `adler`, most of it in vectors.
+uLong Checksum(uLong adler, const uint8_t* data, std::size_t size) {
+    auto carried = static_cast<uint32_t>(adler);
+    const std::size_t done = ChecksumInVectors(carried, data, size);
+    return adler32_z(carried, data + done, size - done);
+}
+
 // One piece of the deflate stream: some rows, compressed, and their checksum.
 struct Piece {
     bool ok = false;
     std::string deflated;
     uLong adler = 1;
     std::size_t raw_bytes = 0;
+};
+
+// A buffer that keeps its bytes for the next use, larger when asked.
+struct Buffer {
+    std::unique_ptr<uint8_t[]> bytes;
+    std::size_t size = 0;
+
+    // At least `wanted` bytes, the first `kept` as they were; new bytes are
+    // not filled in.
+    uint8_t* AtLeast(std::size_t wanted, std::size_t kept = 0) {
+        if (wanted > size) {
+            std::unique_ptr<uint8_t[]> larger(new uint8_t[wanted]);
+            if (kept > 0) std::memcpy(larger.get(), bytes.get(), kept);
+            bytes = std::move(larger);
+            size = wanted;
+        }
+        return bytes.get();
+    }
+};
+
+// What a thread keeps from one piece to the next: its buffers and the blocks
+// zlib asks for (some 260 KB a stream, in the same sizes for every piece),
+// so that only its first piece takes memory from the heap. Many threads
+// growing and trimming their heaps piece after piece wait for one another,
+// and thread starts wait for them, on the lock of the process's memory map.
+class Workspace {
+public:
+    Buffer rows, history, output;
+
+    // zlib's allocator: a block handed back is handed out again for the
+    // same size.
+    static voidpf Take(voidpf workspace, uInt items, uInt size) {
+        std::vector<Block>& blocks = static_cast<Workspace*>(workspace)->blocks_;
+        const std::size_t bytes = std::size_t{items} * size;
+        for (Block& block : blocks) {
+            if (!block.lent && block.size == bytes) {
+                block.lent = true;
+                return block.bytes.get();
+            }
+        }
+        try {
+            blocks.push_back({std::unique_ptr<uint8_t[]>(new uint8_t[bytes]), bytes, true});
+        } catch (...) {
+            return Z_NULL;
+        }
+        return blocks.back().bytes.get();
+    }
+    static void Give(voidpf workspace, voidpf address) {
+        for (Block& block : static_cast<Workspace*>(workspace)->blocks_) {
+            if (block.bytes.get() == address) block.lent = false;
+        }
+    }
+
+private:
+    struct Block {
+        std::unique_ptr<uint8_t[]> bytes;
+        std::size_t size;
+        bool lent;
+    };
+    std::vector<Block> blocks_;
 };
 
 // Rows go to zlib a few at a time from a small buffer, each with its filter
@@ -89,10 +157,10 @@ public:
         return std::min(most, std::max(least, shared));
     }
 
-    Piece Compress(int32_t first, int32_t count, bool last) const {
+    Piece Compress(int32_t first, int32_t count, bool last, Workspace& workspace) const {
         Piece piece;
         try {
-            piece.ok = Deflate(first, count, last, piece);
+            piece.ok = Deflate(first, count, last, workspace, piece);
         } catch (...) {
             piece.ok = false;
         }
@@ -109,57 +177,58 @@ private:
     }
 
     // The window of rows before `first`, as the stream's dictionary.
-    bool PrimeWithHistory(z_stream& stream, int32_t first) const {
+    bool PrimeWithHistory(z_stream& stream, int32_t first, Buffer& buffer) const {
         const int32_t history =
             static_cast<int32_t>(std::min<std::size_t>(first, (kWindowBytes + row_bytes_ - 1) / row_bytes_));
         if (history == 0) return true;
-        std::vector<uint8_t> rows(static_cast<std::size_t>(history) * row_bytes_);
-        FillRows(first - history, history, rows.data());
-        const std::size_t window = std::min(rows.size(), kWindowBytes);
-        return deflateSetDictionary(&stream, rows.data() + rows.size() - window, static_cast<uInt>(window)) == Z_OK;
+        const std::size_t bytes = static_cast<std::size_t>(history) * row_bytes_;
+        uint8_t* rows = buffer.AtLeast(bytes);
+        FillRows(first - history, history, rows);
+        const std::size_t window = std::min(bytes, kWindowBytes);
+        return deflateSetDictionary(&stream, rows + bytes - window, static_cast<uInt>(window)) == Z_OK;
     }
 
-    bool Deflate(int32_t first, int32_t count, bool last, Piece& piece) const {
+    bool Deflate(int32_t first, int32_t count, bool last, Workspace& workspace, Piece& piece) const {
         z_stream stream{};
+        stream.zalloc = Workspace::Take;
+        stream.zfree = Workspace::Give;
+        stream.opaque = &workspace;
         if (deflateInit2(&stream, level_, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
         struct End {
             z_stream& stream;
             ~End() { deflateEnd(&stream); }
         } end{stream};
-        if (!PrimeWithHistory(stream, first)) return false;
+        if (!PrimeWithHistory(stream, first, workspace.history)) return false;
         piece.raw_bytes = static_cast<std::size_t>(count) * row_bytes_;
         // Room for the piece as deflate's bound has it, not filled in: only
         // what is written is ever touched.
-        std::size_t capacity = deflateBound(&stream, static_cast<uLong>(piece.raw_bytes)) + 64;
-        std::unique_ptr<Bytef[]> out(new Bytef[capacity]);
+        Bytef* out = workspace.output.AtLeast(deflateBound(&stream, static_cast<uLong>(piece.raw_bytes)) + 64);
+        std::size_t capacity = workspace.output.size;
         const int32_t rows_a_step =
             level_ == 0 ? count : std::max<int32_t>(1, static_cast<int32_t>(kStepBytes / row_bytes_));
-        const std::size_t step_bytes = static_cast<std::size_t>(std::min(rows_a_step, count)) * row_bytes_;
-        std::unique_ptr<uint8_t[]> rows(new uint8_t[step_bytes]);
+        uint8_t* rows = workspace.rows.AtLeast(static_cast<std::size_t>(std::min(rows_a_step, count)) * row_bytes_);
         for (int32_t done = 0; done < count;) {
             const int32_t step = std::min(rows_a_step, count - done);
-            FillRows(first + done, step, rows.get());
+            FillRows(first + done, step, rows);
             done += step;
             const std::size_t bytes = static_cast<std::size_t>(step) * row_bytes_;
-            piece.adler = adler32_z(piece.adler, rows.get(), bytes);
-            stream.next_in = rows.get();
+            piece.adler = Checksum(piece.adler, rows, bytes);
+            stream.next_in = rows;
             stream.avail_in = static_cast<uInt>(bytes);
             const int flush = done < count ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
             for (;;) {
                 if (stream.total_out == capacity) {
-                    std::unique_ptr<Bytef[]> larger(new Bytef[2 * capacity]);
-                    std::memcpy(larger.get(), out.get(), capacity);
-                    out = std::move(larger);
-                    capacity *= 2;
+                    out = workspace.output.AtLeast(2 * capacity, capacity);
+                    capacity = workspace.output.size;
                 }
-                stream.next_out = out.get() + stream.total_out;
+                stream.next_out = out + stream.total_out;
                 stream.avail_out = static_cast<uInt>(capacity - stream.total_out);
                 const int result = deflate(&stream, flush);
                 if (result == Z_STREAM_ERROR) return false;
                 if (flush == Z_FINISH ? result == Z_STREAM_END : stream.avail_in == 0 && stream.avail_out != 0) break;
             }
         }
-        piece.deflated.assign(reinterpret_cast<const char*>(out.get()), stream.total_out);
+        piece.deflated.assign(reinterpret_cast<const char*>(out), stream.total_out);
         return true;
     }
 
@@ -169,22 +238,24 @@ private:
 };
 
 // Compresses the pieces on `threads` threads and hands them to `write` in
-// order; at most two pieces a thread wait to be written.
-template <typename Write>
-bool CompressInOrder(const PieceCompressor& compressor, int32_t height, unsigned threads, Write write) {
+// order, after `begin` (which opens the output) once the threads are
+// started; at most two pieces a thread wait to be written.
+template <typename Begin, typename Write>
+bool CompressInOrder(const PieceCompressor& compressor, int32_t height, unsigned threads, Begin begin, Write write) {
     const int32_t rows = compressor.RowsPerPiece(height, threads);
     const int32_t pieces = (height + rows - 1) / rows;
-    auto compress = [&](int32_t index) {
+    auto compress = [&](int32_t index, Workspace& workspace) {
         const int32_t first = index * rows;
-        return compressor.Compress(first, std::min(rows, height - first), index == pieces - 1);
+        return compressor.Compress(first, std::min(rows, height - first), index == pieces - 1, workspace);
     };
     auto in_turn = [&] {
+        Workspace workspace;
         for (int32_t i = 0; i < pieces; ++i) {
-            if (!write(compress(i))) return false;
+            if (!write(compress(i, workspace))) return false;
         }
         return true;
     };
-    if (threads <= 1 || pieces == 1) return in_turn();
+    if (threads <= 1 || pieces == 1) return begin() && in_turn();
 
     const auto window = static_cast<int32_t>(2 * threads);
     std::vector<std::optional<Piece>> slots(static_cast<std::size_t>(window));
@@ -193,6 +264,7 @@ bool CompressInOrder(const PieceCompressor& compressor, int32_t height, unsigned
     int32_t next = 0, taken = 0;
     bool stop = false;
     auto work = [&] {
+        Workspace workspace;
         for (;;) {
             int32_t index;
             {
@@ -201,7 +273,7 @@ bool CompressInOrder(const PieceCompressor& compressor, int32_t height, unsigned
                 if (stop || next >= pieces) return;
                 index = next++;
             }
-            Piece piece = compress(index);
+            Piece piece = compress(index, workspace);
             std::lock_guard<std::mutex> lock(mutex);
             slots[static_cast<std::size_t>(index % window)] = std::move(piece);
             changed.notify_all();
@@ -216,8 +288,8 @@ bool CompressInOrder(const PieceCompressor& compressor, int32_t height, unsigned
         // Fewer threads than asked (the system's refusal or no memory for a
         // thread's state): those started do the work.
     }
-    if (workers.empty()) return in_turn();
-    bool ok = true;
+    if (workers.empty()) return begin() && in_turn();
+    bool ok = begin();
     for (int32_t i = 0; i < pieces && ok; ++i) {
         Piece piece;
         {
@@ -240,19 +312,28 @@ bool CompressInOrder(const PieceCompressor& compressor, int32_t height, unsigned
     return ok;
 }
 
-bool WriteStream(std::FILE* file, const DibRows& picture, const ImageSettings& settings) {
+bool WriteHead(std::FILE* file, const DibRows& picture) {
     if (std::fwrite(kSignature, 1, sizeof kSignature, file) != sizeof kSignature) return false;
     std::string header;
     PutBigEndian32(header, static_cast<uint32_t>(picture.width()));
     PutBigEndian32(header, static_cast<uint32_t>(picture.height()));
     header += std::string{8, 2, 0, 0, 0};  // 8 bits, RGB, deflate, adaptive filtering, no interlace
-    if (!WriteChunk(file, "IHDR", header)) return false;
+    return WriteChunk(file, "IHDR", header);
+}
 
+bool WriteStream(OutputStream& output, const DibRows& picture, const ImageSettings& settings) {
     const int level = std::clamp(settings.png_compression, 0, 9);
     uLong adler = adler32(0, nullptr, 0);
     bool first = true;
+    std::FILE* file = nullptr;
+    auto begin = [&] {
+        file = output.Open();
+        if (file == nullptr) return false;
+        std::setvbuf(file, nullptr, _IOFBF, 1 << 20);
+        return WriteHead(file, picture);
+    };
     const PieceCompressor compressor(picture, level);
-    const bool written = CompressInOrder(compressor, picture.height(), settings.threads, [&](Piece piece) {
+    const bool written = CompressInOrder(compressor, picture.height(), settings.threads, begin, [&](Piece piece) {
         if (!piece.ok) return false;
         adler = adler32_combine(adler, piece.adler, static_cast<z_off_t>(piece.raw_bytes));
         if (first) piece.deflated.insert(0, ZlibHeader(level));
@@ -267,10 +348,9 @@ bool WriteStream(std::FILE* file, const DibRows& picture, const ImageSettings& s
 
 }  // namespace
 
-bool WritePng(const DibRows& picture, const ImageSettings& settings, std::FILE* stream, std::string& error) {
-    std::setvbuf(stream, nullptr, _IOFBF, 1 << 20);
+bool WritePng(const DibRows& picture, const ImageSettings& settings, OutputStream& output, std::string& error) {
     try {
-        return WriteStream(stream, picture, settings);
+        return WriteStream(output, picture, settings);
     } catch (const std::bad_alloc&) {
         error = "out of memory";
         return false;

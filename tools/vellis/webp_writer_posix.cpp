@@ -37,7 +37,9 @@ std::string EncoderError(WebPEncodingError code) {
     }
 }
 
-bool WriteWebp(const DibRows& rows, const ImageSettings& settings, std::FILE* stream, std::string& error) {
+bool WriteWebp(const DibRows& rows, const ImageSettings& settings, OutputStream& output, std::string& error) {
+    std::FILE* const stream = output.Open();
+    if (stream == nullptr) return false;
     if (!FitsSideLimit(rows, WEBP_MAX_DIMENSION, "WebP", error)) return false;
     // Lossless unless a quality is asked for. Lossless at effort 1 of 9: on
     // the features example (800 x 2244) a quarter of the PNG's size in 0.3 s;

@@ -118,13 +118,15 @@ bool WriteThroughWic(const DibRows& picture, const GUID& container, std::optiona
 
 }  // namespace
 
-bool WritePng(const DibRows& picture, const ImageSettings&, std::FILE* stream, std::string& error) {
-    return WriteThroughWic(picture, GUID_ContainerFormatPng, std::nullopt, stream, error);
+bool WritePng(const DibRows& picture, const ImageSettings&, OutputStream& output, std::string& error) {
+    std::FILE* const stream = output.Open();
+    return stream != nullptr && WriteThroughWic(picture, GUID_ContainerFormatPng, std::nullopt, stream, error);
 }
 
-bool WriteJpeg(const DibRows& picture, const ImageSettings& settings, std::FILE* stream, std::string& error) {
-    return WriteThroughWic(picture, GUID_ContainerFormatJpeg, settings.quality.value_or(kDefaultJpegQuality), stream,
-                           error);
+bool WriteJpeg(const DibRows& picture, const ImageSettings& settings, OutputStream& output, std::string& error) {
+    std::FILE* const stream = output.Open();
+    return stream != nullptr && WriteThroughWic(picture, GUID_ContainerFormatJpeg,
+                                                settings.quality.value_or(kDefaultJpegQuality), stream, error);
 }
 
 }  // namespace vellis::cli
