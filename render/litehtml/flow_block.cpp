@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -27,6 +28,15 @@ std::string LastCharacter(const std::string& text) {
     std::size_t start = text.size() - 1;
     while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
     return text.substr(start);
+}
+
+// A character's UTF-8 bytes in one number; nothing for more than four
+// bytes (text that is not UTF-8).
+std::optional<uint32_t> PackedCharacter(const std::string& character) {
+    if (character.size() > 4) return std::nullopt;
+    uint32_t packed = 0;
+    for (const char byte : character) packed = packed << 8 | static_cast<unsigned char>(byte);
+    return packed;
 }
 
 // How a child takes part in the vertical flow of its parent's blocks.
@@ -443,13 +453,31 @@ double FlowContext::KerningWithNext(const litehtml::element& piece, const std::s
     // Beside a space, only between ASCII characters: pango measures a space
     // beside other scripts in their fallback face.
     if (beside_space && (!IsAsciiPrintable(last[0]) || !IsAsciiPrintable(first[0]))) return 0;
-    // The same face, maybe underlined (a link): one run to a browser.
-    const litehtml::uint_ptr next_font = next->parent()->get_font();
-    if (next_font != font && (std::abs(text_width_(last, next_font) - text_width_(last, font)) > 1e-6 ||
-                              std::abs(text_width_(first, next_font) - text_width_(first, font)) > 1e-6)) {
-        return 0;
+    return KerningBetween(last, first, font, next->parent()->get_font());
+}
+
+// Measured once per pair of characters and fonts: a page's words end and
+// begin with few different characters.
+double FlowContext::KerningBetween(const std::string& last, const std::string& first, litehtml::uint_ptr font,
+                                   litehtml::uint_ptr next_font) const {
+    const std::optional<uint32_t> packed_last = PackedCharacter(last);
+    const std::optional<uint32_t> packed_first = PackedCharacter(first);
+    const bool kept = packed_last && packed_first;
+    const KerningKey key{font, next_font, kept ? *packed_last : 0, kept ? *packed_first : 0,
+                         static_cast<uint32_t>(last.size() << 4 | first.size())};
+    if (kept) {
+        if (const auto known = kernings_.find(key); known != kernings_.end()) return known->second;
     }
-    return text_width_(last + first, font) - text_width_(last, font) - text_width_(first, font);
+    double kerning = 0;
+    // The same face, maybe underlined (a link): one run to a browser.
+    if (next_font == font || (std::abs(text_width_(last, next_font) - text_width_(last, font)) <= 1e-6 &&
+                              std::abs(text_width_(first, next_font) - text_width_(first, font)) <= 1e-6)) {
+        kerning = text_width_(last + first, font) - text_width_(last, font) - text_width_(first, font);
+    }
+    if (!kept) return kerning;
+    if (kernings_.size() >= kMaxExactWidths) kernings_.clear();
+    kernings_.emplace(key, kerning);
+    return kerning;
 }
 
 void FlowContext::BeginLayout() const {
@@ -474,7 +502,6 @@ void Emptied(Records& records) {
 }  // namespace
 
 void FlowContext::EndLayout() const {
-    Emptied(exact_widths_);
     Emptied(indexes_);
     Emptied(gaps_);
     Emptied(edges_);

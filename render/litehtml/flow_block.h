@@ -30,6 +30,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <memory_resource>
@@ -85,7 +86,8 @@ public:
     }
     // The unrounded width of a piece of text (see IsTextPiece) as laid out;
     // its whole-pixel one where the text litehtml measured is not its own
-    // (transformed text, a tab).
+    // (transformed text, a tab). The same in every layout of the parse: the
+    // piece's text, its font and the piece after it do not change.
     double ExactWidthOf(litehtml::element& piece) const;
     // The child's index among the parent's children.
     std::size_t IndexOf(const litehtml::element& parent, const litehtml::element& child) const;
@@ -175,6 +177,8 @@ public:
 private:
     DocumentMode mode_;
     double KerningWithNext(const litehtml::element& piece, const std::string& text, litehtml::uint_ptr font) const;
+    double KerningBetween(const std::string& last, const std::string& first, litehtml::uint_ptr font,
+                          litehtml::uint_ptr next_font) const;
 
     FontLookup fonts_;
     TextWidths text_width_;
@@ -185,9 +189,32 @@ private:
     mutable std::pmr::unsynchronized_pool_resource layout_memory_;
     template <typename Key, typename Value>
     using LayoutRecords = std::pmr::unordered_map<const Key*, Value>;
-    // Words whose unrounded widths are kept (see ExactWidthOf).
+    // What every layout of the parse reads the same (see ExactWidthOf): the
+    // words' unrounded widths and the kerning between two characters in a
+    // pair of fonts, at most so many of each, in memory of their own.
     static constexpr std::size_t kMaxExactWidths = 1 << 16;
-    mutable LayoutRecords<litehtml::element, double> exact_widths_{&layout_memory_};
+    mutable std::pmr::unsynchronized_pool_resource parse_memory_;
+    mutable LayoutRecords<litehtml::element, double> exact_widths_{&parse_memory_};
+    struct KerningKey {
+        litehtml::uint_ptr font = 0;
+        litehtml::uint_ptr next_font = 0;
+        uint32_t last = 0;  // the characters' UTF-8 bytes
+        uint32_t first = 0;
+        uint32_t sizes = 0;  // and their lengths
+        bool operator==(const KerningKey& other) const {
+            return font == other.font && next_font == other.next_font && last == other.last &&
+                   first == other.first && sizes == other.sizes;
+        }
+    };
+    struct KerningKeyHash {
+        std::size_t operator()(const KerningKey& key) const {
+            std::size_t hash = std::hash<uint64_t>()(uint64_t{key.last} << 32 | key.first);
+            hash ^= std::hash<litehtml::uint_ptr>()(key.font) + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+            hash ^= std::hash<litehtml::uint_ptr>()(key.next_font) + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+            return hash;
+        }
+    };
+    mutable std::pmr::unordered_map<KerningKey, double, KerningKeyHash> kernings_{&parse_memory_};
     mutable LayoutRecords<litehtml::element, std::size_t> indexes_{&layout_memory_};
     mutable double carry_ = 0;
     mutable int measuring_ = 0;  // Measuring scopes alive
