@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -393,17 +394,16 @@ std::optional<double> ExactLength(const litehtml::element& element, const char* 
 }
 
 std::size_t FlowContext::IndexOf(const litehtml::element& parent, const litehtml::element& child) const {
-    const auto found = indexes_.find(&child);
-    if (found != indexes_.end()) return found->second;
+    if (const std::size_t* found = indexes_.Find(&child)) return *found;
     for (std::size_t i = 0; i < parent.get_children_count(); ++i) {
-        indexes_[parent.get_child(static_cast<int>(i)).get()] = i;
+        indexes_.Emplace(parent.get_child(static_cast<int>(i)).get(), i);
     }
-    return indexes_.at(&child);
+    if (const std::size_t* found = indexes_.Find(&child)) return *found;
+    throw std::out_of_range("not a child of the parent");
 }
 
 double FlowContext::ExactWidthOf(litehtml::element& piece) const {
-    const auto known = exact_widths_.find(&piece);
-    if (known != exact_widths_.end()) return known->second;
+    if (const double* known = exact_widths_.Find(&piece)) return *known;
     litehtml::size whole;
     piece.get_content_size(whole, 0);
     double width = whole.width;
@@ -424,8 +424,8 @@ double FlowContext::ExactWidthOf(litehtml::element& piece) const {
     }
     // A width is worked out again the same way when asked again, so the
     // cache is emptied rather than let grow with every word of a long page.
-    if (exact_widths_.size() >= kMaxExactWidths) exact_widths_.clear();
-    return exact_widths_.emplace(&piece, width).first->second;
+    if (exact_widths_.size() >= kMaxExactWidths) exact_widths_.Clear();
+    return exact_widths_.Emplace(&piece, width);
 }
 
 // Browsers shape the text of a paragraph in one run where its font stays
@@ -502,7 +502,7 @@ void Emptied(Records& records) {
 }  // namespace
 
 void FlowContext::EndLayout() const {
-    Emptied(indexes_);
+    indexes_.Release();
     Emptied(gaps_);
     Emptied(edges_);
     Emptied(exact_tops_);

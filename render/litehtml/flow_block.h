@@ -41,6 +41,7 @@
 
 #include <litehtml/litehtml.h>
 
+#include "render/litehtml/address_table.h"
 #include "render/litehtml/cascaded_element.h"
 #include "render/litehtml/document_mode.h"
 #include "render/litehtml/element_fonts.h"
@@ -191,10 +192,9 @@ private:
     using LayoutRecords = std::pmr::unordered_map<const Key*, Value>;
     // What every layout of the parse reads the same (see ExactWidthOf): the
     // words' unrounded widths and the kerning between two characters in a
-    // pair of fonts, at most so many of each, in memory of their own.
+    // pair of fonts, at most so many of each.
     static constexpr std::size_t kMaxExactWidths = 1 << 16;
-    mutable std::pmr::unsynchronized_pool_resource parse_memory_;
-    mutable LayoutRecords<litehtml::element, double> exact_widths_{&parse_memory_};
+    mutable AddressTable<litehtml::element, double> exact_widths_;
     struct KerningKey {
         litehtml::uint_ptr font = 0;
         litehtml::uint_ptr next_font = 0;
@@ -214,8 +214,10 @@ private:
             return hash;
         }
     };
-    mutable std::pmr::unordered_map<KerningKey, double, KerningKeyHash> kernings_{&parse_memory_};
-    mutable LayoutRecords<litehtml::element, std::size_t> indexes_{&layout_memory_};
+    mutable std::unordered_map<KerningKey, double, KerningKeyHash> kernings_;
+    // Each child's index among its parent's children, found for all the
+    // children of a parent at once; one array, handed back by EndLayout.
+    mutable AddressTable<litehtml::element, std::size_t> indexes_;
     mutable double carry_ = 0;
     mutable int measuring_ = 0;  // Measuring scopes alive
     mutable int folding_ = 0;    // FoldingFirstChildren scopes alive
