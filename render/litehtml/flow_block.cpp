@@ -503,6 +503,7 @@ void Emptied(Records& records) {
 
 void FlowContext::EndLayout() const {
     indexes_.Release();
+    space_run_ = SpaceRun();
     Emptied(gaps_);
     Emptied(edges_);
     Emptied(exact_tops_);
@@ -776,10 +777,28 @@ std::optional<double> ExactLineHeight(const litehtml::element& element) {
     return std::nullopt;
 }
 
+bool FlowContext::FlowsAfter(const litehtml::element& parent, std::size_t index) const {
+    // A run of spaces asks for each of its spaces: the run found for one
+    // is passed over for the next.
+    const bool known = &parent == space_run_.parent && index >= space_run_.from && index < space_run_.end;
+    const std::size_t from = known ? space_run_.from : index;
+    std::size_t at = known ? space_run_.end : index + 1;
+    std::size_t spaces_end = at;
+    const std::size_t count = parent.get_children_count();
+    for (; at < count; ++at) {
+        const litehtml::element::ptr child = parent.get_child(static_cast<int>(at));
+        const bool space = child->get_display() == litehtml::display_inline_text && child->is_white_space();
+        if (space && spaces_end == at) spaces_end = at + 1;
+        if (!space && FlowOf(*child) != Flow::Skipped) break;
+    }
+    if (spaces_end > from + 1) space_run_ = {&parent, from, spaces_end};
+    return at < count;
+}
+
 bool EndsFlow(const litehtml::element& block, const litehtml::element& element, const FlowContext& context) {
     const litehtml::element* child = &element;
     for (litehtml::element::ptr parent = element.parent(); parent; parent = parent->parent()) {
-        if (FlowSibling(*parent, context.IndexOf(*parent, *child), 1).element) return false;
+        if (context.FlowsAfter(*parent, context.IndexOf(*parent, *child))) return false;
         if (parent.get() == &block) return true;
         child = parent.get();
     }

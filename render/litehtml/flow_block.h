@@ -92,6 +92,9 @@ public:
     double ExactWidthOf(litehtml::element& piece) const;
     // The child's index among the parent's children.
     std::size_t IndexOf(const litehtml::element& parent, const litehtml::element& child) const;
+    // Whether a child of the parent after the one at `index` takes part in
+    // its flow (see EndsFlow).
+    bool FlowsAfter(const litehtml::element& parent, std::size_t index) const;
 
     // Before each layout of the page.
     void BeginLayout() const;
@@ -218,6 +221,14 @@ private:
     // Each child's index among its parent's children, found for all the
     // children of a parent at once; one array, handed back by EndLayout.
     mutable AddressTable<litehtml::element, std::size_t> indexes_;
+    // The white space that FlowsAfter found last: the parent's children
+    // after `from` and before `end` are all white space.
+    struct SpaceRun {
+        const litehtml::element* parent = nullptr;
+        std::size_t from = 0;
+        std::size_t end = 0;
+    };
+    mutable SpaceRun space_run_;
     mutable double carry_ = 0;
     mutable int measuring_ = 0;  // Measuring scopes alive
     mutable int folding_ = 0;    // FoldingFirstChildren scopes alive
