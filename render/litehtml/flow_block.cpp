@@ -594,14 +594,20 @@ int FlowContext::RoundedEdge(const void* edge, double exact) const {
     return whole;
 }
 
-void RoundFractionalPadding(const litehtml::element& block, litehtml::margins& padding, const FlowContext& context) {
-    const auto round = [&](const char* property, int& whole) {
+ExactPadding ExactPaddingOf(const litehtml::element& block) {
+    const auto exact = [&](const char* property) -> std::optional<double> {
         const char* value = block.get_style_property(property, false, nullptr);
-        const std::optional<double> exact = value != nullptr ? ExactLength(block, value) : std::nullopt;
-        if (exact && std::abs(*exact - std::round(*exact)) > 1e-6) whole = context.RoundedEdge(&whole, *exact);
+        return value != nullptr ? ExactLength(block, value) : std::nullopt;
     };
-    round("padding-top", padding.top);
-    round("padding-bottom", padding.bottom);
+    return {exact("padding-top"), exact("padding-bottom")};
+}
+
+void RoundFractionalPadding(const ExactPadding& exact, litehtml::margins& padding, const FlowContext& context) {
+    const auto round = [&](const std::optional<double>& length, int& whole) {
+        if (length && std::abs(*length - std::round(*length)) > 1e-6) whole = context.RoundedEdge(&whole, *length);
+    };
+    round(exact.top, padding.top);
+    round(exact.bottom, padding.bottom);
 }
 
 double FlowContext::ExactTopMargin(const litehtml::element& block, double fallback) const {

@@ -267,7 +267,12 @@ void FoldFirstChildrenTopMargin(const litehtml::element& block, litehtml::margin
 // 7 pixels above and 7 below); browsers keep it fractional. Fractional
 // top and bottom paddings are rounded with the fraction carried on, as the
 // gaps are.
-void RoundFractionalPadding(const litehtml::element& block, litehtml::margins& padding, const FlowContext& context);
+struct ExactPadding {
+    std::optional<double> top;  // nothing where the style gives no length in em or px
+    std::optional<double> bottom;
+};
+ExactPadding ExactPaddingOf(const litehtml::element& block);
+void RoundFractionalPadding(const ExactPadding& exact, litehtml::margins& padding, const FlowContext& context);
 
 // litehtml keeps the bottom margin of a last child with a bottom border or
 // padding inside its parent; browsers collapse it through the parent's
@@ -338,7 +343,7 @@ public:
     void calc_outlines(int parent_width) override {
         Base::calc_outlines(parent_width);
         CollapseFlowMargins(*this, this->m_margins, *context_, parent_width);
-        RoundFractionalPadding(*this, this->m_padding, *context_);
+        RoundFractionalPadding(Facts().padding, this->m_padding, *context_);
     }
 
     int render(int x, int y, int max_width, bool second_pass) override {
@@ -353,7 +358,8 @@ public:
             fitted_inside_ = false;
             return width;
         }
-        const std::optional<Columns> columns = ColumnsOf(*this, this->m_pos.width);
+        const std::optional<Columns> columns =
+            Facts().asks_for_columns ? ColumnsOf(*this, this->m_pos.width) : std::nullopt;
         if (columns) width = RenderInColumns(x, y, max_width, second_pass, *columns);
         CollapseLastChildBottomMargin(*this, this->m_pos, this->m_margins);
         // Columns have dealt the lines out: they are only spread.
@@ -394,6 +400,7 @@ public:
     }
 
     void parse_styles(bool is_reparse) override {
+        facts_.reset();
         this->prepared_font_size_ = PrepareElementFont(*this, this->m_style, *context_, is_reparse);
         {
             const StyleAttributeAside aside(this->m_attrs);
@@ -421,6 +428,17 @@ protected:
     const FlowContext& flow_context() const { return *context_; }
 
 private:
+    // What the block's own style gives every layout of it, found at the
+    // first: the same until the styles are parsed again.
+    struct StyleFacts {
+        ExactPadding padding;
+        bool asks_for_columns = false;
+    };
+    const StyleFacts& Facts() {
+        if (!facts_) facts_ = StyleFacts{ExactPaddingOf(*this), AsksForColumns(*this)};
+        return *facts_;
+    }
+
     // litehtml's placing of a piece of text, with the line ended where
     // LineFilling decides and the piece's width from it.
     int PlaceTextPiece(const litehtml::element::ptr& piece, int max_width) {
@@ -507,6 +525,7 @@ private:
     }
 
     std::shared_ptr<const FlowContext> context_;
+    std::optional<StyleFacts> facts_;
     LineFilling filling_;
     std::optional<double> exact_line_height_;
     int whole_line_height_ = 0;  // the lines' height before the fractions are spread
