@@ -424,7 +424,10 @@ double FlowContext::ExactWidthOf(litehtml::element& piece) const {
     }
     // A width is worked out again the same way when asked again, so the
     // cache is emptied rather than let grow with every word of a long page.
-    if (exact_widths_.size() >= kMaxExactWidths) exact_widths_.Clear();
+    if (exact_widths_.size() >= kMaxExactWidths) {
+        exact_widths_.Clear();
+        exact_widths_overflowed_ = true;
+    }
     return exact_widths_.Emplace(&piece, width);
 }
 
@@ -503,6 +506,12 @@ void Emptied(Records& records) {
 
 void FlowContext::EndLayout() const {
     indexes_.Release();
+    // A page with more words than are kept finds most of them again in its
+    // next layout either way: their memory goes before the drawing.
+    if (exact_widths_overflowed_) {
+        exact_widths_.Release();
+        exact_widths_overflowed_ = false;
+    }
     space_run_ = SpaceRun();
     Emptied(gaps_);
     Emptied(edges_);
@@ -595,19 +604,17 @@ int FlowContext::RoundedEdge(const void* edge, double exact) const {
 }
 
 ExactPadding ExactPaddingOf(const litehtml::element& block) {
-    const auto exact = [&](const char* property) -> std::optional<double> {
+    const auto fractional = [&](const char* property) {
         const char* value = block.get_style_property(property, false, nullptr);
-        return value != nullptr ? ExactLength(block, value) : std::nullopt;
+        const std::optional<double> exact = value != nullptr ? ExactLength(block, value) : std::nullopt;
+        return exact && std::abs(*exact - std::round(*exact)) > 1e-6 ? *exact : 0.0;
     };
-    return {exact("padding-top"), exact("padding-bottom")};
+    return {fractional("padding-top"), fractional("padding-bottom")};
 }
 
 void RoundFractionalPadding(const ExactPadding& exact, litehtml::margins& padding, const FlowContext& context) {
-    const auto round = [&](const std::optional<double>& length, int& whole) {
-        if (length && std::abs(*length - std::round(*length)) > 1e-6) whole = context.RoundedEdge(&whole, *length);
-    };
-    round(exact.top, padding.top);
-    round(exact.bottom, padding.bottom);
+    if (exact.top != 0) padding.top = context.RoundedEdge(&padding.top, exact.top);
+    if (exact.bottom != 0) padding.bottom = context.RoundedEdge(&padding.bottom, exact.bottom);
 }
 
 double FlowContext::ExactTopMargin(const litehtml::element& block, double fallback) const {

@@ -198,6 +198,7 @@ private:
     // pair of fonts, at most so many of each.
     static constexpr std::size_t kMaxExactWidths = 1 << 16;
     mutable AddressTable<litehtml::element, double> exact_widths_;
+    mutable bool exact_widths_overflowed_ = false;  // emptied for want of room in this layout
     struct KerningKey {
         litehtml::uint_ptr font = 0;
         litehtml::uint_ptr next_font = 0;
@@ -268,8 +269,8 @@ void FoldFirstChildrenTopMargin(const litehtml::element& block, litehtml::margin
 // top and bottom paddings are rounded with the fraction carried on, as the
 // gaps are.
 struct ExactPadding {
-    std::optional<double> top;  // nothing where the style gives no length in em or px
-    std::optional<double> bottom;
+    double top = 0;  // 0 where the style gives a whole length, or none in em or px
+    double bottom = 0;
 };
 ExactPadding ExactPaddingOf(const litehtml::element& block);
 void RoundFractionalPadding(const ExactPadding& exact, litehtml::margins& padding, const FlowContext& context);
@@ -400,7 +401,7 @@ public:
     }
 
     void parse_styles(bool is_reparse) override {
-        facts_.reset();
+        facts_.known = false;
         this->prepared_font_size_ = PrepareElementFont(*this, this->m_style, *context_, is_reparse);
         {
             const StyleAttributeAside aside(this->m_attrs);
@@ -433,10 +434,11 @@ private:
     struct StyleFacts {
         ExactPadding padding;
         bool asks_for_columns = false;
+        bool known = false;
     };
     const StyleFacts& Facts() {
-        if (!facts_) facts_ = StyleFacts{ExactPaddingOf(*this), AsksForColumns(*this)};
-        return *facts_;
+        if (!facts_.known) facts_ = StyleFacts{ExactPaddingOf(*this), AsksForColumns(*this), true};
+        return facts_;
     }
 
     // litehtml's placing of a piece of text, with the line ended where
@@ -525,7 +527,7 @@ private:
     }
 
     std::shared_ptr<const FlowContext> context_;
-    std::optional<StyleFacts> facts_;
+    StyleFacts facts_;
     LineFilling filling_;
     std::optional<double> exact_line_height_;
     int whole_line_height_ = 0;  // the lines' height before the fractions are spread
