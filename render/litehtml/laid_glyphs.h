@@ -7,7 +7,10 @@
 #include <pango/pango.h>
 
 #include <optional>
+#include <string_view>
 #include <vector>
+
+#include "render/litehtml/gobject_owners.h"
 
 namespace vellis::native {
 
@@ -35,6 +38,24 @@ struct LaidGlyphs {
 // vertical text, a glyph no face has, a face cairo cannot draw). The layout
 // must outlive the result: its faces own the fonts.
 std::optional<LaidGlyphs> LayOutGlyphs(PangoLayout* layout);
+
+// A text shaped into one line as a PangoLayout of it would shape it, made
+// without the layout: pango's itemization and shaping only, with none of
+// the layout's line breaking, extents and bookkeeping.
+struct ShapedLine {
+    int width = 0;     // the layout's logical width, pango units
+    int baseline = 0;  // below the layout's top, pango units (with glyphs)
+    // The glyphs, where the text is one run of one face whose glyphs all
+    // exist; none where drawing it takes the layout.
+    std::optional<LaidGlyphs> glyphs;
+    std::vector<GObjectOwner<PangoFont>> faces;  // own the glyphs' fonts
+};
+
+// The text in the context with the attributes (which only choose fonts), or
+// nothing where a layout does more with it than itemize and shape: controls
+// (tabs, line and paragraph ends), soft hyphens and hyphenation points,
+// text that is not UTF-8, right-to-left text or embedding, no font.
+std::optional<ShapedLine> ShapeOneLine(PangoContext* context, PangoAttrList* attributes, std::string_view text);
 
 // Draws the glyphs with the layout's top left corner at (x, y), in user
 // space, as pango_cairo_show_layout draws it from the current point: the

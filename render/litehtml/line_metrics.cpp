@@ -41,4 +41,25 @@ std::optional<LineMetrics> FontLineMetrics(PangoFont* font, double size_px) {
     return metrics;
 }
 
+std::optional<DecorationMetrics> FontDecorationMetrics(PangoFont* font) {
+    if (font == nullptr) return std::nullopt;
+    hb_font_t* shaping_font = pango_font_get_hb_font(font);  // in pango units
+    if (shaping_font == nullptr) return std::nullopt;
+    // pango takes a value of 0 for one that is missing.
+    const auto position = [&](hb_ot_metrics_tag_t tag) -> std::optional<int> {
+        hb_position_t value = 0;
+        if (!hb_ot_metrics_get_position(shaping_font, tag, &value) || value == 0) return std::nullopt;
+        return value;
+    };
+    const std::optional<int> underline_position = position(HB_OT_METRICS_TAG_UNDERLINE_OFFSET);
+    const std::optional<int> underline_thickness = position(HB_OT_METRICS_TAG_UNDERLINE_SIZE);
+    const std::optional<int> strikethrough_position = position(HB_OT_METRICS_TAG_STRIKEOUT_OFFSET);
+    const std::optional<int> strikethrough_thickness = position(HB_OT_METRICS_TAG_STRIKEOUT_SIZE);
+    if (!underline_position || !underline_thickness || !strikethrough_position || !strikethrough_thickness) {
+        return std::nullopt;
+    }
+    return DecorationMetrics{*underline_position, *underline_thickness, *strikethrough_position,
+                             *strikethrough_thickness};
+}
+
 }  // namespace vellis::native

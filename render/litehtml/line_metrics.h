@@ -22,4 +22,18 @@ struct LineMetrics {
 // tables (a bitmap font, say).
 std::optional<LineMetrics> FontLineMetrics(PangoFont* font, double size_px);
 
+// Where a font's underline and line-through go, in pango units, positions
+// upwards from the baseline: the values pango's metrics of the font give,
+// read from its tables without the rest of those metrics (which lay out a
+// sample text to measure its characters' widths).
+struct DecorationMetrics {
+    int underline_position = 0;
+    int underline_thickness = 0;
+    int strikethrough_position = 0;
+    int strikethrough_thickness = 0;
+};
+
+// Nothing when the font lacks one of the four (pango then makes them up).
+std::optional<DecorationMetrics> FontDecorationMetrics(PangoFont* font);
+
 }  // namespace vellis::native

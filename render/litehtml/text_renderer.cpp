@@ -18,9 +18,11 @@ namespace {
 constexpr double kScreenDpi = 96.0;
 constexpr std::size_t kMaxCachedWidths = 20000;
 // Shaped texts kept for drawing, per font. litehtml draws a page word by word
-// and most words recur, so most draws reuse a shaped layout; a word measured
-// while the cache has room is shaped then and drawn from that layout. A cache
-// that fills while drawing is emptied and refilled.
+// and most words recur, so most draws reuse a shaped text; a word measured
+// while the cache has room is shaped then and drawn from that shape: its
+// glyphs where pango itemizes and shapes it into one run (ShapeOneLine), a
+// layout of it otherwise. A cache that fills while drawing is emptied and
+// refilled.
 constexpr std::size_t kMaxCachedLayouts = 1024;
 
 int RoundedPixels(int units) { return static_cast<int>(std::lround(static_cast<double>(units) / PANGO_SCALE)); }
@@ -69,21 +71,26 @@ constexpr std::size_t kMaxFacesOfARun = 255;
 
 }  // namespace
 
-// A text shaped in a font; `drawn` once it has been drawn (its missing glyphs
-// are counted then, its baseline and glyphs taken from the layout).
+// A text shaped in a font: either its glyphs as pango would lay them out, or
+// a layout of it. `drawn` once it has been drawn (a layout's missing glyphs
+// are counted then, its baseline and glyphs taken from it).
 struct TextRenderer::Shaped {
     explicit Shaped(GObjectOwner<PangoLayout> shaped) : layout(std::move(shaped)) {}
+    explicit Shaped(ShapedLine line)
+        : drawn(true), baseline(line.baseline), glyphs(std::move(line.glyphs)), faces(std::move(line.faces)) {}
 
-    GObjectOwner<PangoLayout> layout;
+    GObjectOwner<PangoLayout> layout;  // none until a path is asked of glyphs
     bool drawn = false;
     int baseline = 0;                  // below the layout's top, pango units
     std::optional<LaidGlyphs> glyphs;  // none: drawn through pango's renderer
+    std::vector<GObjectOwner<PangoFont>> faces;  // own the glyphs' fonts
 };
 
 struct TextRenderer::Font {
     FontRequest request;
     std::vector<std::string> families;  // its own faces, in order
     FontDescriptionOwner description;
+    AttrListOwner attributes;  // the description, as a layout of it holds it
     GObjectOwner<PangoLayout> layout;
     FontMetrics metrics;
     bool underline = false;
@@ -157,20 +164,33 @@ std::unique_ptr<TextRenderer::Font> TextRenderer::MakeFont(const FontRequest& re
     pango_font_description_set_weight(description, static_cast<PangoWeight>(std::clamp(request.weight, 100, 1000)));
     pango_font_description_set_style(description, request.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
 
+    font->attributes.reset(pango_attr_list_new());
+    pango_attr_list_insert(font->attributes.get(), pango_attr_font_desc_new(description));
     font->layout.reset(pango_layout_new(context_.get()));
     pango_layout_set_font_description(font->layout.get(), description);
     font->underline = request.underline;
     font->line_through = request.line_through;
     font->overline = request.overline;
 
-    FontMetricsOwner pango_metrics(pango_context_get_metrics(context_.get(), description, nullptr));
-    int ascent = RoundedPixels(pango_font_metrics_get_ascent(pango_metrics.get()));
-    int descent = RoundedPixels(pango_font_metrics_get_descent(pango_metrics.get()));
-    int gap = std::max(0, RoundedPixels(pango_font_metrics_get_height(pango_metrics.get())) - ascent - descent);
-    // Lines as browsers build them: from the primary face's own metrics.
+    // Lines as browsers build them: from the primary face's own metrics,
+    // and its decorations where it has them; pango's metrics of the font
+    // for what it lacks.
     GObjectOwner<PangoFont> primary(pango_font_map_load_font(font_map_.get(), context_.get(), description));
+    const std::optional<LineMetrics> line = FontLineMetrics(primary.get(), size);
+    std::optional<DecorationMetrics> decorations = FontDecorationMetrics(primary.get());
+    int ascent = 0, descent = 0, gap = 0;
     double x_height = 0;
-    if (const std::optional<LineMetrics> line = FontLineMetrics(primary.get(), size)) {
+    if (!line || !decorations) {
+        FontMetricsOwner pango_metrics(pango_context_get_metrics(context_.get(), description, nullptr));
+        ascent = RoundedPixels(pango_font_metrics_get_ascent(pango_metrics.get()));
+        descent = RoundedPixels(pango_font_metrics_get_descent(pango_metrics.get()));
+        gap = std::max(0, RoundedPixels(pango_font_metrics_get_height(pango_metrics.get())) - ascent - descent);
+        decorations = DecorationMetrics{pango_font_metrics_get_underline_position(pango_metrics.get()),
+                                        pango_font_metrics_get_underline_thickness(pango_metrics.get()),
+                                        pango_font_metrics_get_strikethrough_position(pango_metrics.get()),
+                                        pango_font_metrics_get_strikethrough_thickness(pango_metrics.get())};
+    }
+    if (line) {
         ascent = line->ascent;
         descent = line->descent;
         gap = line->line_gap;
@@ -185,13 +205,10 @@ std::unique_ptr<TextRenderer::Font> TextRenderer::MakeFont(const FontRequest& re
     font->metrics.size_px = std::max(1, request.size_px);
     font->metrics.exact_size_px = size;
 
-    const int underline_position = pango_font_metrics_get_underline_position(pango_metrics.get());
-    const int underline_thickness = pango_font_metrics_get_underline_thickness(pango_metrics.get());
-    const int strike_position = pango_font_metrics_get_strikethrough_position(pango_metrics.get());
-    const int strike_thickness = pango_font_metrics_get_strikethrough_thickness(pango_metrics.get());
-    font->underline_line = {std::max(1, RoundedPixels(-underline_position)),
-                            std::max(1, RoundedPixels(underline_thickness))};
-    font->strike_line = {RoundedPixels(-strike_position), std::max(1, RoundedPixels(strike_thickness))};
+    font->underline_line = {std::max(1, RoundedPixels(-decorations->underline_position)),
+                            std::max(1, RoundedPixels(decorations->underline_thickness))};
+    font->strike_line = {RoundedPixels(-decorations->strikethrough_position),
+                         std::max(1, RoundedPixels(decorations->strikethrough_thickness))};
     font->over_line = {-ascent, font->underline_line.thickness};
 
     pango_layout_set_text(font->layout.get(), "x", 1);
@@ -401,17 +418,25 @@ double TextRenderer::ExactTextWidth(const std::string& text, FontHandle handle) 
 
 double TextRenderer::Width(Font& font, const std::string& text) {
     if (const auto cached = font.widths.find(text); cached != font.widths.end()) return cached->second;
-    PangoLayout* layout = font.layout.get();
-    if (const auto shaped = font.shaped.find(text); shaped != font.shaped.end()) {
-        layout = shaped->second.layout.get();
-    } else if (keep_measured_shapes_ && font.shaped.size() < kMaxCachedLayouts) {
-        layout = font.shaped.emplace(text, Shaped(Shape(font, text))).first->second.layout.get();
+    const bool keep = keep_measured_shapes_ && font.shaped.size() < kMaxCachedLayouts;
+    int units = 0;
+    if (std::optional<ShapedLine> line = ShapeOneLine(context_.get(), font.attributes.get(), text)) {
+        units = line->width;
+        if (keep && line->glyphs) font.shaped.try_emplace(text, std::move(*line));
     } else {
-        pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+        PangoLayout* layout = font.layout.get();
+        if (const auto shaped = font.shaped.find(text); shaped != font.shaped.end() && shaped->second.layout) {
+            layout = shaped->second.layout.get();
+        } else if (keep) {
+            layout = font.shaped.insert_or_assign(text, Shaped(Shape(font, text))).first->second.layout.get();
+        } else {
+            pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+        }
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        units = logical.width;
     }
-    PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    const double width = static_cast<double>(logical.width) / PANGO_SCALE;
+    const double width = static_cast<double>(units) / PANGO_SCALE;
     if (font.widths.size() >= kMaxCachedWidths) font.widths.clear();
     font.widths.emplace(text, width);
     return width;
@@ -428,7 +453,9 @@ TextRenderer::Shaped& TextRenderer::ShapedForDrawing(Font& font, const std::stri
     auto found = font.shaped.find(text);
     if (found == font.shaped.end()) {
         if (font.shaped.size() >= kMaxCachedLayouts) font.shaped.clear();
-        found = font.shaped.emplace(text, Shaped(Shape(font, text))).first;
+        std::optional<ShapedLine> line = ShapeOneLine(context_.get(), font.attributes.get(), text);
+        found = line && line->glyphs ? font.shaped.emplace(text, Shaped(std::move(*line))).first
+                                     : font.shaped.emplace(text, Shaped(Shape(font, text))).first;
     }
     Shaped& shaped = found->second;
     if (!shaped.drawn) {
@@ -445,7 +472,8 @@ void TextRenderer::AddTextPath(cairo_t* cr, const std::string& text, FontHandle 
     Font* font = Find(handle);
     if (font == nullptr || text.empty()) return;
     const std::lock_guard<std::mutex> lock(SharedTextLock());
-    const Shaped& shaped = ShapedForDrawing(*font, text);
+    Shaped& shaped = ShapedForDrawing(*font, text);
+    if (!shaped.layout) shaped.layout = Shape(*font, text);
     const double layout_top = baseline - static_cast<double>(shaped.baseline) / PANGO_SCALE;
     cairo_move_to(cr, x, std::round(layout_top));
     pango_cairo_layout_path(cr, shaped.layout.get());

@@ -92,5 +92,81 @@ INSTANTIATE_TEST_SUITE_P(
                       GlyphCase{"GlyphNoFaceHas", "DejaVu Sans 16px", "a\xF3\xB0\x80\x80" "b", false}),
     [](const ::testing::TestParamInfo<GlyphCase>& info) { return info.param.name; });
 
+// What shaping a text without a layout gives.
+enum class WithoutLayout { Glyphs, WidthOnly, Refused };
+
+struct LineCase {
+    const char* name;
+    const char* family;
+    const char* text;
+    WithoutLayout expected;
+};
+
+void PrintTo(const LineCase& row, std::ostream* out) { *out << row.name; }
+
+class OneLineShaping : public ::testing::TestWithParam<LineCase> {};
+
+// The line shaped without a layout has the layout's width, baseline and
+// glyphs, or is refused where the layout does more than shape.
+TEST_P(OneLineShaping, MatchesTheLayoutOfTheText) {
+    const LineCase& row = GetParam();
+    GObjectOwner<PangoFontMap> font_map(pango_cairo_font_map_new());
+    GObjectOwner<PangoContext> context(pango_font_map_create_context(font_map.get()));
+    pango_context_set_round_glyph_positions(context.get(), FALSE);
+    FontDescriptionOwner description(pango_font_description_from_string(row.family));
+    AttrListOwner attributes(pango_attr_list_new());
+    pango_attr_list_insert(attributes.get(), pango_attr_font_desc_new(description.get()));
+    const std::optional<ShapedLine> line = ShapeOneLine(context.get(), attributes.get(), row.text);
+    ASSERT_EQ(line.has_value(), row.expected != WithoutLayout::Refused);
+    if (!line) return;
+    GObjectOwner<PangoLayout> layout(pango_layout_new(context.get()));
+    pango_layout_set_font_description(layout.get(), description.get());
+    pango_layout_set_text(layout.get(), row.text, -1);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout.get(), nullptr, &logical);
+    EXPECT_EQ(line->width, logical.width);
+    ASSERT_EQ(line->glyphs.has_value(), row.expected == WithoutLayout::Glyphs);
+    if (!line->glyphs) return;
+    EXPECT_EQ(line->baseline, pango_layout_get_baseline(layout.get()));
+    const std::optional<LaidGlyphs> laid = LayOutGlyphs(layout.get());
+    ASSERT_TRUE(laid.has_value());
+    ASSERT_EQ(line->glyphs->runs.size(), laid->runs.size());
+    for (std::size_t i = 0; i < laid->runs.size(); ++i) {
+        const LaidRun& ours = line->glyphs->runs[i];
+        const LaidRun& pangos = laid->runs[i];
+        EXPECT_EQ(ours.font, pangos.font);
+        EXPECT_EQ(ours.x, pangos.x);
+        EXPECT_EQ(ours.y, pangos.y);
+        ASSERT_EQ(ours.glyphs.size(), pangos.glyphs.size());
+        for (std::size_t g = 0; g < ours.glyphs.size(); ++g) {
+            EXPECT_EQ(ours.glyphs[g].index, pangos.glyphs[g].index) << g;
+            EXPECT_EQ(ours.glyphs[g].x, pangos.glyphs[g].x) << g;
+            EXPECT_EQ(ours.glyphs[g].y, pangos.glyphs[g].y) << g;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, OneLineShaping,
+    ::testing::Values(
+        LineCase{"Word", "DejaVu Sans 13.3px", "Tessellation", WithoutLayout::Glyphs},
+        LineCase{"Ligatures", "DejaVu Serif 17px", "official affine", WithoutLayout::Glyphs},
+        LineCase{"KernedPairs", "DejaVu Serif Bold 21px", "AVAWAY To.", WithoutLayout::Glyphs},
+        LineCase{"CombiningMarks", "DejaVu Sans 16px", "cafe\xCC\x81 A\xCC\x8A\xCC\x81", WithoutLayout::Glyphs},
+        LineCase{"Monospace", "DejaVu Sans Mono 13px", "std::vector<int>", WithoutLayout::Glyphs},
+        LineCase{"OnlyASpace", "DejaVu Sans 16px", " ", WithoutLayout::Glyphs},
+        LineCase{"NoBreakSpace", "DejaVu Sans 16px", "a\xC2\xA0" "b", WithoutLayout::Glyphs},
+        LineCase{"Kana", "Noto Sans CJK JP 16px", "\xE3\x81\x8B\xE3\x81\xAA", WithoutLayout::Glyphs},
+        LineCase{"TwoFaces", "DejaVu Sans Mono 14px", "x\xE6\x97\xA5\xE6\x9C\xAC", WithoutLayout::WidthOnly},
+        LineCase{"GlyphNoFaceHas", "DejaVu Sans 16px", "a\xF3\xB0\x80\x80" "b", WithoutLayout::WidthOnly},
+        LineCase{"DigitsAfterArabic", "DejaVu Sans 15px", "ab \xD9\x85\xD8\xB1 12", WithoutLayout::Refused},
+        LineCase{"RightToLeft", "DejaVu Sans 15px", "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7", WithoutLayout::Refused},
+        LineCase{"Tab", "DejaVu Sans 16px", "a\tb", WithoutLayout::Refused},
+        LineCase{"TwoLines", "DejaVu Sans 16px", "a\nb", WithoutLayout::Refused},
+        LineCase{"SoftHyphen", "DejaVu Sans 16px", "hy\xC2\xADphen", WithoutLayout::Refused},
+        LineCase{"NotUtf8", "DejaVu Sans 16px", "a\xFF", WithoutLayout::Refused},
+        LineCase{"Empty", "DejaVu Sans 16px", "", WithoutLayout::Refused}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace vellis::native
