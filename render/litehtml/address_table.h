@@ -16,7 +16,8 @@ public:
     // The value kept for the address, or null; valid until the next Emplace.
     const Value* Find(const Key* key) const {
         if (slots_.empty()) return nullptr;
-        for (std::size_t at = SlotOf(key);; at = (at + 1) & (slots_.size() - 1)) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = SlotOf(key);; at = (at + 1) & mask) {
             const Slot& slot = slots_[at];
             if (slot.key == key) return &slot.value;
             if (slot.key == nullptr) return nullptr;
@@ -28,7 +29,8 @@ public:
     Value& Emplace(const Key* key, const Value& value) {
         // At most three slots in four are taken.
         if (4 * (size_ + 1) > 3 * slots_.size()) Grow();
-        for (std::size_t at = SlotOf(key);; at = (at + 1) & (slots_.size() - 1)) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = SlotOf(key);; at = (at + 1) & mask) {
             Slot& slot = slots_[at];
             if (slot.key == key) return slot.value;
             if (slot.key == nullptr) {
