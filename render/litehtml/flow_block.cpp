@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -80,16 +81,23 @@ bool ParseLength(const char* text, double& number, std::string& unit) {
 // rules above.
 bool SameLength(double exact, int whole) { return std::abs(exact - whole) < std::max(1.5, 0.1 * std::abs(exact)); }
 
-// A margin as browsers keep it: fractional when given in em. `whole`: the
-// margin litehtml uses, which wins where the two are not the same length.
-double ExactMargin(const litehtml::element& element, const char* property, int whole) {
+// A margin given in em, in pixels; NaN for other units.
+double EmMargin(const litehtml::element& element, const char* property) {
     double number = 0;
     std::string unit;
     if (!ParseLength(element.get_style_property(property, false, nullptr), number, unit) || unit != "em") {
-        return whole;
+        return std::numeric_limits<double>::quiet_NaN();
     }
-    const double exact = number * ExactFontSize(element);
-    return SameLength(exact, whole) ? exact : whole;
+    return number * ExactFontSize(element);
+}
+
+// A margin as browsers keep it: fractional when given in em (`em`, see
+// EmMargin). `whole`: the margin litehtml uses, which wins where the two
+// are not the same length.
+double ExactMargin(double em, int whole) { return !std::isnan(em) && SameLength(em, whole) ? em : whole; }
+
+double ExactMargin(const litehtml::element& element, const char* property, int whole) {
+    return ExactMargin(EmMargin(element, property), whole);
 }
 
 Flow FlowOf(const litehtml::element& element);
@@ -633,27 +641,32 @@ void FoldFirstChildrenTopMargin(const litehtml::element& block, litehtml::margin
     margins.top = std::max(margins.top, FirstChildrenTopMargin(block, parent_width, context, exact));
 }
 
-void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& margins, const FlowContext& context,
-                         int parent_width) {
+OwnMargins OwnMarginsOf(const litehtml::element& block) {
+    return {EmMargin(block, "margin-top"), EmMargin(block, "margin-bottom"), IsQuirkyMargin(block, "margin-top"),
+            IsQuirkyMargin(block, "margin-bottom")};
+}
+
+void CollapseFlowMargins(const litehtml::element& block, const OwnMargins& own, litehtml::margins& margins,
+                         const FlowContext& context, int parent_width) {
     // Floating and positioned blocks keep their margins to themselves.
     if (!block.in_normal_flow()) return;
     if (block.get_float() != litehtml::float_none) {
         // A float's margins in em, as fractional as its lines, rounded
         // with the fraction carried on: a block that clears the float
         // starts where they end.
-        margins.top = context.RoundedGap(block, ExactMargin(block, "margin-top", margins.top), 0);
-        margins.bottom = context.RoundedEdge(&margins.bottom, ExactMargin(block, "margin-bottom", margins.bottom));
+        margins.top = context.RoundedGap(block, ExactMargin(own.em_top, margins.top), 0);
+        margins.bottom = context.RoundedEdge(&margins.bottom, ExactMargin(own.em_bottom, margins.bottom));
         return;
     }
     if (context.mode() == DocumentMode::Quirks) {
-        if (IsQuirkyMargin(block, "margin-top") && MeetsQuirkyEdge(block, true, context)) margins.top = 0;
-        if (IsQuirkyMargin(block, "margin-bottom") && MeetsQuirkyEdge(block, false, context)) margins.bottom = 0;
+        if (own.quirky_top && MeetsQuirkyEdge(block, true, context)) margins.top = 0;
+        if (own.quirky_bottom && MeetsQuirkyEdge(block, false, context)) margins.bottom = 0;
     }
     if (FlowOf(block) == Flow::Empty) {
         CollapseThroughEmptyBlock(block, margins, context, parent_width);
         return;
     }
-    double exact_top = ExactMargin(block, "margin-top", margins.top);
+    double exact_top = ExactMargin(own.em_top, margins.top);
     if (CollapsesWithFirstChild(block, margins)) {
         margins.top = std::max(margins.top, FirstChildrenTopMargin(block, parent_width, context, exact_top));
     }

@@ -254,10 +254,19 @@ private:
     mutable RuleDeclarations rule_declarations_;
 };
 
+// What a block's own style says of its top and bottom margins.
+struct OwnMargins {
+    double em_top = 0;  // in pixels where given in em, NaN where not
+    double em_bottom = 0;
+    bool quirky_top = false;  // see IsQuirkyMargin
+    bool quirky_bottom = false;
+};
+OwnMargins OwnMarginsOf(const litehtml::element& block);
+
 // The margins an element's box takes once the rules above apply, given the
 // margins litehtml computed from the element's style.
-void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& margins, const FlowContext& context,
-                         int parent_width);
+void CollapseFlowMargins(const litehtml::element& block, const OwnMargins& own, litehtml::margins& margins,
+                         const FlowContext& context, int parent_width);
 
 // The first of the rules above alone, for the body: its top margin with
 // its first children's folded in.
@@ -343,7 +352,7 @@ public:
 
     void calc_outlines(int parent_width) override {
         Base::calc_outlines(parent_width);
-        CollapseFlowMargins(*this, this->m_margins, *context_, parent_width);
+        CollapseFlowMargins(*this, Facts().margins, this->m_margins, *context_, parent_width);
         RoundFractionalPadding(Facts().padding, this->m_padding, *context_);
     }
 
@@ -433,11 +442,12 @@ private:
     // first: the same until the styles are parsed again.
     struct StyleFacts {
         ExactPadding padding;
+        OwnMargins margins;
         bool asks_for_columns = false;
         bool known = false;
     };
     const StyleFacts& Facts() {
-        if (!facts_.known) facts_ = StyleFacts{ExactPaddingOf(*this), AsksForColumns(*this), true};
+        if (!facts_.known) facts_ = StyleFacts{ExactPaddingOf(*this), OwnMarginsOf(*this), AsksForColumns(*this), true};
         return facts_;
     }
 
