@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -27,6 +30,15 @@ std::string LastCharacter(const std::string& text) {
     std::size_t start = text.size() - 1;
     while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
     return text.substr(start);
+}
+
+// A character's UTF-8 bytes in one number; nothing for more than four
+// bytes (text that is not UTF-8).
+std::optional<uint32_t> PackedCharacter(const std::string& character) {
+    if (character.size() > 4) return std::nullopt;
+    uint32_t packed = 0;
+    for (const char byte : character) packed = packed << 8 | static_cast<unsigned char>(byte);
+    return packed;
 }
 
 // How a child takes part in the vertical flow of its parent's blocks.
@@ -69,16 +81,23 @@ bool ParseLength(const char* text, double& number, std::string& unit) {
 // rules above.
 bool SameLength(double exact, int whole) { return std::abs(exact - whole) < std::max(1.5, 0.1 * std::abs(exact)); }
 
-// A margin as browsers keep it: fractional when given in em. `whole`: the
-// margin litehtml uses, which wins where the two are not the same length.
-double ExactMargin(const litehtml::element& element, const char* property, int whole) {
+// A margin given in em, in pixels; NaN for other units.
+double EmMargin(const litehtml::element& element, const char* property) {
     double number = 0;
     std::string unit;
     if (!ParseLength(element.get_style_property(property, false, nullptr), number, unit) || unit != "em") {
-        return whole;
+        return std::numeric_limits<double>::quiet_NaN();
     }
-    const double exact = number * ExactFontSize(element);
-    return SameLength(exact, whole) ? exact : whole;
+    return number * ExactFontSize(element);
+}
+
+// A margin as browsers keep it: fractional when given in em (`em`, see
+// EmMargin). `whole`: the margin litehtml uses, which wins where the two
+// are not the same length.
+double ExactMargin(double em, int whole) { return !std::isnan(em) && SameLength(em, whole) ? em : whole; }
+
+double ExactMargin(const litehtml::element& element, const char* property, int whole) {
+    return ExactMargin(EmMargin(element, property), whole);
 }
 
 Flow FlowOf(const litehtml::element& element);
@@ -383,17 +402,16 @@ std::optional<double> ExactLength(const litehtml::element& element, const char* 
 }
 
 std::size_t FlowContext::IndexOf(const litehtml::element& parent, const litehtml::element& child) const {
-    const auto found = indexes_.find(&child);
-    if (found != indexes_.end()) return found->second;
+    if (const std::size_t* found = indexes_.Find(&child)) return *found;
     for (std::size_t i = 0; i < parent.get_children_count(); ++i) {
-        indexes_[parent.get_child(static_cast<int>(i)).get()] = i;
+        indexes_.Emplace(parent.get_child(static_cast<int>(i)).get(), i);
     }
-    return indexes_.at(&child);
+    if (const std::size_t* found = indexes_.Find(&child)) return *found;
+    throw std::out_of_range("not a child of the parent");
 }
 
 double FlowContext::ExactWidthOf(litehtml::element& piece) const {
-    const auto known = exact_widths_.find(&piece);
-    if (known != exact_widths_.end()) return known->second;
+    if (const double* known = exact_widths_.Find(&piece)) return *known;
     litehtml::size whole;
     piece.get_content_size(whole, 0);
     double width = whole.width;
@@ -414,8 +432,11 @@ double FlowContext::ExactWidthOf(litehtml::element& piece) const {
     }
     // A width is worked out again the same way when asked again, so the
     // cache is emptied rather than let grow with every word of a long page.
-    if (exact_widths_.size() >= kMaxExactWidths) exact_widths_.clear();
-    return exact_widths_.emplace(&piece, width).first->second;
+    if (exact_widths_.size() >= kMaxExactWidths) {
+        exact_widths_.Clear();
+        exact_widths_overflowed_ = true;
+    }
+    return exact_widths_.Emplace(&piece, width);
 }
 
 // Browsers shape the text of a paragraph in one run where its font stays
@@ -443,13 +464,31 @@ double FlowContext::KerningWithNext(const litehtml::element& piece, const std::s
     // Beside a space, only between ASCII characters: pango measures a space
     // beside other scripts in their fallback face.
     if (beside_space && (!IsAsciiPrintable(last[0]) || !IsAsciiPrintable(first[0]))) return 0;
-    // The same face, maybe underlined (a link): one run to a browser.
-    const litehtml::uint_ptr next_font = next->parent()->get_font();
-    if (next_font != font && (std::abs(text_width_(last, next_font) - text_width_(last, font)) > 1e-6 ||
-                              std::abs(text_width_(first, next_font) - text_width_(first, font)) > 1e-6)) {
-        return 0;
+    return KerningBetween(last, first, font, next->parent()->get_font());
+}
+
+// Measured once per pair of characters and fonts: a page's words end and
+// begin with few different characters.
+double FlowContext::KerningBetween(const std::string& last, const std::string& first, litehtml::uint_ptr font,
+                                   litehtml::uint_ptr next_font) const {
+    const std::optional<uint32_t> packed_last = PackedCharacter(last);
+    const std::optional<uint32_t> packed_first = PackedCharacter(first);
+    const bool kept = packed_last && packed_first;
+    const KerningKey key{font, next_font, kept ? *packed_last : 0, kept ? *packed_first : 0,
+                         static_cast<uint32_t>(last.size() << 4 | first.size())};
+    if (kept) {
+        if (const auto known = kernings_.find(key); known != kernings_.end()) return known->second;
     }
-    return text_width_(last + first, font) - text_width_(last, font) - text_width_(first, font);
+    double kerning = 0;
+    // The same face, maybe underlined (a link): one run to a browser.
+    if (next_font == font || (std::abs(text_width_(last, next_font) - text_width_(last, font)) <= 1e-6 &&
+                              std::abs(text_width_(first, next_font) - text_width_(first, font)) <= 1e-6)) {
+        kerning = text_width_(last + first, font) - text_width_(last, font) - text_width_(first, font);
+    }
+    if (!kept) return kerning;
+    if (kernings_.size() >= kMaxExactWidths) kernings_.clear();
+    kernings_.emplace(key, kerning);
+    return kerning;
 }
 
 void FlowContext::BeginLayout() const {
@@ -474,8 +513,14 @@ void Emptied(Records& records) {
 }  // namespace
 
 void FlowContext::EndLayout() const {
-    Emptied(exact_widths_);
-    Emptied(indexes_);
+    indexes_.Release();
+    // A page with more words than are kept finds most of them again in its
+    // next layout either way: their memory goes before the drawing.
+    if (exact_widths_overflowed_) {
+        exact_widths_.Release();
+        exact_widths_overflowed_ = false;
+    }
+    space_run_ = SpaceRun();
     Emptied(gaps_);
     Emptied(edges_);
     Emptied(exact_tops_);
@@ -566,14 +611,18 @@ int FlowContext::RoundedEdge(const void* edge, double exact) const {
     return whole;
 }
 
-void RoundFractionalPadding(const litehtml::element& block, litehtml::margins& padding, const FlowContext& context) {
-    const auto round = [&](const char* property, int& whole) {
+ExactPadding ExactPaddingOf(const litehtml::element& block) {
+    const auto fractional = [&](const char* property) {
         const char* value = block.get_style_property(property, false, nullptr);
         const std::optional<double> exact = value != nullptr ? ExactLength(block, value) : std::nullopt;
-        if (exact && std::abs(*exact - std::round(*exact)) > 1e-6) whole = context.RoundedEdge(&whole, *exact);
+        return exact && std::abs(*exact - std::round(*exact)) > 1e-6 ? *exact : 0.0;
     };
-    round("padding-top", padding.top);
-    round("padding-bottom", padding.bottom);
+    return {fractional("padding-top"), fractional("padding-bottom")};
+}
+
+void RoundFractionalPadding(const ExactPadding& exact, litehtml::margins& padding, const FlowContext& context) {
+    if (exact.top != 0) padding.top = context.RoundedEdge(&padding.top, exact.top);
+    if (exact.bottom != 0) padding.bottom = context.RoundedEdge(&padding.bottom, exact.bottom);
 }
 
 double FlowContext::ExactTopMargin(const litehtml::element& block, double fallback) const {
@@ -592,27 +641,32 @@ void FoldFirstChildrenTopMargin(const litehtml::element& block, litehtml::margin
     margins.top = std::max(margins.top, FirstChildrenTopMargin(block, parent_width, context, exact));
 }
 
-void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& margins, const FlowContext& context,
-                         int parent_width) {
+OwnMargins OwnMarginsOf(const litehtml::element& block) {
+    return {EmMargin(block, "margin-top"), EmMargin(block, "margin-bottom"), IsQuirkyMargin(block, "margin-top"),
+            IsQuirkyMargin(block, "margin-bottom")};
+}
+
+void CollapseFlowMargins(const litehtml::element& block, const OwnMargins& own, litehtml::margins& margins,
+                         const FlowContext& context, int parent_width) {
     // Floating and positioned blocks keep their margins to themselves.
     if (!block.in_normal_flow()) return;
     if (block.get_float() != litehtml::float_none) {
         // A float's margins in em, as fractional as its lines, rounded
         // with the fraction carried on: a block that clears the float
         // starts where they end.
-        margins.top = context.RoundedGap(block, ExactMargin(block, "margin-top", margins.top), 0);
-        margins.bottom = context.RoundedEdge(&margins.bottom, ExactMargin(block, "margin-bottom", margins.bottom));
+        margins.top = context.RoundedGap(block, ExactMargin(own.em_top, margins.top), 0);
+        margins.bottom = context.RoundedEdge(&margins.bottom, ExactMargin(own.em_bottom, margins.bottom));
         return;
     }
     if (context.mode() == DocumentMode::Quirks) {
-        if (IsQuirkyMargin(block, "margin-top") && MeetsQuirkyEdge(block, true, context)) margins.top = 0;
-        if (IsQuirkyMargin(block, "margin-bottom") && MeetsQuirkyEdge(block, false, context)) margins.bottom = 0;
+        if (own.quirky_top && MeetsQuirkyEdge(block, true, context)) margins.top = 0;
+        if (own.quirky_bottom && MeetsQuirkyEdge(block, false, context)) margins.bottom = 0;
     }
     if (FlowOf(block) == Flow::Empty) {
         CollapseThroughEmptyBlock(block, margins, context, parent_width);
         return;
     }
-    double exact_top = ExactMargin(block, "margin-top", margins.top);
+    double exact_top = ExactMargin(own.em_top, margins.top);
     if (CollapsesWithFirstChild(block, margins)) {
         margins.top = std::max(margins.top, FirstChildrenTopMargin(block, parent_width, context, exact_top));
     }
@@ -749,10 +803,28 @@ std::optional<double> ExactLineHeight(const litehtml::element& element) {
     return std::nullopt;
 }
 
+bool FlowContext::FlowsAfter(const litehtml::element& parent, std::size_t index) const {
+    // A run of spaces asks for each of its spaces: the run found for one
+    // is passed over for the next.
+    const bool known = &parent == space_run_.parent && index >= space_run_.from && index < space_run_.end;
+    const std::size_t from = known ? space_run_.from : index;
+    std::size_t at = known ? space_run_.end : index + 1;
+    std::size_t spaces_end = at;
+    const std::size_t count = parent.get_children_count();
+    for (; at < count; ++at) {
+        const litehtml::element::ptr child = parent.get_child(static_cast<int>(at));
+        const bool space = child->get_display() == litehtml::display_inline_text && child->is_white_space();
+        if (space && spaces_end == at) spaces_end = at + 1;
+        if (!space && FlowOf(*child) != Flow::Skipped) break;
+    }
+    if (spaces_end > from + 1) space_run_ = {&parent, from, spaces_end};
+    return at < count;
+}
+
 bool EndsFlow(const litehtml::element& block, const litehtml::element& element, const FlowContext& context) {
     const litehtml::element* child = &element;
     for (litehtml::element::ptr parent = element.parent(); parent; parent = parent->parent()) {
-        if (FlowSibling(*parent, context.IndexOf(*parent, *child), 1).element) return false;
+        if (context.FlowsAfter(*parent, context.IndexOf(*parent, *child))) return false;
         if (parent.get() == &block) return true;
         child = parent.get();
     }

@@ -30,6 +30,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <memory_resource>
@@ -40,6 +41,7 @@
 
 #include <litehtml/litehtml.h>
 
+#include "render/litehtml/address_table.h"
 #include "render/litehtml/cascaded_element.h"
 #include "render/litehtml/document_mode.h"
 #include "render/litehtml/element_fonts.h"
@@ -85,10 +87,14 @@ public:
     }
     // The unrounded width of a piece of text (see IsTextPiece) as laid out;
     // its whole-pixel one where the text litehtml measured is not its own
-    // (transformed text, a tab).
+    // (transformed text, a tab). The same in every layout of the parse: the
+    // piece's text, its font and the piece after it do not change.
     double ExactWidthOf(litehtml::element& piece) const;
     // The child's index among the parent's children.
     std::size_t IndexOf(const litehtml::element& parent, const litehtml::element& child) const;
+    // Whether a child of the parent after the one at `index` takes part in
+    // its flow (see EndsFlow).
+    bool FlowsAfter(const litehtml::element& parent, std::size_t index) const;
 
     // Before each layout of the page.
     void BeginLayout() const;
@@ -175,6 +181,8 @@ public:
 private:
     DocumentMode mode_;
     double KerningWithNext(const litehtml::element& piece, const std::string& text, litehtml::uint_ptr font) const;
+    double KerningBetween(const std::string& last, const std::string& first, litehtml::uint_ptr font,
+                          litehtml::uint_ptr next_font) const;
 
     FontLookup fonts_;
     TextWidths text_width_;
@@ -185,10 +193,43 @@ private:
     mutable std::pmr::unsynchronized_pool_resource layout_memory_;
     template <typename Key, typename Value>
     using LayoutRecords = std::pmr::unordered_map<const Key*, Value>;
-    // Words whose unrounded widths are kept (see ExactWidthOf).
+    // What every layout of the parse reads the same (see ExactWidthOf): the
+    // words' unrounded widths and the kerning between two characters in a
+    // pair of fonts, at most so many of each.
     static constexpr std::size_t kMaxExactWidths = 1 << 16;
-    mutable LayoutRecords<litehtml::element, double> exact_widths_{&layout_memory_};
-    mutable LayoutRecords<litehtml::element, std::size_t> indexes_{&layout_memory_};
+    mutable AddressTable<litehtml::element, double> exact_widths_;
+    mutable bool exact_widths_overflowed_ = false;  // emptied for want of room in this layout
+    struct KerningKey {
+        litehtml::uint_ptr font = 0;
+        litehtml::uint_ptr next_font = 0;
+        uint32_t last = 0;  // the characters' UTF-8 bytes
+        uint32_t first = 0;
+        uint32_t sizes = 0;  // and their lengths
+        bool operator==(const KerningKey& other) const {
+            return font == other.font && next_font == other.next_font && last == other.last &&
+                   first == other.first && sizes == other.sizes;
+        }
+    };
+    struct KerningKeyHash {
+        std::size_t operator()(const KerningKey& key) const {
+            std::size_t hash = std::hash<uint64_t>()(uint64_t{key.last} << 32 | key.first);
+            hash ^= std::hash<litehtml::uint_ptr>()(key.font) + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+            hash ^= std::hash<litehtml::uint_ptr>()(key.next_font) + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+            return hash;
+        }
+    };
+    mutable std::unordered_map<KerningKey, double, KerningKeyHash> kernings_;
+    // Each child's index among its parent's children, found for all the
+    // children of a parent at once; one array, handed back by EndLayout.
+    mutable AddressTable<litehtml::element, std::size_t> indexes_;
+    // The white space that FlowsAfter found last: the parent's children
+    // after `from` and before `end` are all white space.
+    struct SpaceRun {
+        const litehtml::element* parent = nullptr;
+        std::size_t from = 0;
+        std::size_t end = 0;
+    };
+    mutable SpaceRun space_run_;
     mutable double carry_ = 0;
     mutable int measuring_ = 0;  // Measuring scopes alive
     mutable int folding_ = 0;    // FoldingFirstChildren scopes alive
@@ -213,10 +254,19 @@ private:
     mutable RuleDeclarations rule_declarations_;
 };
 
+// What a block's own style says of its top and bottom margins.
+struct OwnMargins {
+    double em_top = 0;  // in pixels where given in em, NaN where not
+    double em_bottom = 0;
+    bool quirky_top = false;  // see IsQuirkyMargin
+    bool quirky_bottom = false;
+};
+OwnMargins OwnMarginsOf(const litehtml::element& block);
+
 // The margins an element's box takes once the rules above apply, given the
 // margins litehtml computed from the element's style.
-void CollapseFlowMargins(const litehtml::element& block, litehtml::margins& margins, const FlowContext& context,
-                         int parent_width);
+void CollapseFlowMargins(const litehtml::element& block, const OwnMargins& own, litehtml::margins& margins,
+                         const FlowContext& context, int parent_width);
 
 // The first of the rules above alone, for the body: its top margin with
 // its first children's folded in.
@@ -227,7 +277,12 @@ void FoldFirstChildrenTopMargin(const litehtml::element& block, litehtml::margin
 // 7 pixels above and 7 below); browsers keep it fractional. Fractional
 // top and bottom paddings are rounded with the fraction carried on, as the
 // gaps are.
-void RoundFractionalPadding(const litehtml::element& block, litehtml::margins& padding, const FlowContext& context);
+struct ExactPadding {
+    double top = 0;  // 0 where the style gives a whole length, or none in em or px
+    double bottom = 0;
+};
+ExactPadding ExactPaddingOf(const litehtml::element& block);
+void RoundFractionalPadding(const ExactPadding& exact, litehtml::margins& padding, const FlowContext& context);
 
 // litehtml keeps the bottom margin of a last child with a bottom border or
 // padding inside its parent; browsers collapse it through the parent's
@@ -297,8 +352,8 @@ public:
 
     void calc_outlines(int parent_width) override {
         Base::calc_outlines(parent_width);
-        CollapseFlowMargins(*this, this->m_margins, *context_, parent_width);
-        RoundFractionalPadding(*this, this->m_padding, *context_);
+        CollapseFlowMargins(*this, Facts().margins, this->m_margins, *context_, parent_width);
+        RoundFractionalPadding(Facts().padding, this->m_padding, *context_);
     }
 
     int render(int x, int y, int max_width, bool second_pass) override {
@@ -313,7 +368,8 @@ public:
             fitted_inside_ = false;
             return width;
         }
-        const std::optional<Columns> columns = ColumnsOf(*this, this->m_pos.width);
+        const std::optional<Columns> columns =
+            Facts().asks_for_columns ? ColumnsOf(*this, this->m_pos.width) : std::nullopt;
         if (columns) width = RenderInColumns(x, y, max_width, second_pass, *columns);
         CollapseLastChildBottomMargin(*this, this->m_pos, this->m_margins);
         // Columns have dealt the lines out: they are only spread.
@@ -354,6 +410,7 @@ public:
     }
 
     void parse_styles(bool is_reparse) override {
+        facts_.known = false;
         this->prepared_font_size_ = PrepareElementFont(*this, this->m_style, *context_, is_reparse);
         {
             const StyleAttributeAside aside(this->m_attrs);
@@ -381,6 +438,19 @@ protected:
     const FlowContext& flow_context() const { return *context_; }
 
 private:
+    // What the block's own style gives every layout of it, found at the
+    // first: the same until the styles are parsed again.
+    struct StyleFacts {
+        ExactPadding padding;
+        OwnMargins margins;
+        bool asks_for_columns = false;
+        bool known = false;
+    };
+    const StyleFacts& Facts() {
+        if (!facts_.known) facts_ = StyleFacts{ExactPaddingOf(*this), OwnMarginsOf(*this), AsksForColumns(*this), true};
+        return facts_;
+    }
+
     // litehtml's placing of a piece of text, with the line ended where
     // LineFilling decides and the piece's width from it.
     int PlaceTextPiece(const litehtml::element::ptr& piece, int max_width) {
@@ -467,6 +537,7 @@ private:
     }
 
     std::shared_ptr<const FlowContext> context_;
+    StyleFacts facts_;
     LineFilling filling_;
     std::optional<double> exact_line_height_;
     int whole_line_height_ = 0;  // the lines' height before the fractions are spread

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "render/litehtml/flow_block.h"
 #include "render/litehtml/word_breaks.h"
@@ -22,18 +21,27 @@ bool Wraps(litehtml::white_space ws) {
            ws == litehtml::white_space_pre_wrap;
 }
 
+std::size_t DepthOf(const litehtml::element* element) {
+    std::size_t depth = 0;
+    for (; element != nullptr; element = element->parent().get()) ++depth;
+    return depth;
+}
+
 // The nearest element holding both (text takes its parent's white-space).
 const litehtml::element* CommonAncestor(const litehtml::element& a, const litehtml::element& b) {
-    std::vector<const litehtml::element*> above_a;
-    for (const litehtml::element* at = a.parent().get(); at != nullptr; at = at->parent().get()) {
-        above_a.push_back(at);
+    const litehtml::element* above_a = a.parent().get();
+    const litehtml::element* above_b = b.parent().get();
+    // Most pieces placed one after the other share their parent.
+    if (above_a == above_b) return above_a;
+    std::size_t depth_a = DepthOf(above_a);
+    std::size_t depth_b = DepthOf(above_b);
+    for (; depth_a > depth_b; --depth_a) above_a = above_a->parent().get();
+    for (; depth_b > depth_a; --depth_b) above_b = above_b->parent().get();
+    while (above_a != above_b) {
+        above_a = above_a->parent().get();
+        above_b = above_b->parent().get();
     }
-    for (const litehtml::element* at = b.parent().get(); at != nullptr; at = at->parent().get()) {
-        for (const litehtml::element* candidate : above_a) {
-            if (candidate == at) return at;
-        }
-    }
-    return nullptr;
+    return above_a;
 }
 
 std::string TextOf(const litehtml::element& piece) {

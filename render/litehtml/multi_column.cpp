@@ -66,6 +66,12 @@ int BalancedHeight(const std::vector<int>& tops, const std::vector<int>& bottoms
 
 }  // namespace
 
+bool AsksForColumns(const litehtml::element& element) {
+    return element.get_style_property("columns", false, nullptr) != nullptr ||
+           element.get_style_property("column-count", false, nullptr) != nullptr ||
+           element.get_style_property("column-width", false, nullptr) != nullptr;
+}
+
 std::optional<Columns> ColumnsOf(const litehtml::element& element, int available) {
     const char* shorthand = element.get_style_property("columns", false, nullptr);
     const char* count_value = element.get_style_property("column-count", false, nullptr);

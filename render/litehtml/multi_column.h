@@ -23,6 +23,10 @@ struct Columns {
 // content width; nothing when it asks for none or for a single one.
 std::optional<Columns> ColumnsOf(const litehtml::element& element, int available);
 
+// Whether the element's style names any of the properties ColumnsOf reads
+// first: where it does not, ColumnsOf finds none at any width.
+bool AsksForColumns(const litehtml::element& element);
+
 // Deals the block's content, laid out in one column of `columns.width`,
 // out into the columns; the block and the blocks down to the level dealt
 // out become `full_width` wide. Returns how much shorter the block's
