@@ -54,7 +54,7 @@ void PageContainer::SetDocumentMode(DocumentMode mode) {
         if (metrics == nullptr) return std::nullopt;
         return LineFont{metrics->ascent, metrics->descent, metrics->text_ascent, metrics->text_descent,
                         metrics->exact_x_height};
-    }, [this](const std::string& text, litehtml::uint_ptr font) { return text_.ExactTextWidth(text, font); });
+    }, [this](const std::string& text, litehtml::uint_ptr font) { return text_.MeasuredTextWidth(text, font); });
 }
 
 void PageContainer::BeginDrawing(const litehtml::position& page) {

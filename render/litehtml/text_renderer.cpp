@@ -408,17 +408,25 @@ int TextRenderer::TextWidth(const std::string& text, FontHandle handle) {
 }
 
 double TextRenderer::ExactTextWidth(const std::string& text, FontHandle handle) {
+    return KnownOrLockedWidth(text, handle, true);
+}
+
+double TextRenderer::MeasuredTextWidth(const std::string& text, FontHandle handle) {
+    return KnownOrLockedWidth(text, handle, false);
+}
+
+double TextRenderer::KnownOrLockedWidth(const std::string& text, FontHandle handle, bool keep_shape) {
     Font* font = Find(handle);
     if (font == nullptr || text.empty()) return 0;
     // The widths are this document's own: only pango needs the lock.
     if (const auto cached = font->widths.find(text); cached != font->widths.end()) return cached->second;
     const std::lock_guard<std::mutex> lock(SharedTextLock());
-    return Width(*font, text);
+    return Width(*font, text, keep_shape);
 }
 
-double TextRenderer::Width(Font& font, const std::string& text) {
+double TextRenderer::Width(Font& font, const std::string& text, bool keep_shape) {
     if (const auto cached = font.widths.find(text); cached != font.widths.end()) return cached->second;
-    const bool keep = keep_measured_shapes_ && font.shaped.size() < kMaxCachedLayouts;
+    const bool keep = keep_shape && keep_measured_shapes_ && font.shaped.size() < kMaxCachedLayouts;
     int units = 0;
     if (std::optional<ShapedLine> line = ShapeOneLine(context_.get(), font.attributes.get(), text)) {
         units = line->width;

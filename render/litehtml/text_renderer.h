@@ -87,6 +87,9 @@ public:
     int TextWidth(const std::string& text, FontHandle font);
     // The same, unrounded.
     double ExactTextWidth(const std::string& text, FontHandle font);
+    // The same for a text that is only measured, not drawn as it stands (a
+    // pair of characters measured for their kerning): it is not kept shaped.
+    double MeasuredTextWidth(const std::string& text, FontHandle font);
 
     // Draws the text with its left end at x and its baseline at `baseline`,
     // with the font's decorations across its width.
@@ -109,6 +112,8 @@ private:
     struct Font;
 
     Font* Find(FontHandle font);
+    // A width known to the font, else measured with the text lock taken.
+    double KnownOrLockedWidth(const std::string& text, FontHandle font, bool keep_shape);
     // The members below that work with pango are called with the text lock
     // held.
     FontHandle AddFont(const FontRequest& request, const std::string& families, FontMetrics* metrics);
@@ -123,8 +128,9 @@ private:
                                                 std::vector<std::string>& families);
     FontHandle FontWithFaces(FontHandle base, const std::vector<std::string>& families,
                              const std::vector<bool>& used);
-    // The text's width.
-    double Width(Font& font, const std::string& text);
+    // The text's width; its shape kept for drawing where `keep_shape` and
+    // KeepMeasuredShapes allow.
+    double Width(Font& font, const std::string& text, bool keep_shape = true);
     // A new layout of the text in the font.
     GObjectOwner<PangoLayout> Shape(Font& font, const std::string& text);
     // The text in the font, shaped once and kept for later draws.
