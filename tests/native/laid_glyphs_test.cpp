@@ -56,17 +56,33 @@ std::vector<unsigned char> Drawn(PangoLayout* layout, bool from_glyphs) {
     return {data, data + static_cast<std::size_t>(cairo_image_surface_get_stride(surface.get())) * kHeight};
 }
 
+// A font in a context with unrounded advances, as the text layer makes them.
+struct FontInContext {
+    explicit FontInContext(const char* family)
+        : font_map(pango_cairo_font_map_new()),
+          context(pango_font_map_create_context(font_map.get())),
+          description(pango_font_description_from_string(family)) {
+        pango_context_set_round_glyph_positions(context.get(), FALSE);
+    }
+
+    GObjectOwner<PangoLayout> LayoutOf(const char* text) const {
+        GObjectOwner<PangoLayout> layout(pango_layout_new(context.get()));
+        pango_layout_set_font_description(layout.get(), description.get());
+        pango_layout_set_text(layout.get(), text, -1);
+        return layout;
+    }
+
+    GObjectOwner<PangoFontMap> font_map;
+    GObjectOwner<PangoContext> context;
+    FontDescriptionOwner description;
+};
+
 class LaidGlyphsDrawing : public ::testing::TestWithParam<GlyphCase> {};
 
 TEST_P(LaidGlyphsDrawing, GivesPangosPixelsOrLeavesTheLayoutToPango) {
     const GlyphCase& row = GetParam();
-    GObjectOwner<PangoFontMap> font_map(pango_cairo_font_map_new());
-    GObjectOwner<PangoContext> context(pango_font_map_create_context(font_map.get()));
-    pango_context_set_round_glyph_positions(context.get(), FALSE);
-    GObjectOwner<PangoLayout> layout(pango_layout_new(context.get()));
-    FontDescriptionOwner description(pango_font_description_from_string(row.family));
-    pango_layout_set_font_description(layout.get(), description.get());
-    pango_layout_set_text(layout.get(), row.text, -1);
+    const FontInContext font(row.family);
+    const GObjectOwner<PangoLayout> layout = font.LayoutOf(row.text);
 
     EXPECT_EQ(LayOutGlyphs(layout.get()).has_value(), row.drawn_from_glyphs);
     if (!row.drawn_from_glyphs) return;
@@ -110,18 +126,13 @@ class OneLineShaping : public ::testing::TestWithParam<LineCase> {};
 // glyphs, or is refused where the layout does more than shape.
 TEST_P(OneLineShaping, MatchesTheLayoutOfTheText) {
     const LineCase& row = GetParam();
-    GObjectOwner<PangoFontMap> font_map(pango_cairo_font_map_new());
-    GObjectOwner<PangoContext> context(pango_font_map_create_context(font_map.get()));
-    pango_context_set_round_glyph_positions(context.get(), FALSE);
-    FontDescriptionOwner description(pango_font_description_from_string(row.family));
+    const FontInContext font(row.family);
     AttrListOwner attributes(pango_attr_list_new());
-    pango_attr_list_insert(attributes.get(), pango_attr_font_desc_new(description.get()));
-    const std::optional<ShapedLine> line = ShapeOneLine(context.get(), attributes.get(), row.text);
+    pango_attr_list_insert(attributes.get(), pango_attr_font_desc_new(font.description.get()));
+    const std::optional<ShapedLine> line = ShapeOneLine(font.context.get(), attributes.get(), row.text);
     ASSERT_EQ(line.has_value(), row.expected != WithoutLayout::Refused);
     if (!line) return;
-    GObjectOwner<PangoLayout> layout(pango_layout_new(context.get()));
-    pango_layout_set_font_description(layout.get(), description.get());
-    pango_layout_set_text(layout.get(), row.text, -1);
+    const GObjectOwner<PangoLayout> layout = font.LayoutOf(row.text);
     PangoRectangle logical;
     pango_layout_get_extents(layout.get(), nullptr, &logical);
     EXPECT_EQ(line->width, logical.width);
