@@ -28,8 +28,17 @@ constexpr const char* kMarkdown = "# Release notes\n\nA *short* page with a [lin
 constexpr const char* kHtml = "<!DOCTYPE html><html><head><link rel=\"stylesheet\" href=\"style/site.css\"></head>"
                               "<body><h1>A page</h1><img src=\"logo.png\" alt=\"logo\"><p>Text.</p></body></html>";
 
-// The private prefix, installed once for every test here.
+// The private prefix, installed once for every test of the process and
+// removed with its folder when the process ends.
 struct Installed {
+    Installed() : prefix(folder / "prefix") {
+        const testing::ProgramRun run =
+            testing::RunProgram(VELLIS_CMAKE, {"--install", VELLIS_BUILD_FOLDER, "--prefix", prefix.string()});
+        install_exit = run.exit_code;
+        install_output = run.output;
+        loader_cache = (prefix / VELLIS_LOADER_CACHE).string();
+    }
+
     testing::TempFolder folder;
     fs::path prefix;
     std::string loader_cache;
@@ -38,17 +47,8 @@ struct Installed {
 };
 
 Installed& Installation() {
-    static Installed* installed = [] {
-        auto* made = new Installed;
-        made->prefix = made->folder / "prefix";
-        const testing::ProgramRun run =
-            testing::RunProgram(VELLIS_CMAKE, {"--install", VELLIS_BUILD_FOLDER, "--prefix", made->prefix.string()});
-        made->install_exit = run.exit_code;
-        made->install_output = run.output;
-        made->loader_cache = (made->prefix / VELLIS_LOADER_CACHE).string();
-        return made;
-    }();
-    return *installed;
+    static Installed installed;
+    return installed;
 }
 
 struct PngPicture {
