@@ -430,7 +430,15 @@ double TextRenderer::Width(Font& font, const std::string& text, bool keep_shape)
     int units = 0;
     if (std::optional<ShapedLine> line = ShapeOneLine(context_.get(), font.attributes.get(), text)) {
         units = line->width;
-        if (keep && line->glyphs) font.shaped.try_emplace(text, std::move(*line));
+        // Kept for drawing: its glyphs, or a layout where drawing it takes one
+        // (made now, so that the drawing does not shape it again first).
+        if (keep && font.shaped.find(text) == font.shaped.end()) {
+            if (line->glyphs) {
+                font.shaped.emplace(text, Shaped(std::move(*line)));
+            } else {
+                font.shaped.emplace(text, Shaped(Shape(font, text)));
+            }
+        }
     } else {
         PangoLayout* layout = font.layout.get();
         if (const auto shaped = font.shaped.find(text); shaped != font.shaped.end() && shaped->second.layout) {
